@@ -1,0 +1,159 @@
+// The console layer: a 25 x 80 screen model with a cursor, output channels
+// (the screen or an open file), line entry with editing, the bell and pauses.
+// Every screen of the program is drawn into the model; a backend only shows
+// the model and delivers keys (terminal, plain text for scripts, or scripted
+// for tests).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/console/format.h"
+
+namespace ventiq {
+
+enum class Ending { None, LineEnd };
+
+// Where text goes: the screen, or the batch output target.
+class Channel {
+ public:
+  virtual ~Channel() = default;
+  virtual void Write(std::string_view text) = 0;  // characters without line breaks
+  virtual void LineEnd() = 0;                     // CR LF in a file
+};
+
+// The screen: rows and columns count from 1. Writing past column 80 wraps to
+// the next row; a line end on the last row of the text area (row 24) scrolls
+// rows 1 to 24 up by one. A line of exactly 80 characters followed by a line
+// end advances one row only (the wrap is deferred until the next character).
+class ScreenModel {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  static constexpr int kTextAreaRows = 24;
+
+  ScreenModel();
+  void Clear();
+  void Write(std::string_view text);
+  void LineEnd();
+  void MoveCursor(int row, int column);
+  int Row() const;
+  int Column() const;
+  // The 80 characters of a row, trailing blanks included.
+  std::string RowText(int row) const;
+  // All 25 rows with trailing blanks removed, each followed by '\n'.
+  std::string Text() const;
+
+ private:
+  std::array<std::array<char, kColumns>, kRows> cells_;
+  int row_ = 1, column_ = 1;
+  bool pendingWrap_ = false;
+};
+
+// Thrown by the console when the answer stream has ended (plain and scripted
+// backends). The driver ends the program as on "E" at the options overview.
+struct InputExhausted {};
+
+// Thrown by the console when SIGINT, SIGTERM or SIGHUP has arrived. Unwinding
+// flushes and closes the files; main restores the terminal and re-raises it.
+struct SignalReceived {
+  int signal;
+};
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // The model changed; show it. waitingForKey forces an immediate redraw;
+  // otherwise a backend may delay (the terminal redraws at most every ~30 ms).
+  virtual void Show(const ScreenModel& screen, bool waitingForKey) = 0;
+  // Line entry at the model's cursor: the typed text is written into the model
+  // as it is typed. Returns the line as typed, or nothing at the end of input.
+  // The caller moves the cursor to the next row afterwards.
+  virtual std::optional<std::string> EditLine(ScreenModel& screen) = 0;
+  virtual void Bell() = 0;
+  virtual void DiscardPendingKeys() = 0;
+  virtual void Pause(int seconds) = 0;
+  // The final screen when the program ends (restores the terminal).
+  virtual void Finish(const ScreenModel& screen) { (void)screen; }
+};
+
+// The screen channel and the keyboard.
+class Console : public Channel {
+ public:
+  explicit Console(ConsoleBackend& backend);
+
+  void Write(std::string_view text) override;
+  void LineEnd() override;
+
+  void ClearScreen();
+  void MoveCursor(std::int16_t row, std::int16_t column);
+  std::int16_t CursorRow() const;
+  std::int16_t CursorColumn() const;
+  // Line end first when the cursor is at or beyond the column, then blanks up to it.
+  void TabTo(std::int16_t column);
+  void Beep();
+  void Pause(int seconds);
+  void DiscardPendingKeys();
+  // Line entry: the prompt, one field (quotes, comma rule, "Redo from start").
+  std::string ReadLine(std::string_view prompt);
+  // Integer entry: a number rounded to the nearest integer, "Overflow" outside 16 bits.
+  std::int16_t ReadInteger(std::string_view prompt);
+  // A whole line exactly as typed, commas and quotes included (no prompt).
+  std::string ReadWholeLine();
+
+  const ScreenModel& Screen() const { return screen_; }
+  // Shows the current model now (before a long computation, and at the end).
+  void Refresh();
+  void Finish();
+
+ private:
+  ConsoleBackend& backend_;
+  ScreenModel screen_;
+};
+
+// Output operations on any channel.
+void PrintText(Channel& channel, std::string_view text, Ending ending = Ending::None);
+void PrintNumber(Channel& channel, float number, Ending ending = Ending::None);
+void PrintNumber(Channel& channel, std::int16_t number, Ending ending = Ending::None);
+void PrintUsing(Channel& channel, std::string_view picture, std::initializer_list<PictureItem> items,
+                Ending ending = Ending::None);
+void PrintUsing(Channel& channel, std::string_view picture, std::span<const PictureItem> items,
+                Ending ending = Ending::None);
+// The comma-separated form: numbers joined by commas, no blanks, then the line end.
+void WriteNumbers(Channel& channel, std::span<const float> numbers);
+std::string Blanks(int n);
+
+// A backend for tests: answers come from a list; when they run out, EditLine
+// ends the input (InputExhausted). Keeps a copy of the screen at every wait.
+class ScriptedBackend : public ConsoleBackend {
+ public:
+  explicit ScriptedBackend(std::vector<std::string> answers = {});
+  void AddAnswer(std::string answer);
+
+  void Show(const ScreenModel& screen, bool waitingForKey) override;
+  std::optional<std::string> EditLine(ScreenModel& screen) override;
+  void Bell() override { ++bells_; }
+  void DiscardPendingKeys() override {}
+  void Pause(int seconds) override { pauses_.push_back(seconds); }
+
+  int BellCount() const { return bells_; }
+  const std::vector<int>& Pauses() const { return pauses_; }
+  // The screen as it stood each time an answer was asked for.
+  const std::vector<ScreenModel>& Snapshots() const { return snapshots_; }
+  std::size_t AnswersLeft() const { return answers_.size() - next_; }
+
+ private:
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+  int bells_ = 0;
+  std::vector<int> pauses_;
+  std::vector<ScreenModel> snapshots_;
+};
+
+}  // namespace ventiq
