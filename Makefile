@@ -35,3 +35,24 @@ deps:
 
 clean:
 	rm -rf $(BUILD) build-asan
+
+# Install under $(PREFIX) (default /usr/local), staged under $(DESTDIR) when set:
+# bin/ventiq, share/man/man1/ventiq.1 and share/ventiq/examples/*. CMake records
+# every installed file (without DESTDIR) in $(BUILD)/install_manifest.txt;
+# uninstall, given the same DESTDIR, removes exactly those files, then the
+# share/ventiq directories if that leaves them empty.
+.PHONY: install uninstall
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing to uninstall: $(BUILD)/install_manifest.txt is missing"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+	  f="$(DESTDIR)$$f"; \
+	  if [ -e "$$f" ] || [ -L "$$f" ]; then echo "-- Removing: $$f"; rm -f -- "$$f" || exit 1; fi; \
+	done < $(BUILD)/install_manifest.txt
+	@datadir=$$(grep -m1 '/share/ventiq/examples/' $(BUILD)/install_manifest.txt | sed 's|/share/ventiq/examples/.*|/share/ventiq|'); \
+	if [ -n "$$datadir" ]; then \
+	  rmdir -- "$(DESTDIR)$$datadir/examples" 2>/dev/null; rmdir -- "$(DESTDIR)$$datadir" 2>/dev/null; true; \
+	fi
