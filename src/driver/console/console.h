@@ -45,6 +45,9 @@ class ScreenModel {
   void MoveCursor(int row, int column);
   int Row() const;
   int Column() const;
+  // True after a character was written in column 80: the cursor stays there
+  // until the next character moves it to the next row.
+  bool WrapPending() const { return pendingWrap_; }
   // The 80 characters of a row, trailing blanks included.
   std::string RowText(int row) const;
   // All 25 rows with trailing blanks removed, each followed by '\n'.
