@@ -163,8 +163,7 @@ bool SolveGivenPair(Console& console, ProgramState& state) {
 // (one more when the missing-value flag column is written).
 void ReportNoSolution(Console& console, ProgramState& state) {
   if (IsBatch(state)) {
-    const bool flagColumn = state.batch.mvFlag == "Y" || state.batch.mvFlag == "y";
-    WriteFillerLine(console, state, kNoSolution, flagColumn ? 13 : 12);
+    WriteFillerLine(console, state, kNoSolution, state.batch.mvFlag == "Y" ? 13 : 12);
   } else {
     ShowNoSolution(console);
   }
