@@ -3,6 +3,7 @@
 // look like on the 25 x 80 screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,8 @@ const NavigationCase kNavigationCases[] = {
     {"MenuEmptyReturns", "Menu", {""}, {"Menu"}, Outcome::Returned},
     {"MenuNegativeReturns", "Menu", {"-3"}, {"Menu"}, Outcome::Returned},
 };
+
+void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpNavigation : public ::testing::TestWithParam<NavigationCase> {};
 
