@@ -42,7 +42,10 @@ sed -n 5p "$tmp/samples.csv" | grep -q '^Station 1, cast 2, 35,' ||
 
 # Import as comma-separated text with the double quote as text delimiter
 # (ssconvert's CSV importer), save with every cell's row, column and type.
-ssconvert --export-type=Gnumeric_XmlIO:sax:0 "$tmp/samples.csv" "$tmp/samples.xml" \
+# The C locale reads the decimal point as a user in a decimal-comma locale
+# does after choosing English for the columns; HOME keeps the converter's
+# settings out of the user's own.
+HOME=$tmp LC_ALL=C ssconvert --export-type=Gnumeric_XmlIO:sax:0 "$tmp/samples.csv" "$tmp/samples.xml" \
   > "$tmp/ssconvert.log" 2>&1 || fail "ssconvert: $(cat "$tmp/ssconvert.log")"
 
 # One line per cell: row, column, type (40 number, 60 text), value.
