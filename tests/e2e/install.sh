@@ -66,9 +66,13 @@ diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) \
 
 # 2. The installed page: no groff warnings, and man finds and renders it both
 #    as a file and by name in the installed man hierarchy.
-warnings=$(groff -ww -z -man "$page" 2>&1) || fail "groff failed on $page"
-[[ -z $warnings ]] || fail "groff warnings on the installed page: $warnings"
-if command -v man > /dev/null; then
+if command -v groff > /dev/null; then
+  warnings=$(groff -ww -z -man "$page" 2>&1) || fail "groff failed on $page"
+  [[ -z $warnings ]] || fail "groff warnings on the installed page: $warnings"
+else
+  echo "note: groff is missing (apt-get install groff-base); page rendering not checked"
+fi
+if command -v man > /dev/null && command -v groff > /dev/null; then
   rendered=$(MANWIDTH=80 man -l "$page" 2> "$tmp/man.err") || fail "man -l $page failed"
   [[ ! -s $tmp/man.err ]] || fail "man -l printed: $(cat "$tmp/man.err")"
   for section in NAME SYNOPSIS DESCRIPTION "BATCH INPUT FORMAT" "OUTPUT FORMAT" \
@@ -78,7 +82,7 @@ if command -v man > /dev/null; then
   MANWIDTH=80 man -M "$root/share/man" ventiq 2> /dev/null | grep -q '^NAME$' ||
     fail "man -M $root/share/man ventiq does not find the page"
 else
-  echo "note: man is not installed; checked the page with groff only"
+  echo "note: man is missing (apt-get install man-db); man -l not checked"
 fi
 
 # 3. The installed program runs the installed examples. Each example is named
