@@ -57,7 +57,14 @@ cursor_at() { [[ "$(pane_info '#{cursor_x},#{cursor_y}')" == "$1" ]]; }
 # that the program was ended by signal n.
 program_ended() { [[ -s "$work/status" ]]; }
 exit_status() { cat "$work/status"; }
-program_pid() { pgrep -P "$(pane_info '#{pane_pid}')" | head -n 1; }
+# The program is the one child of the pane's shell.
+program_pid() {
+  local shell_pid
+  shell_pid=$(pane_info '#{pane_pid}')
+  local children
+  read -r children _ <"/proc/$shell_pid/task/$shell_pid/children" || true
+  echo "${children:-}"
+}
 any_row_starts() { tm capture-pane -p -S - -t e2e | grep -q "^$1"; }
 
 start_program() {
