@@ -1,0 +1,161 @@
+// Shared pieces of the batch tests: a scratch directory that becomes the
+// working directory, file helpers, and a batch run driven by scripted answers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "driver/console/console.h"
+#include "driver/control.h"
+#include "driver/program_state.h"
+
+namespace ventiq::testing {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// Rows from..to of a screen, trailing blanks removed, each followed by '\n'.
+inline std::string Rows(const ScreenModel& screen, int from, int to) {
+  std::string text;
+  for (int row = from; row <= to; ++row) {
+    std::string line = screen.RowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + '\n';
+  }
+  return text;
+}
+
+inline std::filesystem::path FixturePath(const std::string& name) {
+  return std::filesystem::path(VENTIQ_FIXTURES_DIR) / name;
+}
+
+// The date of the first header line replaced by a fixed text.
+inline std::string MaskDate(const std::string& output) {
+  static const std::regex date(R"( on \d\d-\d\d-\d\d\d\d\r\n)");
+  return std::regex_replace(output, date, " on MM-DD-YYYY\r\n", std::regex_constants::format_first_only);
+}
+
+// The lines of a CR LF text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// A fresh directory for each test, made the working directory so that the
+// names typed in the dialog are short and the header lines do not depend on it.
+class ScratchDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ventiq_batch_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Copies a fixture into the scratch directory under the given name.
+  void CopyFixture(const std::string& fixture, const std::string& as) {
+    std::filesystem::copy_file(FixturePath(fixture), dir_ / as);
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+};
+
+// The answers of the set-up dialog; empty means <enter>.
+struct SetupAnswers {
+  std::string input;
+  std::string output;
+  std::string headerLines;
+  std::string idFields;
+  std::string mvd;
+  std::string flag;
+};
+
+inline std::vector<std::string> DialogAnswers(const SetupAnswers& setup) {
+  return {setup.input, setup.output, setup.headerLines, setup.idFields, setup.mvd, setup.flag, "Y"};
+}
+
+// How a scripted batch branch ended.
+enum class Outcome { Returned, Restarted, Ended, AnswersRanOut };
+
+struct BatchRun {
+  ScriptedBackend backend;
+  Console console{backend};
+  ProgramState state;
+
+  BatchRun() { state.options.inputMode = "YES"; }
+
+  Outcome Run(const std::vector<std::string>& answers) {
+    for (const std::string& answer : answers) backend.AddAnswer(answer);
+    try {
+      RunBatchBranch(console, state);
+      return Outcome::Returned;
+    } catch (const RestartMainLoop&) {
+      return Outcome::Restarted;
+    } catch (const EndProgram&) {
+      return Outcome::Ended;
+    } catch (const InputExhausted&) {
+      return Outcome::AnswersRanOut;
+    }
+  }
+
+  // The dialog, then the answers that follow it: by default <enter> to end
+  // the extra header lines and "y" at the end-of-batch question.
+  Outcome RunFile(const SetupAnswers& setup, const std::vector<std::string>& rest = {"", "y"}) {
+    std::vector<std::string> answers = DialogAnswers(setup);
+    answers.insert(answers.end(), rest.begin(), rest.end());
+    return Run(answers);
+  }
+
+  // The screen at the n-th answer from the end (0: the last one asked for).
+  std::string ScreenFromEnd(std::size_t n = 0) const {
+    const auto& snapshots = backend.Snapshots();
+    return snapshots.size() > n ? snapshots[snapshots.size() - 1 - n].Text() : std::string();
+  }
+  // Every screen that asked for the trap's answer.
+  std::vector<ScreenModel> TrapScreens() const {
+    std::vector<ScreenModel> screens;
+    for (const ScreenModel& screen : backend.Snapshots()) {
+      if (screen.RowText(24).starts_with("Choose <enter> to restart")) screens.push_back(screen);
+    }
+    return screens;
+  }
+};
+
+}  // namespace ventiq::testing
