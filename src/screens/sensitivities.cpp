@@ -225,8 +225,8 @@ float ScaledConstant(float k, float stepPercent) {
   return Single(static_cast<double>(k) * (1.0 + static_cast<double>(stepPercent) / 100.0));
 }
 
-// Runs every step in row order. Returns false (TA, TC and salinity restored)
-// when pair 5 has no solution at one of them.
+// Runs every step in row order. Returns false when pair 5 has no solution at
+// one of them.
 bool ComputeRows(ProgramState& state, const PairMember& member, const BaseValues& base,
                  std::vector<Row>& rows) {
   const RunOptions& options = state.options;
@@ -243,11 +243,21 @@ bool ComputeRows(ProgramState& state, const PairMember& member, const BaseValues
     steps.push_back(s);
   }
 
-  auto restore = [&] {
-    ta = base.ta;
-    tc = base.tc;
-    sal = base.sal;
-  };
+  // TA, TC and salinity are stepped, and overwritten by the solvers, in the
+  // driver's own variables. They get their base values back on every way out:
+  // after the last step, when pair 5 finds no solution, and when a run error
+  // abandons the page.
+  struct RestoreBase {
+    float& ta;
+    float& tc;
+    float& sal;
+    const BaseValues& base;
+    ~RestoreBase() {
+      ta = base.ta;
+      tc = base.tc;
+      sal = base.sal;
+    }
+  } restoreBase{ta, tc, sal, base};
 
   for (Step step : steps) {
     const float size = PerturbationSize(step);
@@ -284,7 +294,6 @@ bool ComputeRows(ProgramState& state, const PairMember& member, const BaseValues
 
     const SolveTables tables{k0, k1, k2, gas.fugacityFactor, state.constants, state.totals};
     if (!SolveInput(options.inputPair, tp, tables, ta, tc, v)) {
-      restore();
       state.noSolution = true;
       return false;
     }
@@ -317,8 +326,6 @@ bool ComputeRows(ProgramState& state, const PairMember& member, const BaseValues
     if (step == Step::Tc) tc = base.tc;
     if (step == Step::Salinity) sal = base.sal;
   }
-  // The solvers overwrote TA or TC at every step.
-  restore();
   return true;
 }
 
