@@ -1,8 +1,9 @@
 // The second result page: total alkalinity split into its carbonate, borate,
-// hydroxide, phosphate and silicate parts, and total inorganic carbon into
-// bicarbonate, carbonate and dissolved CO2, at input and output conditions.
-// The parts are printed as stored; the terms of the alkalinity without a line
-// here (free hydrogen ion, bisulfate, fluoride) are not shown.
+// hydroxide, phosphate and silicate contributions, and total inorganic carbon
+// into bicarbonate, carbonate and dissolved CO2, at input and output
+// conditions. The contributions are printed as stored; the terms of the
+// alkalinity without a line here (free hydrogen ion, bisulfate, fluoride) are
+// not shown.
 #include <string_view>
 
 #include "driver/console/console.h"
@@ -16,7 +17,7 @@ constexpr double kMicro = 1000000.0;  // mol/kg-SW -> umol/kg-SW
 constexpr std::string_view kValuePair = "     ####.#                  ####.# ";
 constexpr std::string_view kSeparator = "      ------                  ------ ";
 
-// A part line: 13 blanks, the 14-character label, the two values in umol/kg-SW.
+// A contribution line: 13 blanks, the 14-character label, the two values in umol/kg-SW.
 void PrintPart(Console& console, std::string_view label, double in, double out) {
   PrintText(console, Blanks(13));
   PrintText(console, label);

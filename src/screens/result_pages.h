@@ -30,7 +30,7 @@ void ShowMainResults(Console& console, ConstantsChoice constantsChoice, const Ma
 // The notes on the uncertainty of the constants, from the cursor on.
 void ShowConstantsNote(Console& console, ConstantsChoice constantsChoice);
 
-// The parts of TA and of TC at input and output conditions, from the cursor on.
+// The contributions to TA and to TC at input and output conditions, from the cursor on.
 void ShowAlkalinityBreakdown(Console& console, ConstantsChoice constantsChoice, float ta,
                              float tc, const DerivedResults& in, const DerivedResults& out);
 

@@ -145,7 +145,7 @@ TEST(MainResultsPage, ValuesTooWideOverflowAndTwoDecimalsRoundToOne) {
   EXPECT_EQ(Row(s.Now(), 10), "    pCO2 (uatm)                 401.3                    251.0");
 }
 
-// Parts of TA and TC: in 1800 HCO3, 200 CO3; out 1700 HCO3, 250 CO3 (umol/kg-SW).
+// Contributions to TA and TC: in 1800 HCO3, 200 CO3; out 1700 HCO3, 250 CO3 (umol/kg-SW).
 DerivedResults In() {
   DerivedResults d;
   d.hco3 = 0.0018f;
@@ -197,7 +197,7 @@ const BreakdownCase kBreakdownCases[] = {
 
 class AlkalinityBreakdown : public ::testing::TestWithParam<BreakdownCase> {};
 
-TEST_P(AlkalinityBreakdown, ShowsThePartsOfTheChoiceAndBothTotals) {
+TEST_P(AlkalinityBreakdown, ShowsTheContributionsOfTheChoiceAndBothTotals) {
   const BreakdownCase& c = GetParam();
   ScriptedConsole s;
   s.console.MoveCursor(9, 1);
@@ -209,7 +209,7 @@ TEST_P(AlkalinityBreakdown, ShowsThePartsOfTheChoiceAndBothTotals) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, AlkalinityBreakdown, ::testing::ValuesIn(kBreakdownCases));
 
-TEST(AlkalinityBreakdown, NegativeAndOversizedPartsPrintAsTheirPicturesAllow) {
+TEST(AlkalinityBreakdown, NegativeAndOversizedContributionsPrintAsTheirPicturesAllow) {
   ScriptedConsole s;
   DerivedResults in = In();
   in.oh = -0.00000003f;  // rounds to zero but keeps its sign
