@@ -18,7 +18,7 @@ constexpr std::string_view kValuePair = "     ####.#                  ####.# ";
 constexpr std::string_view kSeparator = "      ------                  ------ ";
 
 // A contribution line: 13 blanks, the 14-character label, the two values in umol/kg-SW.
-void PrintPart(Console& console, std::string_view label, double in, double out) {
+void PrintContribution(Console& console, std::string_view label, double in, double out) {
   PrintText(console, Blanks(13));
   PrintText(console, label);
   PrintUsing(console, kValuePair, {static_cast<float>(in * kMicro), static_cast<float>(out * kMicro)},
@@ -42,12 +42,12 @@ void ShowAlkalinityBreakdown(Console& console, ConstantsChoice constantsChoice, 
                              float tc, const DerivedResults& in, const DerivedResults& out) {
   const bool geosecs = constantsChoice == 6;
   const bool freshwater = constantsChoice == 8;
-  PrintPart(console, "C Alk         ", 2.0 * in.co3 + in.hco3, 2.0 * out.co3 + out.hco3);
-  if (!freshwater) PrintPart(console, "Boron Alk     ", in.bAlk, out.bAlk);
-  if (!geosecs) PrintPart(console, "OH            ", in.oh, out.oh);
+  PrintContribution(console, "C Alk         ", 2.0 * in.co3 + in.hco3, 2.0 * out.co3 + out.hco3);
+  if (!freshwater) PrintContribution(console, "Boron Alk     ", in.bAlk, out.bAlk);
+  if (!geosecs) PrintContribution(console, "OH            ", in.oh, out.oh);
   if (!geosecs && !freshwater) {
-    PrintPart(console, "Phos Alk      ", in.pAlk, out.pAlk);
-    PrintPart(console, "Sili Alk      ", in.siAlk, out.siAlk);
+    PrintContribution(console, "Phos Alk      ", in.pAlk, out.pAlk);
+    PrintContribution(console, "Sili Alk      ", in.siAlk, out.siAlk);
   }
   PrintSeparator(console);
   PrintTotal(console, "        Total Alkalinity:  ", ta);
@@ -58,10 +58,10 @@ void ShowAlkalinityBreakdown(Console& console, ConstantsChoice constantsChoice, 
     PrintText(console, "", Ending::LineEnd);
   }
   PrintText(console, "", Ending::LineEnd);
-  PrintPart(console, "HCO3-         ", in.hco3, out.hco3);
-  PrintPart(console, "CO3--         ", in.co3, out.co3);
+  PrintContribution(console, "HCO3-         ", in.hco3, out.hco3);
+  PrintContribution(console, "CO3--         ", in.co3, out.co3);
   // Dissolved CO2 is what is left of TC, subtracted in this order.
-  PrintPart(console, "CO2*          ", static_cast<double>(tc) - in.hco3 - in.co3,
+  PrintContribution(console, "CO2*          ", static_cast<double>(tc) - in.hco3 - in.co3,
             static_cast<double>(tc) - out.hco3 - out.co3);
   PrintSeparator(console);
   PrintTotal(console, "        Total Inorganic C: ", tc);
