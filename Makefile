@@ -30,8 +30,8 @@ test-asan:
 # Debian packages the build and the tests need (run as root on a fresh machine).
 deps:
 	apt-get update -qq
-	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cmake g++ make \
-	  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux
+	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends cmake g++ make \
+	  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base gnumeric
 
 clean:
 	rm -rf $(BUILD) build-asan
