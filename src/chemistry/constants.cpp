@@ -1,0 +1,92 @@
+// ComputeConstants: all constants and totals of one temperature, salinity and
+// pressure, in the order each step needs the results of the ones before.
+#include <string_view>
+
+#include "chemistry/chemistry.h"
+#include "chemistry/fits.h"
+
+namespace ventiq {
+namespace chem {
+
+void RaiseRunError(std::int16_t code) { throw RunError(code); }
+
+}  // namespace chem
+
+std::string_view PhScaleText(PhScale scale) {
+  switch (scale) {
+    case PhScale::Total: return "pHtot";
+    case PhScale::Seawater: return "pHsws";
+    case PhScale::Free: return "pHfree";
+    case PhScale::Nbs: return "pHNBS";
+    case PhScale::Fresh: return "pH";
+  }
+  return "pH";
+}
+
+GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float S,
+                            float t, float pressureDbar, ConstantSet& constants, TotalSet& totals) {
+  using namespace chem;
+  if (choice < 1 || choice > 8 || (kso4Choice != 1 && kso4Choice != 2)) {
+    RaiseRunError(kIllegalFunctionCall);
+  }
+  const Common c = CommonQuantities(S, t, pressureDbar);
+
+  // The totals reach the caller's table at once, before any later step can fail.
+  const Single TB = TotalBoron(choice, c.S);
+  const Single TF = TotalFluoride(c.S);
+  const Single TS = TotalSulfate(c.S);
+  totals.TB = TB.value();
+  totals.TF = TF.value();
+  totals.TS = TS.value();
+
+  GasFactors gas;
+  gas.K0 = K0Weiss(c).value();
+
+  const Single I = IonicStrength(c.S);
+  Constants k;
+  k.KSO4 = kso4Choice == 1 ? Kso4Dickson(c, I) : Kso4Khoo(c, I);
+  k.KF = KfDicksonRiley(c, I);
+  const ScaleFactors atOneAtm = PhScaleFactors(TS, TF, k.KSO4, k.KF);
+  const Single fH = ActivityCoefficientH(choice, c);
+  gas.fH = fH.value();
+
+  k.KB = KBoric(choice, c, atOneAtm.seawaterToTotal, fH);
+  k.KW = KWater(choice, c);
+  const PhosphateSilicate ps = PhosphateSilicateConstants(choice, c, I, fH);
+  k.KP1 = ps.KP1;
+  k.KP2 = ps.KP2;
+  k.KP3 = ps.KP3;
+  k.KSi = ps.KSi;
+  const CarbonicPair carbonic = CarbonicConstants(choice, c, atOneAtm.seawaterToTotal, fH);
+  k.K1 = carbonic.K1;
+  k.K2 = carbonic.K2;
+
+  ApplyPressure(choice, c, k);
+  Save(k, constants);
+
+  // From the seawater scale to the chosen one, with the factors at pressure
+  // (at 0 bar KSO4 and KF are unchanged, and so are the factors). KF and KSO4
+  // stay on the free scale.
+  const ScaleFactors atPressure =
+      c.P == 0 ? atOneAtm : PhScaleFactors(TS, TF, k.KSO4, k.KF);
+  Single scaleFactor = 1.0f;
+  switch (scale) {
+    case PhScale::Total: scaleFactor = atPressure.seawaterToTotal; break;
+    case PhScale::Free:
+      scaleFactor = atPressure.seawaterToTotal / atPressure.freeToTotal;
+      break;
+    case PhScale::Nbs: scaleFactor = fH; break;
+    case PhScale::Seawater:
+    case PhScale::Fresh: break;
+  }
+  for (Single* entry : {&k.K1, &k.K2, &k.KW, &k.KB, &k.KP1, &k.KP2, &k.KP3, &k.KSi}) {
+    *entry = *entry * scaleFactor;
+  }
+  Save(k, constants);
+
+  gas.fugacityFactor = FugacityFactorWeiss(choice, c).value();
+  gas.dryAirFraction = DryAirFractionWeissPrice(c).value();
+  return gas;
+}
+
+}  // namespace ventiq

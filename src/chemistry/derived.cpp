@@ -1,0 +1,148 @@
+// Quantities derived from a solved sample: the composite TA-TC solve, the
+// speciation, the saturation states of calcite and aragonite, the Revelle
+// factor and the pH on all four scales.
+#include "chemistry/chemistry.h"
+#include "chemistry/fits.h"
+
+namespace ventiq {
+
+using namespace chem;
+
+PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
+                         float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
+                         float pressureDbar) {
+  const GasFactors gas =
+      ComputeConstants(scale, choice, kso4Choice, S, t, pressureDbar, constants, totals);
+  const float K1 = constants.K1;
+  const float K2 = constants.K2;
+  // Peng et al count phosphate in TA: it is taken out around the solve and put
+  // back in single precision, so TA may return changed in its last bit.
+  if (choice == 7) TA = Single(Single(TA) - Single(totals.TP)).value();
+  PhFco2Pco2 r;
+  r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
+  if (choice == 7) TA = Single(Single(totals.TP) + Single(TA)).value();
+  r.fCO2 = SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
+  r.pCO2 = Single(Single(r.fCO2) / Single(gas.fugacityFactor)).value();
+  return r;
+}
+
+Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
+                             const TotalSet& totals) {
+  const Constants k = Load(constants);
+  const Totals t = Load(totals);
+  const Single tc = TC;
+  const Single H = HydrogenFromPh(pH);
+  const Single HCO3 = ((tc / ((k.K1 * H + H * H) + k.K1 * k.K2)) * k.K1) * H;
+  const Single CO3 = ((tc / ((k.K1 * H + H * H) + k.K1 * k.K2)) * k.K1) * k.K2;
+  const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+  return {HCO3.value(),    CO3.value(),     a.BAlk.value(), a.OH.value(), a.PAlk.value(),
+          a.SiAlk.value(), a.Hfree.value(), a.HSO4.value(), a.HF.value()};
+}
+
+// Omega = [Ca] [CO3] / Ksp for calcite and aragonite.
+// Ksp: Mucci (1983), Am. J. Sci. 283, 780-799, with the pressure correction
+// of Millero (1995) in the form used for the acid constants. GEOSECS and Peng
+// et al (choices 6 and 7) use the values of Takahashi et al (1982) instead,
+// with the aragonite product 1.45 times the calcite one. [Ca] is
+// proportional to salinity (Riley and Tongudai, 1967).
+Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pressureDbar,
+                             float TC, float pH, float K1, float K2) {
+  const Single s = S, tc = TC, k1 = K1, k2 = K2;
+  const Common c = CommonQuantities(S, t, pressureDbar);
+
+  Single Ca = s * VQ_LIT(0.00029384482);
+
+  Single logKCa = (-VQ_LIT(171.9065) - c.TK * VQ_LIT(0.077993)) + VQ_LIT(2839.319) / c.TK;
+  logKCa = (c.lnTK / Ln(10)) * VQ_LIT(71.595) + logKCa;
+  logKCa = ((c.TK * VQ_LIT(0.0028426) + (-VQ_LIT(0.77712))) + VQ_LIT(178.34) / c.TK) * c.sqrtS +
+           logKCa;
+  logKCa = (logKCa - s * VQ_LIT(0.07711)) + s * c.sqrtS * VQ_LIT(0.0041249);
+  Single KCa = Pow10(logKCa);
+
+  Single logKAr = (-VQ_LIT(171.945) - c.TK * VQ_LIT(0.077993)) + VQ_LIT(2903.293) / c.TK;
+  logKAr = (c.lnTK / Ln(10)) * VQ_LIT(71.595) + logKAr;
+  logKAr = ((c.TK * VQ_LIT(0.0017276) + (-VQ_LIT(0.068393))) + VQ_LIT(88.135) / c.TK) * c.sqrtS +
+           logKAr;
+  logKAr = (logKAr - s * VQ_LIT(0.10018)) + s * c.sqrtS * VQ_LIT(0.0059415);
+  Single KAr = Pow10(logKAr);
+
+  const Single tt = t;
+  const Single deltaVKCa = tt * VQ_LIT(0.5304) + (-VQ_LIT(48.76));
+  const Single KappaKCa = (tt * VQ_LIT(0.3692) + (-VQ_LIT(11.76))) / 1000;
+  KCa = Exp(((-Wide(deltaVKCa) + KappaKCa * c.P * VQ_LIT(0.5)) * c.P) / c.RT) * KCa;
+  const Single deltaVKAr = deltaVKCa + VQ_LIT(2.8);
+  const Single KappaKAr = KappaKCa;
+  KAr = Exp(((-Wide(deltaVKAr) + KappaKAr * c.P * VQ_LIT(0.5)) * c.P) / c.RT) * KAr;
+
+  if (choice == 6 || choice == 7) {
+    Ca = (s * VQ_LIT(0.01026)) / 35;
+    KCa = ((-VQ_LIT(34.452) - Pow(s, VQ_LIT(0.33333334)) * VQ_LIT(39.866)) +
+           ((Ln(s) / Ln(10)) * VQ_LIT(110.21) - c.TK * c.TK * VQ_LIT(0.0000075752))) *
+          VQ_LIT(0.0000001);
+    KAr = KCa * VQ_LIT(1.45);
+    KCa = Exp(((36 - tt * VQ_LIT(0.2)) * c.P) / c.RT) * KCa;
+    KAr = Exp(((VQ_LIT(33.3) - tt * VQ_LIT(0.22)) * c.P) / c.RT) * KAr;
+  }
+
+  const Single H = HydrogenFromPh(pH);
+  const Single CO3 = ((tc / ((k1 * H + H * H) + k2 * k1)) * k1) * k2;
+  Saturation r;
+  r.omegaCa = Single((CO3 * Ca) / KCa).value();
+  r.omegaAr = Single((CO3 * Ca) / KAr).value();
+  return r;
+}
+
+// Revelle factor (dfCO2/dTC) / (fCO2/TC) at constant TA, by a central
+// difference of 1 umol/kg-SW in TC. The caller's TC (and for Peng et al its
+// TA) is changed during the call and restored.
+float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
+                           const ConstantSet& constants, const TotalSet& totals) {
+  if (TC == 0.0f) return 0.0f;
+  const float K1 = constants.K1;
+  const float K2 = constants.K2;
+  const Single TC0 = TC;
+  const Single dTC = VQ_LIT(0.000001);
+
+  auto fco2AtCurrentTc = [&]() -> Single {
+    if (choice == 7) TA = Single(Single(TA) - Single(totals.TP)).value();
+    const float pH = SolvePhFromTaTc(TA, TC, constants, totals);
+    if (choice == 7) TA = Single(Single(totals.TP) + Single(TA)).value();
+    return SolveFco2FromTcPh(TC, pH, K0, K1, K2);
+  };
+
+  TC = Single(TC0 + dTC).value();
+  const Single fCO2plus = fco2AtCurrentTc();
+  TC = Single(TC0 - dTC).value();
+  const Single fCO2minus = fco2AtCurrentTc();
+  // The difference quotient is scaled with the TC then in effect, TC0 - dTC.
+  const Single Revelle =
+      ((fCO2plus - fCO2minus) / ((fCO2plus + fCO2minus) * dTC)) * Single(TC);
+  TC = TC0.value();
+  return Revelle.value();
+}
+
+// pH on the total, seawater, free and NBS scales from a pH on the scale
+// `scale`, with log10 x written as -ln(x) / ln(0.1).
+PhOnAllScales ConvertPhToAllScales(PhScale scale, float pH, const ConstantSet& constants,
+                                   const TotalSet& totals, float fH) {
+  const Single ph = pH, fh = fH;
+  const ScaleFactors f = PhScaleFactors(totals.TS, totals.TF, constants.KSO4, constants.KF);
+  const Wide ln01 = Ln(VQ_LIT(0.1));
+  Single offset = 0.0f;
+  switch (scale) {
+    case PhScale::Nbs: offset = -Ln(f.seawaterToTotal) / ln01 + Ln(fh) / ln01; break;
+    case PhScale::Free: offset = -Ln(f.freeToTotal) / ln01; break;
+    case PhScale::Seawater: offset = -Ln(f.seawaterToTotal) / ln01; break;
+    case PhScale::Total:
+    case PhScale::Fresh: break;
+  }
+  const Single pHtot = ph - offset;
+  PhOnAllScales r;
+  r.pHtot = pHtot.value();
+  r.pHNBS = Single((pHtot - Ln(f.seawaterToTotal) / ln01) + Ln(fh) / ln01).value();
+  r.pHfree = Single(pHtot - Ln(f.freeToTotal) / ln01).value();
+  r.pHsws = Single(pHtot - Ln(f.seawaterToTotal) / ln01).value();
+  return r;
+}
+
+}  // namespace ventiq

@@ -1,0 +1,112 @@
+// Internal pieces of the engine: the fits of the equilibrium constants, the
+// pressure correction, the pH-scale factors and the alkalinity terms. Each
+// function evaluates its formula in the numbered stored steps of the fit (see
+// single.h for the precision policy). Not part of the engine's public API;
+// the engine's own tests use it to check fits against published values.
+#pragma once
+
+#include "chemistry/chemistry.h"
+#include "chemistry/single.h"
+
+namespace ventiq::chem {
+
+// The ten constants and five totals as stored singles, in the public order.
+struct Constants {
+  Single K1, K2, KW, KB, KF, KSO4, KP1, KP2, KP3, KSi;
+};
+struct Totals {
+  Single TB, TF, TS, TP, TSi;
+};
+Constants Load(const ConstantSet& c);
+Totals Load(const TotalSet& t);
+void Save(const Constants& from, ConstantSet& to);
+
+// Quantities every fit at one temperature, salinity and pressure shares.
+struct Common {
+  Single S;      // practical salinity
+  Single t;      // deg C
+  Single TK;     // K
+  Single RT;     // cm3 bar / mol
+  Single sqrtS;  // sqrt(S)
+  Single lnTK;   // ln(TK)
+  Single P;      // bar
+};
+Common CommonQuantities(Single S, Single t, Single pressureDbar);
+
+// The three whole-seawater totals from salinity, mol/kg-SW.
+Single TotalBoron(ConstantsChoice choice, Single S);
+Single TotalFluoride(Single S);
+Single TotalSulfate(Single S);
+
+// Ionic strength, mol/kg-H2O.
+Single IonicStrength(Single S);
+
+// Bisulfate and hydrogen fluoride constants, free scale, mol/kg-SW.
+Single Kso4Dickson(const Common& c, Single I);
+Single Kso4Khoo(const Common& c, Single I);
+Single KfDicksonRiley(const Common& c, Single I);
+
+// Htot/Hfree and Htot/Hsws from the totals and constants of one condition.
+struct ScaleFactors {
+  Single freeToTotal;
+  Single seawaterToTotal;
+};
+ScaleFactors PhScaleFactors(Single TS, Single TF, Single KSO4, Single KF);
+
+// Activity coefficient of H+ by constants choice.
+Single ActivityCoefficientH(ConstantsChoice choice, const Common& c);
+
+// CO2 solubility and the gas-phase conversions at 1 atm.
+Single K0Weiss(const Common& c);
+Single FugacityFactorWeiss(ConstantsChoice choice, const Common& c);
+Single DryAirFractionWeissPrice(const Common& c);
+
+// K1 and K2 on the seawater scale at 1 atm, mol/kg-SW.
+struct CarbonicPair {
+  Single K1, K2;
+};
+CarbonicPair CarbonicConstants(ConstantsChoice choice, const Common& c, Single seawaterToTotal,
+                               Single fH);
+
+// KB, KW, the phosphoric acid constants and KSi on the seawater scale at 1 atm.
+Single KBoric(ConstantsChoice choice, const Common& c, Single seawaterToTotal, Single fH);
+Single KWater(ConstantsChoice choice, const Common& c);
+struct PhosphateSilicate {
+  Single KP1, KP2, KP3, KSi;
+};
+PhosphateSilicate PhosphateSilicateConstants(ConstantsChoice choice, const Common& c, Single I,
+                                             Single fH);
+
+// Multiplies all ten constants by their pressure factors exp(lnFac).
+void ApplyPressure(ConstantsChoice choice, const Common& c, Constants& k);
+
+// The alkalinity terms at one H, in the order they are stored.
+struct AlkalinityTerms {
+  Single BAlk, OH, PhosTop, PhosBot, PAlk, SiAlk, FreeToTotal, Hfree, HSO4, HF;
+};
+// Inline: the Newton iterations evaluate it at every step.
+inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t) {
+  AlkalinityTerms a;
+  a.BAlk = (t.TB / (k.KB + H)) * k.KB;
+  a.OH = SingleDivide(k.KW, H);
+  a.PhosTop = k.KP1 * k.KP2 * H + (k.KP1 * k.KP2 * k.KP3 * 2 - H * H * H);
+  a.PhosBot = ((H * H * H + k.KP1 * H * H) + k.KP1 * k.KP2 * H) + k.KP1 * k.KP2 * k.KP3;
+  a.PAlk = (t.TP * a.PhosTop) / a.PhosBot;
+  a.SiAlk = (t.TSi / (k.KSi + H)) * k.KSi;
+  a.FreeToTotal = t.TS / k.KSO4 + 1;
+  a.Hfree = SingleDivide(H, a.FreeToTotal);
+  a.HSO4 = t.TS / (k.KSO4 / a.Hfree + 1);
+  a.HF = t.TF / (k.KF / a.Hfree + 1);
+  return a;
+}
+
+// H = 10^(-pH), stored.
+inline Single HydrogenFromPh(Single pH) { return Pow10(-Wide(pH)); }
+
+// A Newton step on pH, halved until it is at most one pH unit long.
+inline Single LimitPhStep(Single deltapH) {
+  while (Abs(deltapH) > 1) deltapH = SingleDivide(deltapH, 2.0f);
+  return deltapH;
+}
+
+}  // namespace ventiq::chem

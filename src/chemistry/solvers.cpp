@@ -1,0 +1,149 @@
+// The input-pair solvers: any two of TA, TC, pH and fCO2 give the other two.
+//
+// Alkalinity (Dickson, 1981, Deep-Sea Res. 28A, 609-623, without the sulfide
+// and ammonia terms):
+//   TA = [HCO3] + 2[CO3] + [B(OH)4] + [OH] + [HPO4] + 2[PO4] - [H3PO4]
+//        + [SiO(OH)3] - [H]free - [HSO4] - [HF]
+// The same code serves every constants choice: the terms whose constants are
+// 0 (GEOSECS, freshwater) vanish by themselves.
+#include "chemistry/chemistry.h"
+#include "chemistry/fits.h"
+
+namespace ventiq {
+namespace chem {
+
+namespace {
+
+// TA minus the non-carbonate terms, left to right: the carbonate alkalinity
+// that a TA implies, or (given CAlk) the residual of the alkalinity equation.
+Wide MinusNonCarbonate(Wide x, const AlkalinityTerms& a) {
+  return x - a.BAlk - a.OH - a.PAlk - a.SiAlk + a.Hfree + a.HSO4 + a.HF;
+}
+
+// The Newton iteration on pH shared by SolvePhFromTaTc and SolvePhFromTaFco2.
+// `step` maps H = 10^(-pH) to the Newton step deltapH = Residual / Slope.
+//
+// Where the alkalinity equation has no root (GEOSECS, no water term, with
+// TA >= 2 TC + TB) the pH climbs by up to one unit per step until H^3 falls
+// below the single range near pH 15 and the phosphate term divides zero by
+// zero, which raises RunError 11 within a few steps. Every other way of
+// never converging would have to revisit a pH: the state of the iteration is
+// the pH alone, so a repeated pH means the steps repeat for ever. Brent's
+// cycle detection (one comparison per step) recognises that and raises
+// RunError 6; it cannot cut short a run that would converge.
+//
+// Every iteration starts at pH 8, so its first H is always the same single,
+// formed once.
+template <class Step>
+Single IteratePh(Step step) {
+  static const Single kHAtPh8 = HydrogenFromPh(8.0f);
+  Single pH = 8.0f;
+  Single H = kHAtPh8;
+  Single cycleMark = pH;
+  long power = 1;
+  long length = 0;
+  for (;;) {
+    Single deltapH = LimitPhStep(step(H));
+    pH = SingleAdd(pH, deltapH);
+    if (Abs(deltapH) <= VQ_LIT(0.0001)) return pH;
+    if (pH.value() == cycleMark.value()) RaiseRunError(kOverflow);
+    if (++length == power) {
+      cycleMark = pH;
+      power *= 2;
+      length = 0;
+    }
+    H = HydrogenFromPh(pH);
+  }
+}
+
+}  // namespace
+}  // namespace chem
+
+using namespace chem;
+
+float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2) {
+  const Single tc = TC, k0 = K0, k1 = K1, k2 = K2;
+  const Single H = HydrogenFromPh(pH);
+  const Single fCO2 = ((tc / (((H * H + k1 * H) + k2 * k1) * k0)) * H) * H;
+  return fCO2.value();
+}
+
+float SolveTcFromPhFco2(float pH, float fCO2, float K0, float K1, float K2) {
+  const Single f = fCO2, k0 = K0, k1 = K1, k2 = K2;
+  const Single H = HydrogenFromPh(pH);
+  const Single TC = ((((H * H + k1 * H) + k2 * k1) / (H * H)) * k0) * f;
+  return TC.value();
+}
+
+// The quadratic in H from TC = K0 fCO2 (1 + K1/H + K1 K2/H^2).
+float SolvePhFromTcFco2(float TC, float fCO2, float K0, float K1, float K2) {
+  const Single tc = TC, f = fCO2, k0 = K0, k1 = K1, k2 = K2;
+  const Single RR = (k0 * f) / tc;
+  // Dissolved CO2 alone would reach TC: no pH satisfies the pair.
+  if (RR >= 1) return kNoSolution;
+  const Single Discr = k1 * k1 * RR * RR + (1 - RR) * k2 * k1 * RR * 4;
+  const Single H = ((k1 * RR + Sqrt(Discr)) / (1 - RR)) * VQ_LIT(0.5);
+  const Single pH = Ln(H) / Ln(VQ_LIT(0.1));
+  return pH.value();
+}
+
+float SolveTaFromTcPh(float TC, float pH, const ConstantSet& constants, const TotalSet& totals) {
+  const Constants k = Load(constants);
+  const Totals t = Load(totals);
+  const Single tc = TC;
+  const Single H = HydrogenFromPh(pH);
+  const Single CAlk = (((k.K2 * 2 + H) / ((H * H + k.K1 * H) + k.K1 * k.K2)) * tc) * k.K1;
+  const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+  const Single TA = (((CAlk + a.BAlk) + a.OH) + a.PAlk) + (((a.SiAlk - a.Hfree) - a.HSO4) - a.HF);
+  return TA.value();
+}
+
+float SolveTcFromTaPh(float TA, float pH, const ConstantSet& constants, const TotalSet& totals) {
+  const Constants k = Load(constants);
+  const Totals t = Load(totals);
+  const Single H = HydrogenFromPh(pH);
+  const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+  const Single CAlk = MinusNonCarbonate(Single(TA), a);
+  const Single TC = (((H * H + k.K1 * H) + k.K1 * k.K2) / ((k.K2 * 2 + H) * k.K1)) * CAlk;
+  return TC.value();
+}
+
+float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals) {
+  const Constants k = Load(constants);
+  const Totals t = Load(totals);
+  const Single ta = TA, tc = TC;
+  const Single ln10 = Ln(10);
+  const Single pH = IteratePh([&](Single H) -> Single {
+    const Single Denom = (H * H + k.K1 * H) + k.K1 * k.K2;
+    const Single CAlk = ((k.K2 * 2 + H) * tc * k.K1) / Denom;
+    const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+    const Single Residual = MinusNonCarbonate(ta - CAlk, a);
+    const Single Slope =
+        ((((H * H + k.K1 * k.K2) + H * k.K2 * 4) / (Denom * Denom)) * tc * k.K1 * H +
+         (a.BAlk / (k.KB + H)) * H + a.OH + H) *
+        ln10;
+    return SingleDivide(Residual, Slope);
+  });
+  return pH.value();
+}
+
+float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
+                        const TotalSet& totals) {
+  const Constants k = Load(constants);
+  const Totals t = Load(totals);
+  const Single ta = TA, f = fCO2, k0 = K0;
+  const Single ln10 = Ln(10);
+  const Single pH = IteratePh([&](Single H) -> Single {
+    const Single HCO3 = ((k0 * f) * k.K1) / H;
+    const Single CO3 = (((k0 / (H * H)) * f) * k.K1) * k.K2;
+    const Single CAlk = CO3 * 2 + HCO3;
+    const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+    const Single Residual = MinusNonCarbonate(ta - CAlk, a);
+    const Single Slope =
+        ((((CO3 * 4 + HCO3) + (a.BAlk / (k.KB + H)) * H) + a.OH) + H) * ln10;
+    return SingleDivide(Residual, Slope);
+  });
+  return pH.value();
+}
+
+}  // namespace ventiq
