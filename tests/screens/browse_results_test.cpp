@@ -1,6 +1,7 @@
 // The result browsing flow: the order of the pages, going back, another sample,
 // ending on any page with the page left on screen, and pair 5 without a
 // solution for a stepped input.
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,9 +95,10 @@ TEST_P(BrowseResultsAnswers, LeadToThePagesOfTheTable) {
   ScriptedConsole s(c.answers);
   if (c.ends) {
     EXPECT_THROW(BrowseResults(s.console, state), EndProgram);
-    // The last page stays on the screen, moved up one row by the Enter on row 24.
+    // The last page stays on the screen as it stood: the Enter on row 24 does
+    // not scroll it, since nothing is written after it.
     const ScreenModel& last = s.backend.Snapshots().back();
-    for (int row = 2; row <= 23; ++row) EXPECT_EQ(Row(s.Now(), row - 1), Row(last, row));
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(Row(s.Now(), row), Row(last, row));
   } else {
     BrowseResults(s.console, state);
   }
@@ -104,7 +106,19 @@ TEST_P(BrowseResultsAnswers, LeadToThePagesOfTheTable) {
   EXPECT_EQ(s.backend.AnswersLeft(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrowseResultsAnswers, ::testing::ValuesIn(kAnswerCases));
+// Names the cases by their answers, so that ctest lists readable names.
+std::string AnswerCaseName(const ::testing::TestParamInfo<AnswerCase>& info) {
+  std::string name = "Case" + std::to_string(info.index);
+  for (const std::string& answer : info.param.answers) {
+    name += '_';
+    for (char c : answer)
+      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    if (answer.empty() || answer == " e") name += answer.empty() ? "Enter" : "";
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrowseResultsAnswers, ::testing::ValuesIn(kAnswerCases), AnswerCaseName);
 
 TEST_F(BrowseResultsFlow, GoingBackToPage1RecomputesTheSameNumbers) {
   const CarbonState input = state.input;

@@ -61,7 +61,7 @@ std::string EnterLine(ConsoleBackend& backend, ScreenModel& screen) {
   std::optional<std::string> line = backend.EditLine(screen);
   ThrowIfSignalReceived();
   if (!line) throw InputExhausted{};
-  screen.LineEnd();
+  screen.LineEndAfterEntry();
   backend.Show(screen, false);
   return std::move(*line);
 }

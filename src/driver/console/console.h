@@ -42,6 +42,11 @@ class ScreenModel {
   void Clear();
   void Write(std::string_view text);
   void LineEnd();
+  // The cursor move of the Enter key that ends a line entry. It is a line end,
+  // except that on the bottom row of the text area the scroll waits for the
+  // next output: a prompt on row 24 that is followed by a cleared screen or by
+  // the end of the program leaves the screen unscrolled.
+  void LineEndAfterEntry();
   void MoveCursor(int row, int column);
   int Row() const;
   int Column() const;
@@ -57,6 +62,7 @@ class ScreenModel {
   std::array<std::array<char, kColumns>, kRows> cells_;
   int row_ = 1, column_ = 1;
   bool pendingWrap_ = false;
+  bool pendingScroll_ = false;
 };
 
 // Thrown by the console when the answer stream has ended (plain and scripted

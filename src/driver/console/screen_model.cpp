@@ -17,9 +17,14 @@ void ScreenModel::Clear() {
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
+  pendingScroll_ = false;
 }
 
 void ScreenModel::Write(std::string_view text) {
+  if (pendingScroll_ && !text.empty()) {
+    pendingScroll_ = false;
+    LineEnd();
+  }
   while (!text.empty()) {
     // A character after column 80 starts the next row (and may scroll).
     if (pendingWrap_) LineEnd();
@@ -38,6 +43,10 @@ void ScreenModel::Write(std::string_view text) {
 }
 
 void ScreenModel::LineEnd() {
+  if (pendingScroll_) {
+    pendingScroll_ = false;
+    LineEnd();
+  }
   pendingWrap_ = false;
   column_ = 1;
   if (row_ < kTextAreaRows) {
@@ -51,7 +60,18 @@ void ScreenModel::LineEnd() {
   row_ = kTextAreaRows;
 }
 
+void ScreenModel::LineEndAfterEntry() {
+  if (row_ < kTextAreaRows) {
+    LineEnd();
+    return;
+  }
+  pendingWrap_ = false;
+  column_ = 1;
+  pendingScroll_ = true;
+}
+
 void ScreenModel::MoveCursor(int row, int column) {
+  pendingScroll_ = false;
   row_ = std::clamp(row, 1, kRows);
   column_ = std::clamp(column, 1, kColumns);
   pendingWrap_ = false;

@@ -89,15 +89,20 @@ TEST(ReadLine, RefusalOnTheBottomRowScrollsTheTextArea) {
   console.MoveCursor(24, 25);
   EXPECT_EQ(console.ReadLine("Hit <enter> to continue. "), "");
 
-  // Three line ends on row 24: after the entry, after the message, after the new entry.
+  // Two scrolls: the refused entry's Enter (when the message follows it) and
+  // the line end after the message. The accepted entry's Enter on row 24 does
+  // not scroll until something is written after it.
   const ScreenModel& screen = console.Screen();
   const std::string prompt = std::string(24, ' ') + "Hit <enter> to continue.";
-  EXPECT_EQ(Trimmed(screen, 21), prompt + " x,y");
-  EXPECT_EQ(Trimmed(screen, 22), "Redo from start");
-  EXPECT_EQ(Trimmed(screen, 23), "Hit <enter> to continue.");
-  EXPECT_EQ(Trimmed(screen, 24), "");
+  EXPECT_EQ(Trimmed(screen, 22), prompt + " x,y");
+  EXPECT_EQ(Trimmed(screen, 23), "Redo from start");
+  EXPECT_EQ(Trimmed(screen, 24), "Hit <enter> to continue.");
   EXPECT_EQ(Trimmed(screen, 1), "");  // "top line" scrolled away
   EXPECT_EQ(screen.Row(), 24);
+  EXPECT_EQ(screen.Column(), 1);
+  console.Write("next");
+  EXPECT_EQ(Trimmed(screen, 23), "Hit <enter> to continue.");
+  EXPECT_EQ(Trimmed(screen, 24), "next");
 }
 
 TEST(ReadLine, EndOfAnswersThrowsInputExhausted) {
