@@ -152,7 +152,7 @@ inline Wide Pow(Wide x, Wide y) {
 
 // Number of significant digits as written: every digit, except a lone 0
 // before the decimal point.
-consteval int WrittenDigits(std::string_view text) {
+constexpr int WrittenDigits(std::string_view text) {
   int digits = 0;
   for (char c : text) {
     if (c >= '0' && c <= '9') ++digits;
