@@ -22,6 +22,7 @@ void RunBatchBranch(Console& console, ProgramState& state) {
   step([&] { OpenBatchOutput(console, state); });
   step([&] { WriteBatchHeader(console, state); });
   state.recordNumber = 1;  // 4
+  state.files.recordsRead = 0;
   for (;;) {
     state.runStage = 3;  // 5
     bool atEnd = false;
@@ -29,7 +30,8 @@ void RunBatchBranch(Console& console, ProgramState& state) {
     if (atEnd) break;
     state.skipSample = false;  // 6
     step([&] { ReadBatchRecord(console, state); });
-    ++state.recordNumber;
+    state.recordNumber = static_cast<std::int16_t>(state.recordNumber + 1);
+    ++state.files.recordsRead;
     if (state.skipSample) continue;
     if (state.options.constantsChoice == 6) {  // 7: GEOSECS leaves out phosphate and silicate
       state.conditions.tp = 0;

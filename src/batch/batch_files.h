@@ -27,6 +27,11 @@ struct BatchFiles {
   // that a sample costs no allocation once the first lines have been written.
   std::string piece;
 
+  // Records read in this run. The driver's recordNumber is a 16-bit integer
+  // and wraps after 32767 records; this count does not, and the error trap
+  // reports it.
+  long long recordsRead = 0;
+
   // Flushes the output and closes both files; never throws.
   void CloseAll() noexcept;
 };

@@ -263,6 +263,7 @@ BatchFiles& BatchFiles::operator=(BatchFiles&& other) noexcept {
     input = std::move(other.input);
     output = std::move(other.output);
     piece = std::move(other.piece);
+    recordsRead = other.recordsRead;
   }
   return *this;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "batch/batch_io.h"
 #include "driver/console/console.h"
@@ -118,8 +119,9 @@ void HandleRunError(Console& console, ProgramState& state, std::int16_t code) {
     PrintText(console, "Output file " + batch.outputFileName + " is same as input file. ", Ending::LineEnd);
   }
   if (state.runStage == 3 && state.options.inputMode == "YES") {  // 7
-    PrintNumber(console, static_cast<std::int16_t>(state.recordNumber - 1));
-    PrintText(console, "lines have been input. ", Ending::LineEnd);
+    // recordNumber - 1, from the count that does not wrap at 32767 records.
+    const long long read = state.files.recordsRead > 0 ? state.files.recordsRead : state.recordNumber - 1;
+    PrintText(console, " " + std::to_string(read) + " lines have been input. ", Ending::LineEnd);
   }
   if (code == kInputPastEndOfFile) {  // 8
     PrintText(console, "This may be due to blank lines at the end of " + batch.inputFileName, Ending::LineEnd);

@@ -74,7 +74,9 @@ TEST_F(BatchFilesTest, RefusedOutputIsPermissionDenied) {
     GTEST_SKIP() << "this process may create " << path;
   }
   EXPECT_EQ(CodeOf([&] { OutputTarget::OpenFile(path); }), 70);
+}
 
+TEST_F(BatchFilesTest, OutputInAReadOnlyDirectoryIsPermissionDenied) {
   std::filesystem::create_directory(dir_ / "readonly");
   std::filesystem::permissions(dir_ / "readonly", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (access((dir_ / "readonly").c_str(), W_OK) == 0) {

@@ -106,6 +106,16 @@ const StageCase kStageCases[] = {
     {0, 1234, "NO", "    ERROR %1234:\n\n\n"},
 };
 
+TEST(HandleRunError, CountOfRecordsBeyondSixteenBits) {
+  Trap trap;
+  trap.state.runStage = 3;
+  trap.state.recordNumber = static_cast<std::int16_t>(40001);  // wrapped
+  trap.state.files.recordsRead = 40000;
+  trap.backend.AddAnswer("C");
+  HandleRunError(trap.console, trap.state, 62);
+  EXPECT_EQ(Rows(trap.backend.Snapshots().at(0), 21, 21), " 40000 lines have been input.\n");
+}
+
 TEST(HandleRunError, LinesDependOnTheStage) {
   for (const StageCase& c : kStageCases) {
     SCOPED_TRACE(std::to_string(c.stage) + "/" + std::to_string(c.code));
