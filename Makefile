@@ -27,6 +27,17 @@ bench: all
 test-asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVENTIQ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+# The libFuzzer targets of tests/fuzz, built with clang in build-fuzz, all run
+# at once for FUZZ_SECONDS each; findings land in build-fuzz/fuzz/artifacts.
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = fuzz_number_from_text fuzz_format fuzz_field_scanner fuzz_record_reader fuzz_batch_run
+.PHONY: fuzz
+fuzz:
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang++"; exit 1; }
+	test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz -DVENTIQ_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 # Debian packages the build and the tests need (run as root on a fresh machine).
 deps:
 	apt-get update -qq
