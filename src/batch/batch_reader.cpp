@@ -3,7 +3,6 @@
 // next nine numbers, wherever the line breaks fall.
 #include "batch/batch_reader.h"
 
-#include <cfloat>
 #include <cmath>
 #include <string_view>
 
@@ -100,9 +99,13 @@ float FieldScanner::ReadNumber() {
     if (length < sizeof text) text[length++] = static_cast<char>(c);
   }
   EndField();
-  const double value = NumberFromText(std::string_view(text, length));
-  if (std::fabs(value) > static_cast<double>(FLT_MAX)) throw RunError(kOverflow);
-  return static_cast<float>(value);
+  // A value is stored as its nearest single; one whose nearest single would be
+  // infinite (beyond the largest single by half a unit of its last place or
+  // more) is an Overflow, so "3.40282347E+38", the largest single written to
+  // nine digits, still reads as that single.
+  const float value = static_cast<float>(NumberFromText(std::string_view(text, length)));
+  if (std::isinf(value)) throw RunError(kOverflow);
+  return value;
 }
 
 void FieldScanner::SkipLine() {

@@ -4,7 +4,6 @@
 // every field, every value and every run error must agree. (Fields that
 // straddle a refill of the reader's 256 KiB buffer are covered by the hostile
 // input tests: a case that size costs too many executions here.)
-#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -64,9 +63,10 @@ class Reference {
     while (i_ < b_.size() && b_[i_] != ',' && !IsBlank(b_[i_]) && !IsLineEnd(b_[i_])) ++i_;
     const std::string_view field = b_.substr(start, std::min<std::size_t>(i_ - start, 128));
     EndField();
-    const double value = ventiq::NumberFromText(field);
-    if (std::fabs(value) > static_cast<double>(FLT_MAX)) return Error(6);
-    outcome.number = static_cast<float>(value);
+    // Stored as the nearest single; Overflow when that is infinite.
+    const auto value = static_cast<float>(ventiq::NumberFromText(field));
+    if (std::isinf(value)) return Error(6);
+    outcome.number = value;
     return outcome;
   }
 
