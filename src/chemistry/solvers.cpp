@@ -26,11 +26,15 @@ Wide MinusNonCarbonate(Wide x, const AlkalinityTerms& a) {
 // Where the alkalinity equation has no root (GEOSECS, no water term, with
 // TA >= 2 TC + TB) the pH climbs by up to one unit per step until H^3 falls
 // below the single range near pH 15 and the phosphate term divides zero by
-// zero, which raises RunError 11 within a few steps. Every other way of
-// never converging would have to revisit a pH: the state of the iteration is
-// the pH alone, so a repeated pH means the steps repeat for ever. Brent's
-// cycle detection (one comparison per step) recognises that and raises
-// RunError 6; it cannot cut short a run that would converge.
+// zero, which raises RunError 11 within a few steps. A pH running off in
+// either direction ends the same way, with H or H^3 out of the single range.
+// What remains is a bounded run that never converges, and it does happen:
+// far outside the fitted salinities (Peng et al at S 0.1, where K2 is near
+// 1e-14) the capped steps can circle between pH 8.4 and 9.8. Such a run must
+// revisit a pH, and the state of the iteration is the pH alone, so a repeated
+// pH means the same steps for ever. Brent's cycle detection (one comparison
+// per step) recognises that and raises RunError 6; it cannot cut short a run
+// that would converge.
 //
 // Every iteration starts at pH 8, so its first H is always the same single,
 // formed once.
