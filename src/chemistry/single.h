@@ -14,7 +14,8 @@
 // included, a lone 0 before the point not (0.00080944 has 8 digits). The macro
 // VQ_LIT applies the rule from the literal's own text, so a coefficient is
 // copied from the paper once and never hand-classified. Integer literals are
-// exact in either precision and may be written bare.
+// exact in either precision and may be written bare; a bare decimal does not
+// compile, because Wide takes a double only explicitly.
 //
 // Faults are raised where they happen, never carried along as NaN or infinity:
 // division by zero raises RunError 11, ln or sqrt of an invalid argument 5,
@@ -91,7 +92,7 @@ constexpr auto operator<=>(Wide a, Wide b) { return a.value() <=> b.value(); }
 // One division or addition of two singles, stored, done in single arithmetic.
 // Double has 53 bits, more than 2 * 24 + 2, so rounding the exact result to
 // double and then to single gives the same single as rounding it to single
-// directly (Figueroa, 1995, ACM SIGNUM Newsl. 30(3), 21-28): these give
+// directly (Figueroa, 1995, "When is double rounding innocuous?"): these give
 // exactly what `Single c = a / b` gives, faults included, without the two
 // conversions. The Newton iterations use them on their critical path.
 inline Single SingleDivide(Single a, Single b) {
