@@ -99,8 +99,16 @@ std::string_view ErrorMessageFor(std::int16_t code) {
 
 void HandleRunError(Console& console, ProgramState& state, std::int16_t code) {
   // What was written before the failure goes to disk now, while the user
-  // reads the message, whatever is chosen next.
-  if (state.files.output) state.files.output->FlushQuietly();
+  // reads the message, whatever is chosen next. A failure of that write (a
+  // full disk) is reported first, through the trap itself, rather than
+  // dropping the lines without a word; continuing from it shows this error.
+  if (state.files.output) {
+    try {
+      state.files.output->Flush();
+    } catch (const RunError& error) {
+      HandleRunError(console, state, error.code());
+    }
+  }
 
   console.Beep();  // 1
   console.Beep();
