@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "batch/batch_files.h"
+#include "driver/console/signals.h"
 
 namespace ventiq {
 
@@ -78,11 +79,20 @@ std::string FindIgnoringCase(const std::string& directory, const std::string& na
   return found;
 }
 
+// An interrupted open or read is retried, unless the interruption was a signal
+// that ends the program: a FIFO without a writer, or one whose writer has
+// stalled, would otherwise keep the program waiting through SIGINT, SIGTERM
+// and SIGHUP alike.
+bool RetryAfterInterruption() {
+  ThrowIfSignalReceived();
+  return true;
+}
+
 int OpenForReading(const std::string& path) {
   int fd;
   do {
     fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && errno == EINTR && RetryAfterInterruption());
   return fd;
 }
 
@@ -133,7 +143,7 @@ bool BatchInputFile::Fill() {
   ssize_t got;
   do {
     got = read(fd_, buffer_.get(), kBufferSize);
-  } while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR && RetryAfterInterruption());
   if (got < 0) throw RunError(CodeForErrno(errno, FileOperation::Read));
   next_ = 0;
   end_ = static_cast<std::size_t>(got);
@@ -154,7 +164,7 @@ std::unique_ptr<OutputTarget> OutputTarget::OpenFile(const std::string& path) {
   int fd;
   do {
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  } while (fd < 0 && errno == EINTR && RetryAfterInterruption());
   if (fd < 0) throw RunError(CodeForErrno(errno, FileOperation::OpenOutput));
   return std::unique_ptr<OutputTarget>(new OutputTarget(fd, nullptr));
 }
