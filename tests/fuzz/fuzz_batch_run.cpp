@@ -4,13 +4,15 @@
 // header lines), the options drawn from it too, and every question of the
 // error trap answered with one of its choices. Each sample goes through the
 // chemistry at its input and output conditions. The run must end (the answers
-// are finite), throw nothing but the program's own control flow, and leave an
-// output file that starts with the header, whatever the trap was asked to do.
+// are finite), throw nothing but the program's own control flow, show every
+// fault with a code that has a message, and leave an output file that starts
+// with the header, whatever the trap was asked to do.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/error_trap.h"
 #include "driver/console/console.h"
 #include "driver/control.h"
 #include "driver/program_state.h"
@@ -95,6 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ventiq::InputExhausted&) {
   }
   state.files.CloseAll();
+
+  // Every fault reached the trap with a code that has a message. The error
+  // line is on row 20 unless a refused answer has scrolled it up.
+  for (const ventiq::ScreenModel& screen : backend.Snapshots()) {
+    if (!screen.RowText(24).starts_with("Choose <enter> to restart")) continue;
+    int row = 20;
+    while (row > 1 && !screen.RowText(row).starts_with("    ERROR ")) --row;
+    const std::string errorLine = screen.RowText(row);
+    FUZZ_CHECK(errorLine.starts_with("    ERROR "), screen.Text());
+    const int code = std::stoi(errorLine.substr(10, 3));
+    FUZZ_CHECK(!ventiq::ErrorMessageFor(static_cast<std::int16_t>(code)).empty(), screen.Text());
+  }
 
   if (!toScreen) {
     const std::string output = ventiq::fuzz::ReadScratchFile(outputName);

@@ -9,6 +9,8 @@ build=${1:?usage: run.sh <build dir> <seconds> <target>...}
 seconds=${2:?usage: run.sh <build dir> <seconds> <target>...}
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$build" && pwd)
+# Absolute paths: a target may change its working directory while it runs a case.
 work="$build/fuzz"
 mkdir -p "$work"
 # Scratch files of the targets go to memory when it is there.
