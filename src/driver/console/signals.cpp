@@ -27,6 +27,13 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking read returns with EINTR
   for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  // A write to a pipe or FIFO whose reader has gone (a batch output target)
+  // fails with EPIPE and reaches the error trap as a device error, instead of
+  // killing the program with the terminal still in curses mode.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 int ReceivedSignal() { return gReceivedSignal; }

@@ -10,6 +10,7 @@ namespace ventiq {
 
 // Installs the recording handlers. Interrupted system calls are not restarted,
 // so a blocking read of standard input returns and the signal is noticed.
+// SIGPIPE is ignored: a write to a closed pipe fails like any other write.
 void InstallSignalHandlers();
 
 // The signal recorded so far, or 0.
