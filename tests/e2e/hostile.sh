@@ -2,8 +2,9 @@
 # Hostile conditions for the whole program: the answer stream ending in the
 # middle of a dialog (plain mode), a batch input that is a FIFO (with a
 # writer, without one, and with one that stalls), SIGHUP during a batch run
-# in plain mode and in a terminal (output flushed, terminal restored), and an
-# output file the program may not write. Every case must end promptly, with
+# in plain mode and in a terminal (output flushed, terminal restored), an
+# output FIFO whose reader goes away, and an output file the program may not
+# write. Every case must end promptly, with
 # what was written before it still in the output.
 set -euo pipefail
 
@@ -245,6 +246,16 @@ EOF
 else
   echo "tmux is not installed: skipping SIGHUP in a terminal"
 fi
+
+# --- The output is a FIFO whose reader goes away --------------------------------
+# The write fails like any other: a device error through the trap, not a
+# program killed by SIGPIPE.
+mkfifo pipe.out
+head -c 100 pipe.out >/dev/null &
+background+=($!)
+{ to_batch; printf 'big.inp\npipe.out\n\n\n\n\nY\n\nE\n'; } >pipe.answers
+[[ $(run_plain pipe.answers pipe.screens) == 0 ]] || fail "output FIFO without a reader: status"
+grep -q 'ERROR  57: Device I/O error' pipe.screens || fail "output FIFO without a reader: no trap"
 
 # --- An output file the program may not write --------------------------------
 # Permissions bind root too little, so as root the run drops to nobody.
