@@ -116,6 +116,10 @@ wait_for_end() {
 rm -f fifo.out
 "$program" <fifo.answers >nowriter.screens 2>&1 &
 pid=$!
+for _ in $(seq 1 100); do
+  grep -q 'Are these the desired choices?' nowriter.screens 2>/dev/null && break
+  sleep 0.05
+done
 sleep 0.5
 kill -TERM "$pid"
 wait_for_end "$pid"
