@@ -117,11 +117,19 @@ struct Session {
     }
     return screens;
   }
-  // The code shown on row 20 of each trap screen.
+  // The code each trap screen shows, -1 when it shows none.
   std::vector<int> TrapCodes() const {
     std::vector<int> codes;
-    for (const ScreenModel& screen : TrapScreens()) codes.push_back(std::stoi(screen.RowText(20).substr(10, 3)));
+    for (const ScreenModel& screen : TrapScreens()) codes.push_back(TrapCode(screen));
     return codes;
+  }
+  // The error line is on row 20, unless a refused answer has scrolled it up.
+  static int TrapCode(const ScreenModel& screen) {
+    for (int row = 20; row >= 1; --row) {
+      const std::string text = screen.RowText(row);
+      if (text.starts_with("    ERROR ")) return std::stoi(text.substr(10, 3));
+    }
+    return -1;
   }
   std::string LastScreen() const { return backend.Snapshots().empty() ? "" : backend.Snapshots().back().Text(); }
   bool AskedAnotherRun() const {
@@ -161,7 +169,7 @@ class HostileInputTest : public ::testing::Test {
 // Every trap screen names a code of the table with its message.
 void ExpectClearMessages(const Session& run) {
   for (const ScreenModel& screen : run.TrapScreens()) {
-    const int code = std::stoi(screen.RowText(20).substr(10, 3));
+    const int code = Session::TrapCode(screen);
     EXPECT_FALSE(ErrorMessageFor(static_cast<std::int16_t>(code)).empty()) << screen.Text();
   }
 }
