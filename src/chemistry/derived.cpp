@@ -1,6 +1,9 @@
 // Quantities derived from a solved sample: the composite TA-TC solve, the
 // speciation, the saturation states of calcite and aragonite, the Revelle
 // factor and the pH on all four scales.
+#include <array>
+#include <cmath>
+
 #include "chemistry/chemistry.h"
 #include "chemistry/fits.h"
 
@@ -102,18 +105,43 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   const float K2 = constants.K2;
   const Single TC0 = TC;
   const Single dTC = VQ_LIT(0.000001);
+  const Single TP = totals.TP;
+  const bool peng = choice == 7;
 
-  auto fco2AtCurrentTc = [&]() -> Single {
-    if (choice == 7) TA = Single(Single(TA) - Single(totals.TP)).value();
-    const float pH = SolvePhFromTaTc(TA, TC, constants, totals);
-    if (choice == 7) TA = Single(Single(totals.TP) + Single(TA)).value();
+  // The two pH solves are independent, so they run side by side, on the TA
+  // and TC that the sequence below hands them (each formed with the single
+  // rounding of its store). Their results are then taken up in sequence, so
+  // that a run error leaves TA and TC as a solve-by-solve run would. Only if
+  // forming TA ahead would overflow are the solves left to run in sequence.
+  const float taPlus = peng ? static_cast<float>(double(TA) - double(totals.TP)) : TA;
+  const float taRestored = peng ? static_cast<float>(double(totals.TP) + taPlus) : TA;
+  const float taMinus = peng ? static_cast<float>(double(taRestored) - double(totals.TP)) : TA;
+  const Single tcPlus = TC0 + dTC;
+  const Single tcMinus = TC0 - dTC;
+  std::array<PhOrRunError, 2> ahead;
+  const bool solvedAhead = std::isfinite(taPlus) && std::isfinite(taMinus);
+  if (solvedAhead) {
+    ahead = SolvePhFromTaTcSideBySide({taPlus, taMinus}, {tcPlus.value(), tcMinus.value()},
+                                      constants, totals);
+  }
+
+  auto fco2AtCurrentTc = [&](std::size_t which) -> Single {
+    if (peng) TA = Single(Single(TA) - TP).value();
+    float pH;
+    if (solvedAhead) {
+      if (ahead[which].code != 0) RaiseRunError(ahead[which].code);
+      pH = ahead[which].pH;
+    } else {
+      pH = SolvePhFromTaTc(TA, TC, constants, totals);
+    }
+    if (peng) TA = Single(TP + Single(TA)).value();
     return SolveFco2FromTcPh(TC, pH, K0, K1, K2);
   };
 
-  TC = Single(TC0 + dTC).value();
-  const Single fCO2plus = fco2AtCurrentTc();
-  TC = Single(TC0 - dTC).value();
-  const Single fCO2minus = fco2AtCurrentTc();
+  TC = tcPlus.value();
+  const Single fCO2plus = fco2AtCurrentTc(0);
+  TC = tcMinus.value();
+  const Single fCO2minus = fco2AtCurrentTc(1);
   // The difference quotient is scaled with the TC then in effect, TC0 - dTC.
   const Single Revelle =
       ((fCO2plus - fCO2minus) / ((fCO2plus + fCO2minus) * dTC)) * Single(TC);

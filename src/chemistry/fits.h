@@ -5,6 +5,9 @@
 // the engine's own tests use it to check fits against published values.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "chemistry/chemistry.h"
 #include "chemistry/single.h"
 
@@ -102,6 +105,19 @@ inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, cons
 
 // H = 10^(-pH), stored.
 inline Single HydrogenFromPh(Single pH) { return Pow10(-Wide(pH)); }
+
+// The pH of two TA-TC pairs over the same tables, as two SolvePhFromTaTc calls
+// give it bit for bit, with the two Newton iterations run side by side so
+// that the processor overlaps their chains of dependent divisions. A run
+// error ends only its own iteration and comes back as its code.
+struct PhOrRunError {
+  float pH = 0.0f;
+  std::int16_t code = 0;  // 0: no run error
+};
+std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
+                                                       std::array<float, 2> TC,
+                                                       const ConstantSet& constants,
+                                                       const TotalSet& totals);
 
 // A Newton step on pH, halved until it is at most one pH unit long.
 inline Single LimitPhStep(Single deltapH) {

@@ -20,8 +20,9 @@ Wide MinusNonCarbonate(Wide x, const AlkalinityTerms& a) {
   return x - a.BAlk - a.OH - a.PAlk - a.SiAlk + a.Hfree + a.HSO4 + a.HF;
 }
 
-// The Newton iteration on pH shared by SolvePhFromTaTc and SolvePhFromTaFco2.
-// `step` maps H = 10^(-pH) to the Newton step deltapH = Residual / Slope.
+// The Newton iteration on pH shared by SolvePhFromTaTc and SolvePhFromTaFco2:
+// its state, and the application of one step deltapH = Residual / Slope
+// computed at H = 10^(-pH).
 //
 // Where the alkalinity equation has no root (GEOSECS, no water term, with
 // TA >= 2 TC + TB) the pH climbs by up to one unit per step until H^3 falls
@@ -35,32 +36,94 @@ Wide MinusNonCarbonate(Wide x, const AlkalinityTerms& a) {
 // pH means the same steps for ever. Brent's cycle detection (one comparison
 // per step) recognises that and raises RunError 6; it cannot cut short a run
 // that would converge.
-//
-// Every iteration starts at pH 8, so its first H is always the same single,
-// formed once.
+class PhIteration {
+ public:
+  // Every iteration starts at pH 8, so its first H is always the same single,
+  // formed once.
+  PhIteration() : H_(HAtPh8()) {}
+
+  Single H() const { return H_; }
+  Single pH() const { return pH_; }
+
+  // Applies the step computed at H(); true once the iteration has converged.
+  bool Apply(Single computedStep) {
+    const Single deltapH = LimitPhStep(computedStep);
+    pH_ = SingleAdd(pH_, deltapH);
+    if (Abs(deltapH) <= VQ_LIT(0.0001)) return true;
+    if (pH_.value() == cycleMark_.value()) RaiseRunError(kOverflow);
+    if (++length_ == power_) {
+      cycleMark_ = pH_;
+      power_ *= 2;
+      length_ = 0;
+    }
+    H_ = HydrogenFromPh(pH_);
+    return false;
+  }
+
+ private:
+  static Single HAtPh8() {
+    static const Single h = HydrogenFromPh(8.0f);
+    return h;
+  }
+
+  Single pH_ = 8.0f;
+  Single H_;
+  Single cycleMark_ = 8.0f;
+  long power_ = 1;
+  long length_ = 0;
+};
+
 template <class Step>
 Single IteratePh(Step step) {
-  static const Single kHAtPh8 = HydrogenFromPh(8.0f);
-  Single pH = 8.0f;
-  Single H = kHAtPh8;
-  Single cycleMark = pH;
-  long power = 1;
-  long length = 0;
-  for (;;) {
-    Single deltapH = LimitPhStep(step(H));
-    pH = SingleAdd(pH, deltapH);
-    if (Abs(deltapH) <= VQ_LIT(0.0001)) return pH;
-    if (pH.value() == cycleMark.value()) RaiseRunError(kOverflow);
-    if (++length == power) {
-      cycleMark = pH;
-      power *= 2;
-      length = 0;
-    }
-    H = HydrogenFromPh(pH);
+  PhIteration iteration;
+  while (!iteration.Apply(step(iteration.H()))) {
   }
+  return iteration.pH();
+}
+
+// The Newton step of SolvePhFromTaTc at H.
+Single TaTcStep(Single H, Single ta, Single tc, Single ln10, const Constants& k, const Totals& t) {
+  const Single Denom = (H * H + k.K1 * H) + k.K1 * k.K2;
+  const Single CAlk = ((k.K2 * 2 + H) * tc * k.K1) / Denom;
+  const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+  const Single Residual = MinusNonCarbonate(ta - CAlk, a);
+  const Single Slope =
+      ((((H * H + k.K1 * k.K2) + H * k.K2 * 4) / (Denom * Denom)) * tc * k.K1 * H +
+       (a.BAlk / (k.KB + H)) * H + a.OH + H) *
+      ln10;
+  return SingleDivide(Residual, Slope);
 }
 
 }  // namespace
+
+std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
+                                                       std::array<float, 2> TC,
+                                                       const ConstantSet& constants,
+                                                       const TotalSet& totals) {
+  const Constants k = Load(constants);
+  const Totals t = Load(totals);
+  const Single ln10 = Ln(10);
+  std::array<PhOrRunError, 2> result;
+  std::array<PhIteration, 2> iteration;
+  std::array<bool, 2> running = {true, true};
+  while (running[0] || running[1]) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (!running[i]) continue;
+      try {
+        const Single step = TaTcStep(iteration[i].H(), TA[i], TC[i], ln10, k, t);
+        if (iteration[i].Apply(step)) {
+          result[i].pH = iteration[i].pH().value();
+          running[i] = false;
+        }
+      } catch (const RunError& e) {
+        result[i].code = e.code();
+        running[i] = false;
+      }
+    }
+  }
+  return result;
+}
+
 }  // namespace chem
 
 using namespace chem;
@@ -117,17 +180,7 @@ float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const To
   const Totals t = Load(totals);
   const Single ta = TA, tc = TC;
   const Single ln10 = Ln(10);
-  const Single pH = IteratePh([&](Single H) -> Single {
-    const Single Denom = (H * H + k.K1 * H) + k.K1 * k.K2;
-    const Single CAlk = ((k.K2 * 2 + H) * tc * k.K1) / Denom;
-    const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
-    const Single Residual = MinusNonCarbonate(ta - CAlk, a);
-    const Single Slope =
-        ((((H * H + k.K1 * k.K2) + H * k.K2 * 4) / (Denom * Denom)) * tc * k.K1 * H +
-         (a.BAlk / (k.KB + H)) * H + a.OH + H) *
-        ln10;
-    return SingleDivide(Residual, Slope);
-  });
+  const Single pH = IteratePh([&](Single H) { return TaTcStep(H, ta, tc, ln10, k, t); });
   return pH.value();
 }
 

@@ -79,6 +79,19 @@ TEST(Faults, GeosecsRunawayEndsWithDivisionByZero) {
   EXPECT_EQ(RunErrorCode([&] { SolvePhFromTaTc(0.0045f, TC, k, totals); }), 0);
 }
 
+// A failed solve inside the Revelle factor leaves TC where that step had put
+// it, TC + 1 umol/kg-SW, for the error trap's continue choice to find.
+TEST(Faults, RevelleFactorFailsAfterItsFirstStep) {
+  ConstantSet k;
+  TotalSet totals;
+  ComputeConstants(PhScale::Total, 6, 1, 35.0f, 20.0f, 0.0f, k, totals);
+  float TA = 0.005f, TC = 0.0021f;
+  EXPECT_EQ(RunErrorCode([&] { ComputeRevelleFactor(6, TA, TC, 0.03f, k, totals); }),
+            kDivisionByZero);
+  EXPECT_EQ(TC, static_cast<float>(double(0.0021f) + double(0.000001f)));
+  EXPECT_EQ(TA, 0.005f);
+}
+
 // Regression: Peng et al constants at S 0.117 and 205 dbar (K2 near 2e-14)
 // sent the Newton iteration round a cycle of pH values between 8.4 and 9.8
 // for ever. The iteration now recognises the repeated pH and gives up.

@@ -234,6 +234,35 @@ TEST(ComputeSaturation, GeosecsAragoniteRatio) {
   }
 }
 
+// The two iterations run side by side give what two separate solves give,
+// run errors included, each in its own slot.
+TEST(SolvePhFromTaTc, SideBySideSolvesMatchSeparateOnes) {
+  ConstantSet k;
+  TotalSet totals;
+  ComputeConstants(PhScale::Nbs, 6, 1, 35.0f, 20.0f, 0.0f, k, totals);
+  const struct {
+    float TA, TC;
+  } kPairs[][2] = {
+      {{0.0023f, 0.0021f}, {0.0023f, 0.0020f}},
+      {{0.0023f, 0.0021f}, {0.006f, 0.0021f}},  // second has no root
+      {{0.006f, 0.0021f}, {0.0019f, 0.0021f}},  // first has no root
+      {{0.0005f, 0.004f}, {0.0040f, 0.0001f}},
+  };
+  for (const auto& pairs : kPairs) {
+    const auto both = chem::SolvePhFromTaTcSideBySide({pairs[0].TA, pairs[1].TA},
+                                                      {pairs[0].TC, pairs[1].TC}, k, totals);
+    for (std::size_t i = 0; i < 2; ++i) {
+      try {
+        const float pH = SolvePhFromTaTc(pairs[i].TA, pairs[i].TC, k, totals);
+        EXPECT_EQ(both[i].code, 0) << pairs[i].TA;
+        EXPECT_TRUE(SameBits(both[i].pH, pH)) << pairs[i].TA;
+      } catch (const RunError& e) {
+        EXPECT_EQ(both[i].code, e.code()) << pairs[i].TA;
+      }
+    }
+  }
+}
+
 TEST(SolvePhFromTcFco2, NoSolutionWhenDissolvedCo2AloneReachesTc) {
   const struct {
     float TC, fCO2, K0;
