@@ -11,50 +11,12 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 program=$(realpath "${1:?usage: startup.sh path/to/ventiq}")
 
-work=$(mktemp -d)
-socket="ventiq-startup-$$"
-tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g status off
-set -g remain-on-exit on
-set -g default-terminal "tmux-256color"
-CONF
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t startup >&2 || true
-  exit 1
-}
-
+session=startup
+# shellcheck source=lib/tmux_pane.sh
+source "$(dirname "$0")/lib/tmux_pane.sh"
 pane() { tm capture-pane -p -t startup; }
-row() { pane | sed -n "${1}p"; }
-pane_info() { tm display -p -t startup "$1"; }
 
-# Polls until the condition holds, for at most 10 seconds.
-wait_for() {
-  local description=$1
-  shift
-  for _ in $(seq 1 200); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for $description"
-}
-
-row_is() { [[ "$(row "$1")" == "$2" ]]; }
-row_starts() { [[ "$(row "$1")" == "$2"* ]]; }
-cursor_at() { [[ "$(pane_info '#{cursor_x},#{cursor_y}')" == "$1" ]]; }
-pane_ended() { [[ -n "$(pane_info '#{pane_dead_status}#{pane_dead_signal}')" ]]; }
-
-tm new-session -d -s startup -x 80 -y 25 -c "$work" "$program"
-[[ "$(pane_info '#{pane_width}x#{pane_height}')" == 80x25 ]] || fail "the pane is not 80x25"
+start_program
 
 # --- Banner ---------------------------------------------------------------
 wait_for "the banner prompt" row_is 24 "                        Hit <enter> to continue."
@@ -99,8 +61,8 @@ wait_for "the cursor after the overview prompt" cursor_at 64,0
 
 # --- E ends the program ---------------------------------------------------
 tm send-keys -t startup E Enter
-wait_for "the end of the program" pane_ended
-[[ "$(pane_info '#{pane_dead_status}')" == 0 ]] || fail "exit status $(pane_info '#{pane_dead_status}') after E"
+wait_for "the end of the program" program_ended
+[[ "$(exit_status)" == 0 ]] || fail "exit status $(exit_status) after E"
 if pane | grep -q "Enter number to change"; then fail "the screen was not cleared at the end"; fi
 
 echo "start-up test passed"

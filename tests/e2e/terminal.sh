@@ -12,51 +12,9 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 program=$(realpath "${1:?usage: terminal.sh path/to/ventiq}")
 
-work=$(mktemp -d)
-socket="ventiq-e2e-$$"
-tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cat >"$work/tmux.conf" <<'CONF'
-set -g status off
-set -g remain-on-exit on
-set -g default-terminal "tmux-256color"
-set -g default-shell /bin/sh
-CONF
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  tm capture-pane -p -t e2e >&2 || true
-  exit 1
-}
-
-row() { tm capture-pane -p -t e2e | sed -n "${1}p"; }
-pane_info() { tm display -p -t e2e "$1"; }
-
-# Polls until the shell condition holds, for at most 10 seconds.
-wait_for() {
-  local description=$1
-  shift
-  for _ in $(seq 1 200); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  fail "timed out waiting for $description"
-}
-
-row_is() { [[ "$(row "$1")" == "$2" ]]; }
-row_starts() { [[ "$(row "$1")" == "$2"* ]]; }
-cursor_at() { [[ "$(pane_info '#{cursor_x},#{cursor_y}')" == "$1" ]]; }
-# The program runs under a shell that writes its exit status to a file (tmux
-# does not always collect the status of a dead pane in time). 128 + n means
-# that the program was ended by signal n.
-program_ended() { [[ -s "$work/status" ]]; }
-exit_status() { cat "$work/status"; }
+session=e2e
+# shellcheck source=lib/tmux_pane.sh
+source "$(dirname "$0")/lib/tmux_pane.sh"
 # The program is the one child of the pane's shell.
 program_pid() {
   local shell_pid
@@ -67,16 +25,6 @@ program_pid() {
 }
 any_row_starts() { tm capture-pane -p -S - -t e2e | grep -q "^$1"; }
 
-start_program() {
-  rm -f "$work/status"
-  local command="'$program'; echo \$? >'$work/status'"
-  if tm has-session -t e2e 2>/dev/null; then
-    tm respawn-pane -k -t e2e -c "$work" "$command"
-  else
-    tm new-session -d -s e2e -x 80 -y 25 -c "$work" "$command"
-  fi
-  [[ "$(pane_info '#{pane_width}x#{pane_height}')" == 80x25 ]] || fail "the pane is not 80x25"
-}
 
 prompt="                        Hit <enter> to continue. "
 
