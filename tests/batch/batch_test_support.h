@@ -123,8 +123,15 @@ struct BatchRun {
 
   Outcome Run(const std::vector<std::string>& answers) {
     for (const std::string& answer : answers) backend.AddAnswer(answer);
+    return OutcomeOf([&] { RunBatchBranch(console, state); });
+  }
+
+  // Runs body and tells how it ended: returned, or left through the trap's
+  // restart or end, or with the scripted answers used up.
+  template <class Body>
+  static Outcome OutcomeOf(Body&& body) {
     try {
-      RunBatchBranch(console, state);
+      body();
       return Outcome::Returned;
     } catch (const RestartMainLoop&) {
       return Outcome::Restarted;

@@ -20,6 +20,7 @@
 #include "batch/batch.h"
 #include "batch/batch_io.h"
 #include "batch/batch_reader.h"
+#include "batch/batch_test_support.h"
 #include "batch/error_trap.h"
 #include "driver/console/console.h"
 #include "driver/control.h"
@@ -29,30 +30,6 @@ namespace ventiq {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 std::vector<std::string> Repeat(const std::string& answer, std::size_t count) {
   return std::vector<std::string>(count, answer);
@@ -79,16 +56,15 @@ Dialog Names(const char* input, const char* output) {
   return dialog;
 }
 
-enum class Outcome { Returned, Restarted, Ended, AnswersRanOut };
+using testing::BatchRun;
+using testing::Lines;
+using testing::Outcome;
+using testing::ReadFile;
+using testing::WriteFile;
 
-// One batch branch as the main loop runs it, answered from a script.
-struct Session {
-  ScriptedBackend backend;
-  Console console{backend};
-  ProgramState state;
-
-  Session() { state.options.inputMode = "YES"; }
-
+// One batch branch as the main loop runs it (inside a step of its own, so that
+// a run error escaping the branch reaches the trap too), answered from a script.
+struct Session : BatchRun {
   // The dialog, then the answers after it: the extra header lines (ended by
   // <enter>), the trap's questions and the end-of-batch question, in the
   // order the run asks them.
@@ -98,25 +74,9 @@ struct Session {
       backend.AddAnswer(answer);
     }
     for (const std::string& answer : rest) backend.AddAnswer(answer);
-    try {
-      RunStep(console, state, [&] { RunBatchBranch(console, state); });
-      return Outcome::Returned;
-    } catch (const RestartMainLoop&) {
-      return Outcome::Restarted;
-    } catch (const EndProgram&) {
-      return Outcome::Ended;
-    } catch (const InputExhausted&) {
-      return Outcome::AnswersRanOut;
-    }
+    return OutcomeOf([&] { RunStep(console, state, [&] { RunBatchBranch(console, state); }); });
   }
 
-  std::vector<ScreenModel> TrapScreens() const {
-    std::vector<ScreenModel> screens;
-    for (const ScreenModel& screen : backend.Snapshots()) {
-      if (screen.RowText(24).starts_with("Choose <enter> to restart")) screens.push_back(screen);
-    }
-    return screens;
-  }
   // The code each trap screen shows, -1 when it shows none.
   std::vector<int> TrapCodes() const {
     std::vector<int> codes;
@@ -137,21 +97,8 @@ struct Session {
   }
 };
 
-class HostileInputTest : public ::testing::Test {
+class HostileInputTest : public testing::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ventiq_hostile_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   // The result lines of header + kSample + kSample2 run normally: the reference.
   std::vector<std::string> Reference() {
     WriteFile(dir_ / "ref.inp", std::string(kHeader) + kSample + kSample2);
@@ -162,8 +109,6 @@ class HostileInputTest : public ::testing::Test {
     EXPECT_TRUE(run.TrapScreens().empty());
     return Lines(ReadFile(dir_ / "ref.out"));
   }
-
-  fs::path dir_, previous_;
 };
 
 // Every trap screen names a code of the table with its message.
