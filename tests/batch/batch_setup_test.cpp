@@ -219,8 +219,8 @@ TEST(SetupDialog, RejectedChoicesAreOfferedAgain) {
                           "second", "", "", "", "", "", "y"}));
   const auto& shots = dialog.backend.Snapshots();
   ASSERT_EQ(shots.size(), 15u);
-  // "maybe" asks again; "N" starts over on a cleared screen.
-  EXPECT_EQ(Rows(shots[7], 20, 20), "    Are these the desired choices? (Y or N): maybe\n");
+  // "maybe" asks again, on a blank entry field; "N" starts over on a cleared screen.
+  EXPECT_EQ(Rows(shots[7], 20, 20), "    Are these the desired choices? (Y or N):\n");
   EXPECT_EQ(Rows(shots[8], 1, 5), "\n\n\n\n    Enter input file name:\n");
   EXPECT_EQ(Rows(shots[10], 9, 9), "    Enter the number of header lines before the data start (4):\n");
   EXPECT_EQ(Rows(shots[11], 11, 11), "    Enter the number of ID fields for each sample (0):\n");

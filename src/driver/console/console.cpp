@@ -57,6 +57,7 @@ std::optional<std::string> FieldOfLine(std::string_view line) {
 // end of a refusal.
 std::string EnterLine(ConsoleBackend& backend, ScreenModel& screen) {
   ThrowIfSignalReceived();
+  screen.ClearEntryField();
   backend.Show(screen, true);
   std::optional<std::string> line = backend.EditLine(screen);
   ThrowIfSignalReceived();

@@ -47,6 +47,10 @@ class ScreenModel {
   // next output: a prompt on row 24 that is followed by a cleared screen or by
   // the end of the program leaves the screen unscrolled.
   void LineEndAfterEntry();
+  // Where a line entry starts: blanks the cursor's row from the cursor to
+  // column 80, so the field shows only what is typed, never the remains of an
+  // older answer on the same row (and makes a deferred scroll happen first).
+  void ClearEntryField();
   void MoveCursor(int row, int column);
   int Row() const;
   int Column() const;

@@ -61,6 +61,10 @@ void ScreenModel::LineEnd() {
 }
 
 void ScreenModel::LineEndAfterEntry() {
+  if (pendingScroll_) {
+    pendingScroll_ = false;
+    LineEnd();
+  }
   if (row_ < kTextAreaRows) {
     LineEnd();
     return;
@@ -68,6 +72,19 @@ void ScreenModel::LineEndAfterEntry() {
   pendingWrap_ = false;
   column_ = 1;
   pendingScroll_ = true;
+}
+
+void ScreenModel::ClearEntryField() {
+  // An entry right after an Enter on the bottom row starts on a fresh row:
+  // the deferred scroll happens now, so the cursor stands where typing goes.
+  if (pendingScroll_) {
+    pendingScroll_ = false;
+    LineEnd();
+  }
+  // After a deferred wrap the entry starts on the next row.
+  if (pendingWrap_) return;
+  auto& cells = cells_[row_ - 1];
+  std::fill(cells.begin() + (column_ - 1), cells.end(), ' ');
 }
 
 void ScreenModel::MoveCursor(int row, int column) {

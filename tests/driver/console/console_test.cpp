@@ -81,6 +81,29 @@ TEST(ReadLine, RefusalWritesRedoFromStartBelowTheEntryThenThePromptAgain) {
   EXPECT_EQ(Trimmed(backend.Snapshots()[1], 7), "Name:");
 }
 
+// A question asked again on the same row (the error trap's prompt on row 24,
+// the confirmation of the batch set-up) shows a blank field, not the remains
+// of the answer before; and every Enter on the bottom row, empty entries
+// included, moves the screen up one row once more output follows.
+TEST(ReadLine, EntryFieldShowsOnlyWhatIsTyped) {
+  ScriptedBackend backend({"an old answer", "x", "", ""});
+  Console console(backend);
+  for (int i = 0; i < 2; ++i) {
+    console.MoveCursor(24, 1);
+    console.ReadLine("Choose: ");
+  }
+  EXPECT_EQ(Trimmed(backend.Snapshots()[1], 24), "Choose:");
+  EXPECT_EQ(Trimmed(console.Screen(), 24), "Choose: x");
+
+  console.ReadWholeLine();
+  console.ReadWholeLine();
+  console.Write("next");
+  EXPECT_EQ(Trimmed(console.Screen(), 21), "Choose: x");
+  EXPECT_EQ(Trimmed(console.Screen(), 22), "");
+  EXPECT_EQ(Trimmed(console.Screen(), 23), "");
+  EXPECT_EQ(Trimmed(console.Screen(), 24), "next");
+}
+
 TEST(ReadLine, RefusalOnTheBottomRowScrollsTheTextArea) {
   ScriptedBackend backend({"x,y", ""});
   Console console(backend);
