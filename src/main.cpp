@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "chemistry/run_error.h"
-#include "driver/console/backends.h"
-#include "driver/console/console.h"
-#include "driver/console/signals.h"
-#include "driver/control.h"
+#include "base/run_error.h"
+#include "console/backends.h"
+#include "console/console.h"
+#include "base/signals.h"
+#include "core/control.h"
 #include "driver/driver.h"
 
 namespace {

@@ -4,27 +4,47 @@
 #include "batch/batch.h"
 #include "batch/batch_output.h"
 #include "batch/batch_reader.h"
-#include "driver/console/console.h"
-#include "driver/control.h"
-#include "driver/driver.h"
+#include "console/console.h"
+#include "core/control.h"
+#include "core/sample_road.h"
 
 namespace ventiq {
+namespace {
+
+// Batch mode on the road of a sample: the given values come from the record,
+// the two parameters computed at input conditions are written after the
+// input solve, and a sample without solution gets a line of -999 values.
+class BatchMode : public SampleRoadMode {
+ public:
+  void TakeGivenValues(Console&, ProgramState& state) override { ventiq::TakeGivenValues(state); }
+  void AfterInputSolve(Console& console, ProgramState& state) override { WritePairValues(console, state); }
+  void ReportNoSolution(Console& console, ProgramState& state) override {
+    WriteFillerLine(console, state, kNoSolution, FillerCount(state.batch));
+  }
+};
+
+}  // namespace
+
+bool SolveRecordAtInputConditions(Console& console, ProgramState& state) {
+  BatchMode mode;
+  return SolveAtInputConditions(console, state, mode);
+}
 
 void RunBatchBranch(Console& console, ProgramState& state) {
   const auto step = [&](auto&& body) { RunStep(console, state, body); };
   state.files.CloseAll();
 
   step([&] { RunBatchSetup(console, state.batch); });  // 1
-  state.runStage = 1;                                  // 2
+  state.runStage = kStageOpeningInput;                 // 2
   step([&] { OpenBatchInput(state); });
   step([&] { SkipHeaderLines(state); });
-  state.runStage = 2;  // 3
+  state.runStage = kStageOpeningOutput;  // 3
   step([&] { OpenBatchOutput(console, state); });
   step([&] { WriteBatchHeader(console, state); });
   state.recordNumber = 1;  // 4
   state.files.recordsRead = 0;
   for (;;) {
-    state.runStage = 3;  // 5
+    state.runStage = kStageReading;  // 5
     bool atEnd = false;
     step([&] { atEnd = BatchInputAtEnd(state); });
     if (atEnd) break;
@@ -33,12 +53,12 @@ void RunBatchBranch(Console& console, ProgramState& state) {
     state.recordNumber = static_cast<std::int16_t>(state.recordNumber + 1);
     ++state.files.recordsRead;
     if (state.skipSample) continue;
-    if (state.options.constantsChoice == 6) {  // 7: GEOSECS leaves out phosphate and silicate
+    if (state.options.constantsChoice == kGeosecs) {  // 7: GEOSECS leaves out phosphate and silicate
       state.conditions.tp = 0;
       state.conditions.tsi = 0;
     }
     step([&] {  // 8
-      if (SolveAtInputConditions(console, state)) {
+      if (SolveRecordAtInputConditions(console, state)) {
         SolveAtOutputConditions(console, state);
         WriteResultTail(console, state);
       }
@@ -46,6 +66,26 @@ void RunBatchBranch(Console& console, ProgramState& state) {
   }
   step([&] { CloseBatchFiles(state); });  // 9
   step([&] { AskAnotherRun(console, state); });
+}
+
+void AskAnotherRun(Console& console, ProgramState& state) {
+  const auto step = [&](auto&& body) { RunStep(console, state, body); };
+  step([&] { console.DiscardPendingKeys(); });  // 1
+  step([&] {                                    // 2: rows 23 and 24 blank, no scroll
+    console.MoveCursor(23, 1);
+    PrintText(console, Blanks(80), Ending::LineEnd);
+    PrintText(console, Blanks(80));
+  });
+  step([&] {  // 3
+    console.MoveCursor(24, 1);
+    state.answer = console.ReadLine("    ANOTHER? (Y): ");
+  });
+  step([&] {  // 4
+    if (!state.answer.empty() && state.answer != "y" && state.answer != "Y") {
+      console.ClearScreen();
+      throw EndProgram{};
+    }
+  });
 }
 
 }  // namespace ventiq

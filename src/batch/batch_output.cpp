@@ -13,9 +13,10 @@
 #include <string>
 
 #include "batch/batch.h"
-#include "batch/batch_io.h"
-#include "driver/console/console.h"
-#include "driver/control.h"
+#include "core/output_target.h"
+#include "files/file_io.h"
+#include "console/console.h"
+#include "core/control.h"
 
 namespace ventiq {
 namespace {
@@ -230,18 +231,20 @@ void WriteBatchHeader(Console& console, ProgramState& state) {
   });
 }
 
+int FillerCount(const BatchSettings& batch) { return batch.mvFlag == "Y" ? kResultFields + 1 : kResultFields; }
+
 void WritePairValues(Console& console, ProgramState& state) {
   const float gas = IsCo2Partial(state) ? state.workPco2 : state.workFco2;
   const float ta = Scaled(state.input.ta, kPerMillion);
   const float tc = Scaled(state.input.tc, kPerMillion);
   std::array<PictureItem, 2> items;
   switch (state.options.inputPair) {
-    case 1: items = {state.workPh, Scaled(gas, kPerMillion)}; break;
-    case 2: items = {tc, Scaled(gas, kPerMillion)}; break;
-    case 3: items = {tc, state.workPh}; break;
-    case 4: items = {ta, Scaled(gas, kPerMillion)}; break;
-    case 5: items = {ta, state.workPh}; break;
-    case 6: items = {ta, tc}; break;
+    case kPairTaTc: items = {state.workPh, Scaled(gas, kPerMillion)}; break;
+    case kPairTaPh: items = {tc, Scaled(gas, kPerMillion)}; break;
+    case kPairTaFco2: items = {tc, state.workPh}; break;
+    case kPairTcPh: items = {ta, Scaled(gas, kPerMillion)}; break;
+    case kPairTcFco2: items = {ta, state.workPh}; break;
+    case kPairPhFco2: items = {ta, tc}; break;
     default: return;
   }
   std::string& piece = state.files.piece;

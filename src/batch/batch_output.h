@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/program_state.h"
+#include "core/program_state.h"
 
 namespace ventiq {
 

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/store.h"
 #include "batch/batch.h"
-#include "driver/console/console.h"
-#include "driver/control.h"
+#include "console/console.h"
+#include "core/control.h"
 
 namespace ventiq {
 namespace {
@@ -28,12 +29,6 @@ OutputTarget& OpenOutput(ProgramState& state) {
   if (!state.files.output) throw RunError(kBadFileNameOrNumber);
   return *state.files.output;
 }
-
-// The single nearest to 1e-6: the given concentrations and gas values are
-// scaled by this single-precision constant, in double, and stored as singles.
-constexpr float kMicro = 0.000001f;
-
-float Micro(float value) { return static_cast<float>(static_cast<double>(value) * static_cast<double>(kMicro)); }
 
 // Consumes one line end: CR, CR LF or LF. Nothing when the next byte is none.
 void ConsumeLineEnd(BatchInputFile& file) {
@@ -103,9 +98,7 @@ float FieldScanner::ReadNumber() {
   // infinite (beyond the largest single by half a unit of its last place or
   // more) is an Overflow, so "3.40282347E+38", the largest single written to
   // nine digits, still reads as that single.
-  const float value = static_cast<float>(NumberFromText(std::string_view(text, length)));
-  if (std::isinf(value)) throw RunError(kOverflow);
-  return value;
+  return StoreSingle(NumberFromText(std::string_view(text, length)));
 }
 
 void FieldScanner::SkipLine() {
@@ -176,9 +169,9 @@ void ReadBatchRecord(Console& console, ProgramState& state) {
     };
     if (missing(c.sal)) c.sal = 35;
     if (missing(c.tp)) c.tp = 0;
-    c.tp = static_cast<float>(static_cast<double>(c.tp) / 1000000.0);
+    c.tp = StoreQuotient(c.tp, 1000000.0);
     if (missing(c.tsi)) c.tsi = 0;
-    c.tsi = static_cast<float>(static_cast<double>(c.tsi) / 1000000.0);
+    c.tsi = StoreQuotient(c.tsi, 1000000.0);
     if (missing(c.tempIn)) c.tempIn = 20;
     if (missing(c.presIn)) c.presIn = 0;
     if (missing(c.tempOut)) c.tempOut = c.tempIn;
@@ -187,35 +180,13 @@ void ReadBatchRecord(Console& console, ProgramState& state) {
   step([&] {
     if (state.given1 != state.batch.mvd && state.given2 != state.batch.mvd) return;
     state.flagValue = state.batch.mvd;
-    WriteFillerLine(console, state, state.batch.mvd, state.batch.mvFlag == "Y" ? 13 : 12);
+    WriteFillerLine(console, state, state.batch.mvd, FillerCount(state.batch));
     state.skipSample = true;
   });
 }
 
 void TakeGivenValues(ProgramState& state) {
-  const float g1 = state.given1;
-  const float g2 = state.given2;
-  // The gas value of given2: fCO2 or pCO2 in uatm, the other one through the
-  // fugacity factor of the input conditions.
-  const auto gasFromGiven2 = [&] {
-    const double factor = state.fugacityFactor;
-    if (state.options.co2Choice == "p") {
-      state.workPco2 = Micro(g2);
-      state.workFco2 = static_cast<float>(static_cast<double>(state.workPco2) * factor);
-    } else {
-      state.workFco2 = Micro(g2);
-      state.workPco2 = static_cast<float>(static_cast<double>(state.workFco2) / factor);
-    }
-  };
-  switch (state.options.inputPair) {
-    case 1: state.input.ta = Micro(g1); state.input.tc = Micro(g2); break;
-    case 2: state.input.ta = Micro(g1); state.workPh = g2; break;
-    case 3: state.input.ta = Micro(g1); gasFromGiven2(); break;
-    case 4: state.input.tc = Micro(g1); state.workPh = g2; break;
-    case 5: state.input.tc = Micro(g1); gasFromGiven2(); break;
-    case 6: state.workPh = g1; gasFromGiven2(); break;
-    default: break;
-  }
+  TakeGivenValues(SampleOptionsOf(state.options), state, state.given1, state.given2);
 }
 
 }  // namespace ventiq

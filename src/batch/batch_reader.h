@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "batch/batch_io.h"
-#include "driver/program_state.h"
+#include "core/output_target.h"
+#include "core/program_state.h"
 
 namespace ventiq {
 

@@ -14,8 +14,8 @@
 
 #include "batch/batch.h"
 #include "batch/batch_output.h"
-#include "driver/console/console.h"
-#include "driver/control.h"
+#include "console/console.h"
+#include "core/control.h"
 
 namespace ventiq {
 namespace {

@@ -112,14 +112,14 @@ CarbonicPair K1K2Freshwater(const Common& c) {
 CarbonicPair CarbonicConstants(ConstantsChoice choice, const Common& c, Single seawaterToTotal,
                                Single fH) {
   switch (choice) {
-    case 1: return K1K2Roy(c, seawaterToTotal);
-    case 2: return K1K2GoyetPoisson(c);
-    case 3: return K1K2Hansson(c);
-    case 4: return K1K2Mehrbach(c);
-    case 5: return K1K2HanssonMehrbach(c);
-    case 6:
-    case 7: return K1K2Geosecs(c, fH);
-    case 8: return K1K2Freshwater(c);
+    case kRoy: return K1K2Roy(c, seawaterToTotal);
+    case kGoyetPoisson: return K1K2GoyetPoisson(c);
+    case kHansson: return K1K2Hansson(c);
+    case kMehrbach: return K1K2Mehrbach(c);
+    case kHanssonMehrbach: return K1K2HanssonMehrbach(c);
+    case kGeosecs:
+    case kPeng: return K1K2Geosecs(c, fH);
+    case kFreshwater: return K1K2Freshwater(c);
     default: RaiseRunError(kIllegalFunctionCall);
   }
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "chemistry/run_error.h"
+#include "base/run_error.h"
 
 namespace ventiq {
 
@@ -25,6 +25,21 @@ std::string_view PhScaleText(PhScale scale);
 // 6 GEOSECS, 7 Peng et al, 8 freshwater. Bisulfate choice 1 Dickson, 2 Khoo et al.
 using ConstantsChoice = std::int16_t;
 using Kso4Choice = std::int16_t;
+
+inline constexpr ConstantsChoice kRoy = 1;
+inline constexpr ConstantsChoice kGoyetPoisson = 2;
+inline constexpr ConstantsChoice kHansson = 3;
+inline constexpr ConstantsChoice kMehrbach = 4;
+inline constexpr ConstantsChoice kHanssonMehrbach = 5;
+// The choices whose rules differ from the first five.
+inline constexpr ConstantsChoice kGeosecs = 6;     // GEOSECS (Takahashi et al 1982)
+inline constexpr ConstantsChoice kPeng = 7;        // Peng et al (1987): TP counted in TA
+inline constexpr ConstantsChoice kFreshwater = 8;  // fresh water (Millero 1979)
+inline constexpr Kso4Choice kKso4Dickson = 1;
+inline constexpr Kso4Choice kKso4Khoo = 2;
+
+// GEOSECS and Peng et al share the constants of Takahashi et al (1982).
+constexpr bool UsesGeosecsSet(ConstantsChoice choice) { return choice == kGeosecs || choice == kPeng; }
 
 // Ten dissociation constants, in this order. After ComputeConstants K1..KB and
 // KP1..KSi are on the chosen pH scale, KF and KSO4 on the free scale, all at
@@ -61,6 +76,13 @@ float SolveTcFromPhFco2(float pH, float fCO2, float K0, float K1, float K2);
 float SolveTcFromTaPh(float TA, float pH, const ConstantSet& constants, const TotalSet& totals);
 
 inline constexpr float kNoSolution = -999.0f;
+
+// Peng et al (1987) define alkalinity with TP counted in it; the solvers work
+// with the alkalinity of the other choices. These are the two stores of that
+// adjustment: TA - TP before a solver that takes TA, TP + TA for a TA that a
+// solver returns (each evaluated in double and stored as a single).
+float LowerTaByTp(float TA, const TotalSet& totals);
+float RaiseTaByTp(float TA, const TotalSet& totals);
 
 // Derived quantities.
 struct PhFco2Pco2 {

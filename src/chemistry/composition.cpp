@@ -33,7 +33,7 @@ Common CommonQuantities(Single S, Single t, Single pressureDbar) {
 // Freshwater: none.
 Single TotalBoron(ConstantsChoice choice, Single S) {
   if (choice >= 1 && choice <= 5) return S * VQ_LIT(0.000011878788);
-  if (choice == 6 || choice == 7) return S * VQ_LIT(0.0004106) / 35;
+  if (UsesGeosecsSet(choice)) return S * VQ_LIT(0.0004106) / 35;
   return 0.0f;
 }
 
@@ -102,7 +102,7 @@ Single ActivityCoefficientH(ConstantsChoice choice, const Common& c) {
   if (choice >= 1 && choice <= 6) {
     fH = VQ_LIT(1.2948) - VQ_LIT(0.002036) * c.TK;
     fH = (VQ_LIT(0.0004607) - VQ_LIT(0.000001475) * c.TK) * c.S * c.S + fH;
-  } else if (choice == 7) {
+  } else if (choice == kPeng) {
     fH = VQ_LIT(1.29) - VQ_LIT(0.00204) * c.TK;
     fH = (VQ_LIT(0.00046) - VQ_LIT(0.00000148) * c.TK) * c.S * c.S + fH;
   } else {

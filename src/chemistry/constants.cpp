@@ -6,11 +6,6 @@
 #include "chemistry/fits.h"
 
 namespace ventiq {
-namespace chem {
-
-void RaiseRunError(std::int16_t code) { throw RunError(code); }
-
-}  // namespace chem
 
 std::string_view PhScaleText(PhScale scale) {
   switch (scale) {

@@ -11,6 +11,9 @@ namespace ventiq {
 
 using namespace chem;
 
+float LowerTaByTp(float TA, const TotalSet& totals) { return Single(Single(TA) - Single(totals.TP)).value(); }
+float RaiseTaByTp(float TA, const TotalSet& totals) { return Single(Single(totals.TP) + Single(TA)).value(); }
+
 PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
                          float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
                          float pressureDbar) {
@@ -20,10 +23,10 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
   // back in single precision, so TA may return changed in its last bit.
-  if (choice == 7) TA = Single(Single(TA) - Single(totals.TP)).value();
+  if (choice == kPeng) TA = LowerTaByTp(TA, totals);
   PhFco2Pco2 r;
   r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
-  if (choice == 7) TA = Single(Single(totals.TP) + Single(TA)).value();
+  if (choice == kPeng) TA = RaiseTaByTp(TA, totals);
   r.fCO2 = SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
   r.pCO2 = Single(Single(r.fCO2) / Single(gas.fugacityFactor)).value();
   return r;
@@ -77,7 +80,7 @@ Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pre
   const Single KappaKAr = KappaKCa;
   KAr = Exp(((-Wide(deltaVKAr) + KappaKAr * c.P * VQ_LIT(0.5)) * c.P) / c.RT) * KAr;
 
-  if (choice == 6 || choice == 7) {
+  if (UsesGeosecsSet(choice)) {
     Ca = (s * VQ_LIT(0.01026)) / 35;
     KCa = ((-VQ_LIT(34.452) - Pow(s, VQ_LIT(0.33333334)) * VQ_LIT(39.866)) +
            ((Ln(s) / Ln(10)) * VQ_LIT(110.21) - c.TK * c.TK * VQ_LIT(0.0000075752))) *
@@ -105,14 +108,15 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   const float K2 = constants.K2;
   const Single TC0 = TC;
   const Single dTC = VQ_LIT(0.000001);
-  const Single TP = totals.TP;
-  const bool peng = choice == 7;
+  const bool peng = choice == kPeng;
 
   // The two pH solves are independent, so they run side by side, on the TA
   // and TC that the sequence below hands them (each formed with the single
   // rounding of its store). Their results are then taken up in sequence, so
   // that a run error leaves TA and TC as a solve-by-solve run would. Only if
   // forming TA ahead would overflow are the solves left to run in sequence.
+  // Formed without the overflow check of the store: a TA that cannot be
+  // stored sends the solves to the sequence below, which raises it there.
   const float taPlus = peng ? static_cast<float>(double(TA) - double(totals.TP)) : TA;
   const float taRestored = peng ? static_cast<float>(double(totals.TP) + taPlus) : TA;
   const float taMinus = peng ? static_cast<float>(double(taRestored) - double(totals.TP)) : TA;
@@ -126,7 +130,7 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   }
 
   auto fco2AtCurrentTc = [&](std::size_t which) -> Single {
-    if (peng) TA = Single(Single(TA) - TP).value();
+    if (peng) TA = LowerTaByTp(TA, totals);
     float pH;
     if (solvedAhead) {
       if (ahead[which].code != 0) RaiseRunError(ahead[which].code);
@@ -134,7 +138,7 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
     } else {
       pH = SolvePhFromTaTc(TA, TC, constants, totals);
     }
-    if (peng) TA = Single(TP + Single(TA)).value();
+    if (peng) TA = RaiseTaByTp(TA, totals);
     return SolveFco2FromTcPh(TC, pH, K0, K1, K2);
   };
 

@@ -102,22 +102,22 @@ PhosphateSilicate PhosphateSilicatePeng(const Common& c, Single fH) {
 
 Single KBoric(ConstantsChoice choice, const Common& c, Single seawaterToTotal, Single fH) {
   if (choice >= 1 && choice <= 5) return KBoricDickson(c, seawaterToTotal);
-  if (choice == 6 || choice == 7) return KBoricLyman(c, fH);
+  if (UsesGeosecsSet(choice)) return KBoricLyman(c, fH);
   return 0.0f;
 }
 
 // Choice 8: Millero (1979), pure water (a refit of Harned and Owen, 1958).
 Single KWater(ConstantsChoice choice, const Common& c) {
   if (choice >= 1 && choice <= 5) return KWaterMillero1995(c);
-  if (choice == 7) return KWaterMillero1979(c);
-  if (choice == 8) return Exp(LnKWPureWater(c));
+  if (choice == kPeng) return KWaterMillero1979(c);
+  if (choice == kFreshwater) return Exp(LnKWPureWater(c));
   return 0.0f;
 }
 
 PhosphateSilicate PhosphateSilicateConstants(ConstantsChoice choice, const Common& c, Single I,
                                              Single fH) {
   if (choice >= 1 && choice <= 5) return PhosphateSilicateMillero(c, I);
-  if (choice == 7) return PhosphateSilicatePeng(c, fH);
+  if (choice == kPeng) return PhosphateSilicatePeng(c, fH);
   return {0.0f, 0.0f, 0.0f, 0.0f};
 }
 

@@ -25,8 +25,8 @@ struct LnFactors {
 // are each stored before use.
 LnFactors PressureLnFactors(ConstantsChoice choice, const Common& c) {
   const Single t = c.t;
-  const bool geosecs = choice == 6 || choice == 7;
-  const bool freshwater = choice == 8;
+  const bool geosecs = UsesGeosecsSet(choice);
+  const bool freshwater = choice == kFreshwater;
   LnFactors f;
   Single deltaV;
   Single Kappa;

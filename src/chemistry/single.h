@@ -30,11 +30,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "chemistry/run_error.h"
+#include "base/run_error.h"
+#include "base/store.h"
 
 namespace ventiq::chem {
 
-[[noreturn]] void RaiseRunError(std::int16_t code);
+using ventiq::RaiseRunError;
+using ventiq::StoreSingle;
 
 // A right-hand side in flight: double precision, never stored.
 class Wide {
@@ -49,16 +51,8 @@ class Wide {
   double v_;
 };
 
-// Rounds a double to the single it is stored as. A value beyond the single
-// range is an overflow; NaN cannot arise from checked operations on finite
-// singles, but is treated as an invalid function argument if it ever does.
-inline float StoreSingle(double v) {
-  const float f = static_cast<float>(v);
-  if (!std::isfinite(f)) [[unlikely]] {
-    RaiseRunError(std::isnan(v) ? kIllegalFunctionCall : kOverflow);
-  }
-  return f;
-}
+// StoreSingle (base/store.h) rounds a double to the single it is stored as:
+// a value beyond the single range is an overflow, a NaN an invalid argument.
 
 // A stored quantity: an IEEE single. Built from a float (exact) or from a
 // Wide (the rounding store); reads as Wide, so any arithmetic on it is double.

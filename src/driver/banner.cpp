@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "driver/console/console.h"
+#include "console/console.h"
 #include "driver/driver.h"
 
 namespace ventiq {

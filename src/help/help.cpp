@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/console/console.h"
-#include "driver/console/format.h"
-#include "driver/control.h"
+#include "console/console.h"
+#include "console/format.h"
+#include "core/control.h"
 #include "help/help_pages.h"
 
 namespace ventiq {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console/console.h"
+#include "console/console.h"
 #include "help/help.h"
 #include "options/options.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console/console.h"
+#include "console/console.h"
 #include "options/options.h"
 
 namespace ventiq {

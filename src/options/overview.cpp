@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console/console.h"
-#include "driver/control.h"
+#include "console/console.h"
+#include "core/control.h"
 #include "help/help.h"
 #include "options/options.h"
 
@@ -32,7 +32,6 @@ constexpr std::array<std::string_view, 9> kConstantsNames = {
     "freshwater          ",
 };
 
-constexpr ConstantsChoice kFreshwater = 8;
 
 std::string_view InputModeText(const std::string& inputMode) {
   if (inputMode == "NO") return "single-input ";

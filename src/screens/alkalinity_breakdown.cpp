@@ -6,8 +6,8 @@
 // not shown.
 #include <string_view>
 
-#include "driver/console/console.h"
-#include "driver/console/format.h"
+#include "console/console.h"
+#include "console/format.h"
 #include "screens/result_pages.h"
 
 namespace ventiq {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console/console.h"
-#include "driver/control.h"
+#include "console/console.h"
+#include "core/control.h"
 #include "screens/result_pages.h"
 #include "screens/screens.h"
 #include "screens/sensitivities.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/console/console.h"
-#include "driver/console/format.h"
+#include "console/console.h"
+#include "console/format.h"
 #include "screens/result_pages.h"
 #include "screens/screens.h"
 

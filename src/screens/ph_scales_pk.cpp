@@ -2,30 +2,16 @@
 // coefficient fH and the pK values of the main equilibria, at input and output
 // conditions. Unlike the other pages it recomputes the constants and pH from TA
 // and TC at both sets of conditions.
-#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "chemistry/chemistry.h"
-#include "chemistry/run_error.h"
-#include "driver/console/console.h"
+#include "console/console.h"
+#include "sample/sample.h"
 #include "screens/result_pages.h"
 
 namespace ventiq {
 namespace {
-
-constexpr ConstantsChoice kGeosecs = 6;
-constexpr ConstantsChoice kPeng = 7;
-constexpr ConstantsChoice kFreshwater = 8;
-
-// pK = ln(K) / ln(0.1) with 0.1 held in single precision: -log10 K up to the
-// rounding of that constant. The logarithm of a constant that is not positive
-// is an illegal function call, as in the engine.
-float PK(float k) {
-  if (!(k > 0.0f)) throw RunError(kIllegalFunctionCall);
-  return static_cast<float>(std::log(static_cast<double>(k)) /
-                            std::log(static_cast<double>(0.1f)));
-}
 
 struct ScalesAndPk {
   float pH = 0;
@@ -44,8 +30,7 @@ ScalesAndPk EvaluateAt(PhScale phScale, ConstantsChoice constantsChoice, Kso4Cho
   const float k1 = constants.K1;
   const float k2 = constants.K2;
   // Peng et al's alkalinity includes TP; the solver works without it.
-  const float taSolved =
-      constantsChoice == kPeng ? static_cast<float>(static_cast<double>(ta) - totals.TP) : ta;
+  const float taSolved = constantsChoice == kPeng ? LowerTaByTp(ta, totals) : ta;
   r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
   r.scales = ConvertPhToAllScales(phScale, r.pH, constants, totals, r.fH);
   r.pK1 = PK(k1);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "driver/console/console.h"
-#include "driver/console/format.h"
+#include "console/console.h"
+#include "console/format.h"
 #include "screens/screens.h"
 
 namespace ventiq {
@@ -59,8 +59,6 @@ constexpr std::string_view kPresOutPrompt =
     "    Enter output pressure in dbar or depth in meters (#####): ";
 constexpr std::string_view kPresOutEcho = "    Output Pres = ##### dbar ";
 
-constexpr ConstantsChoice kGeosecs = 6;
-constexpr ConstantsChoice kFreshwater = 8;
 
 // Most fits of the constants hold for 20 <= S <= 40.
 constexpr float kLowestSalinity = 20.0f;

@@ -1,7 +1,7 @@
 // Single-input mode: the sample entry prompts and the four result pages.
 #pragma once
 
-#include "driver/program_state.h"
+#include "core/program_state.h"
 
 namespace ventiq {
 

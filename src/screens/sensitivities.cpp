@@ -13,20 +13,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/store.h"
 #include "chemistry/chemistry.h"
-#include "driver/console/console.h"
-#include "driver/console/format.h"
+#include "console/console.h"
+#include "console/format.h"
+#include "sample/sample.h"
 
 namespace ventiq {
 namespace {
 
 using Step = SensitivityStep;
 
-constexpr ConstantsChoice kPeng = 7;
-constexpr ConstantsChoice kFreshwater = 8;
-
 // Values are stored in single precision after every operation evaluated in double.
-float Single(double x) { return static_cast<float>(x); }
+float Single(double x) { return StoreSingle(x); }
 
 // The quantity of an input column.
 enum class Column { Ta, Tc, Ph, Gas };
@@ -141,74 +140,6 @@ float BaseColumnValue(Column column, bool pco2Mode, const BaseValues& base) {
   return 0;
 }
 
-// Peng et al's alkalinity includes TP; the solvers work with the alkalinity of
-// the other choices, so TA is lowered by TP around every solver that takes it
-// and TP is added to every TA a solver returns.
-struct TpAdjustment {
-  bool active;
-  float tp;
-  void Lower(float& ta) const {
-    if (active) ta = Single(static_cast<double>(ta) - tp);
-  }
-  void Raise(float& ta) const {
-    if (active) ta = Single(static_cast<double>(ta) + tp);
-  }
-};
-
-struct SolveTables {
-  float k0, k1, k2, fugacityFactor;
-  const ConstantSet& constants;
-  const TotalSet& totals;
-};
-
-// The pair's solvers at input conditions. Returns false when pair 5 has no
-// solution. TA or TC results are written into the driver's variables.
-bool SolveInput(InputPair pair, const TpAdjustment& tp, const SolveTables& k, float& ta,
-                float& tc, InputValues& v) {
-  auto gasFromTcPh = [&] {
-    v.fco2 = SolveFco2FromTcPh(tc, v.ph, k.k0, k.k1, k.k2);
-    v.pco2 = Single(static_cast<double>(v.fco2) / k.fugacityFactor);
-  };
-  switch (pair) {
-    case 1:
-      tp.Lower(ta);
-      v.ph = SolvePhFromTaTc(ta, tc, k.constants, k.totals);
-      tp.Raise(ta);
-      gasFromTcPh();
-      break;
-    case 2:
-      tp.Lower(ta);
-      tc = SolveTcFromTaPh(ta, v.ph, k.constants, k.totals);
-      tp.Raise(ta);
-      gasFromTcPh();
-      break;
-    case 3:
-      tp.Lower(ta);
-      v.ph = SolvePhFromTaFco2(ta, v.fco2, k.k0, k.constants, k.totals);
-      tc = SolveTcFromTaPh(ta, v.ph, k.constants, k.totals);
-      tp.Raise(ta);
-      break;
-    case 4:
-      ta = SolveTaFromTcPh(tc, v.ph, k.constants, k.totals);
-      tp.Raise(ta);
-      gasFromTcPh();
-      break;
-    case 5:
-      v.ph = SolvePhFromTcFco2(tc, v.fco2, k.k0, k.k1, k.k2);
-      if (v.ph == kNoSolution) return false;
-      ta = SolveTaFromTcPh(tc, v.ph, k.constants, k.totals);
-      tp.Raise(ta);
-      break;
-    case 6:
-      tc = SolveTcFromPhFco2(v.ph, v.fco2, k.k0, k.k1, k.k2);
-      ta = SolveTaFromTcPh(tc, v.ph, k.constants, k.totals);
-      tp.Raise(ta);
-      break;
-    default: break;
-  }
-  return true;
-}
-
 // The quotients of one row: (stepped result - base result) / step.
 struct Row {
   Step step;
@@ -227,37 +158,40 @@ float ScaledConstant(float k, float stepPercent) {
 
 // Runs every step in row order. Returns false when pair 5 has no solution at
 // one of them.
+//
+// The steps run on a copy of the sample's state: TA, TC and salinity are
+// stepped there, and the solvers of the pair recipe overwrite them there, so
+// the sample itself keeps its values on every way out. As on the driver's
+// road, TA and TC carry from one step to the next (a choice-7 solve may leave
+// TA changed in its last bit); a stepped TA, TC or salinity gets its base
+// value back after its own step. The constants and totals of the last
+// recomputation are handed back to the sample's state, also when a run error
+// abandons the page.
 bool ComputeRows(ProgramState& state, const PairMember& member, const BaseValues& base,
                  std::vector<Row>& rows) {
   const RunOptions& options = state.options;
+  const SampleOptions sampleOptions = SampleOptionsOf(options);
   const SampleConditions& conditions = state.conditions;
   const bool pco2Mode = options.co2Choice == "p" || options.co2Choice == "P";
-  const TpAdjustment tp{options.constantsChoice == kPeng, state.totals.TP};
-  float& ta = state.input.ta;
-  float& tc = state.input.tc;
-  float& sal = state.conditions.sal;
+
+  SampleState trial = state;
+  struct HandBackTables {
+    SampleState& trial;
+    ProgramState& state;
+    ~HandBackTables() {
+      state.constants = trial.constants;
+      state.totals = trial.totals;
+    }
+  } handBack{trial, state};
+  float& ta = trial.input.ta;
+  float& tc = trial.input.tc;
+  float& sal = trial.conditions.sal;
 
   std::vector<Step> steps = {member.given1, member.given2};
   if (options.constantsChoice != kFreshwater) steps.push_back(Step::Salinity);
   for (Step s : {Step::Temperature, Step::Pressure, Step::K0, Step::K1, Step::K2}) {
     steps.push_back(s);
   }
-
-  // TA, TC and salinity are stepped, and overwritten by the solvers, in the
-  // driver's own variables. They get their base values back on every way out:
-  // after the last step, when pair 5 finds no solution, and when a run error
-  // abandons the page.
-  struct RestoreBase {
-    float& ta;
-    float& tc;
-    float& sal;
-    const BaseValues& base;
-    ~RestoreBase() {
-      ta = base.ta;
-      tc = base.tc;
-      sal = base.sal;
-    }
-  } restoreBase{ta, tc, sal, base};
 
   for (Step step : steps) {
     const float size = PerturbationSize(step);
@@ -278,25 +212,32 @@ bool ComputeRows(ProgramState& state, const PairMember& member, const BaseValues
     }
 
     const GasFactors gas = ComputeConstants(options.phScale, options.constantsChoice,
-                                            options.kso4Choice, sal, t, p, state.constants,
-                                            state.totals);
-    float k0 = gas.K0;
-    float k1 = state.constants.K1;
-    float k2 = state.constants.K2;
-    if (step == Step::K0) k0 = ScaledConstant(k0, size);
-    if (step == Step::K1) state.constants.K1 = k1 = ScaledConstant(k1, size);
-    if (step == Step::K2) state.constants.K2 = k2 = ScaledConstant(k2, size);
+                                            options.kso4Choice, sal, t, p, trial.constants,
+                                            trial.totals);
+    trial.k0 = gas.K0;
+    trial.k1 = trial.constants.K1;
+    trial.k2 = trial.constants.K2;
+    trial.fugacityFactor = gas.fugacityFactor;
+    if (step == Step::K0) trial.k0 = ScaledConstant(trial.k0, size);
+    if (step == Step::K1) trial.constants.K1 = trial.k1 = ScaledConstant(trial.k1, size);
+    if (step == Step::K2) trial.constants.K2 = trial.k2 = ScaledConstant(trial.k2, size);
     // With pCO2 given, the salinity and temperature steps hold pCO2 fixed, so
     // the fCO2 they solve from follows the fugacity factor of the step.
     if (pco2Mode && (step == Step::Salinity || step == Step::Temperature)) {
       v.fco2 = Single(static_cast<double>(base.pco2) * gas.fugacityFactor);
     }
 
-    const SolveTables tables{k0, k1, k2, gas.fugacityFactor, state.constants, state.totals};
-    if (!SolveInput(options.inputPair, tp, tables, ta, tc, v)) {
+    // The pair's recipe at input conditions, with the constants as they stand.
+    trial.workPh = v.ph;
+    trial.workFco2 = v.fco2;
+    trial.workPco2 = v.pco2;
+    if (!SolveGivenPair(sampleOptions, trial, RunDirectly{}, PairConstants::AsTheyStand)) {
       state.noSolution = true;
       return false;
     }
+    v.ph = trial.workPh;
+    v.fco2 = trial.workFco2;
+    v.pco2 = trial.workPco2;
 
     // In pCO2 mode the fCO2 step of 1 uatm is a pCO2 step of 1 uatm divided by
     // the fugacity factor at input conditions; its row is per uatm of pCO2.
@@ -314,8 +255,8 @@ bool ComputeRows(ProgramState& state, const PairMember& member, const BaseValues
       // The output solve always runs at the output conditions with the
       // unscaled constants; only the stepped TA, TC or salinity carry over.
       const PhFco2Pco2 out = SolveFromTaTc(options.phScale, options.constantsChoice,
-                                           options.kso4Choice, ta, tc, sal, state.constants,
-                                           state.totals, conditions.tempOut, conditions.presOut);
+                                           options.kso4Choice, ta, tc, sal, trial.constants,
+                                           trial.totals, conditions.tempOut, conditions.presOut);
       row.phOut = Quotient(out.pH, base.phOut, divisor);
       row.gasOut = pco2Mode ? Quotient(out.pCO2, base.pco2Out, divisor)
                             : Quotient(out.fCO2, base.fco2Out, divisor);

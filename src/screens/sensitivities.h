@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "driver/program_state.h"
+#include "core/program_state.h"
 
 namespace ventiq {
 

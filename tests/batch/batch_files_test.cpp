@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "batch/batch_io.h"
+#include "core/output_target.h"
+#include "files/file_io.h"
 #include "batch_test_support.h"
 
 namespace ventiq::testing {

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "core/output_target.h"
+#include "support/scripted_backend.h"
 #include "batch/batch.h"
-#include "batch/batch_io.h"
+#include "files/file_io.h"
 #include "batch/batch_output.h"
 #include "batch_test_support.h"
 

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch_test_support.h"
+#include "core/output_target.h"
 
 namespace ventiq::testing {
 namespace {
@@ -308,4 +314,34 @@ TEST_F(BatchRunTest, BlankLineAfterTheLastSampleIsInputPastEnd) {
 }
 
 }  // namespace
+TEST(BatchRecordRoad, PairFiveWithoutSolutionWritesAFillerLine) {
+  char dir[] = "/tmp/ventiq-driver-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/out.csv";
+
+  for (const char* flag : {"Y", "N"}) {
+    ProgramState state;
+    state.options.inputMode = "YES";
+    state.options.inputPair = 5;
+    state.batch.mvFlag = flag;
+    state.given1 = 1;    // TC, umol/kg-SW
+    state.given2 = 600;  // fCO2, uatm
+    state.files.output = OutputTarget::OpenFile(path);
+    ScriptedBackend backend;
+    Console console(backend);
+    EXPECT_FALSE(SolveRecordAtInputConditions(console, state));
+    state.files.CloseAll();
+
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string expected = "-999";
+    for (int i = 1; i < (std::string(flag) == "Y" ? 13 : 12); ++i) expected += ",-999";
+    EXPECT_EQ(text.str(), expected + "\r\n") << flag;
+    EXPECT_EQ(state.input.ph, 7.9f) << flag;
+  }
+  std::remove(path.c_str());
+  rmdir(dir);
+}
+
 }  // namespace ventiq::testing

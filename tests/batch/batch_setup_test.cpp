@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_backend.h"
 #include "batch/batch.h"
 #include "batch_test_support.h"
 

@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_backend.h"
 #include "batch/batch.h"
-#include "driver/console/console.h"
-#include "driver/control.h"
-#include "driver/program_state.h"
+#include "console/console.h"
+#include "core/control.h"
+#include "core/program_state.h"
 
 namespace ventiq::testing {
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_io.h"
-#include "batch/error_trap.h"
+#include "core/output_target.h"
+#include "support/scripted_backend.h"
+#include "files/file_io.h"
+#include "core/error_trap.h"
 #include "batch_test_support.h"
 #include "driver/driver.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_io.h"
+#include "files/file_io.h"
 #include "batch/batch_reader.h"
 #include "batch_test_support.h"
 

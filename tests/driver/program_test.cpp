@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_backend.h"
 #include "chemistry/chemistry.h"
-#include "driver/console/format.h"
-#include "driver/control.h"
+#include "console/format.h"
+#include "core/control.h"
+#include "batch/batch.h"
 #include "driver/driver.h"
 #include "options/scripted_screen.h"
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_io.h"
+#include "core/output_target.h"
+#include "files/file_io.h"
 #include "chemistry/chemistry.h"
 #include "driver/driver.h"
 #include "options/scripted_screen.h"
@@ -225,35 +226,6 @@ TEST(SampleComputation, PairFiveWithoutSolutionKeepsThePreviousDefaults) {
   EXPECT_EQ(state.input.pco2, before.pco2);
   EXPECT_EQ(state.input.ta, before.ta);
   EXPECT_EQ(state.phOut, phOut);
-}
-
-TEST(SampleComputation, PairFiveWithoutSolutionInABatchWritesAFillerLine) {
-  char dir[] = "/tmp/ventiq-driver-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/out.csv";
-
-  for (const char* flag : {"Y", "N"}) {
-    ProgramState state;
-    state.options.inputMode = "YES";
-    state.options.inputPair = 5;
-    state.batch.mvFlag = flag;
-    state.given1 = 1;    // TC, umol/kg-SW
-    state.given2 = 600;  // fCO2, uatm
-    state.files.output = OutputTarget::OpenFile(path);
-    ScriptedConsole s({});
-    EXPECT_FALSE(SolveAtInputConditions(s.console, state));
-    state.files.CloseAll();
-
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string expected = "-999";
-    for (int i = 1; i < (std::string(flag) == "Y" ? 13 : 12); ++i) expected += ",-999";
-    EXPECT_EQ(text.str(), expected + "\r\n") << flag;
-    EXPECT_EQ(state.input.ph, 7.9f) << flag;
-  }
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

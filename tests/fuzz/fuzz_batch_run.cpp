@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_backend.h"
 #include "batch/batch.h"
-#include "batch/error_trap.h"
-#include "driver/console/console.h"
-#include "driver/control.h"
-#include "driver/program_state.h"
+#include "core/error_trap.h"
+#include "console/console.h"
+#include "core/control.h"
+#include "core/program_state.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_io.h"
+#include "files/file_io.h"
 #include "batch/batch_reader.h"
-#include "chemistry/run_error.h"
-#include "driver/console/format.h"
+#include "base/run_error.h"
+#include "console/format.h"
 #include "fuzz_support.h"
 
 namespace {

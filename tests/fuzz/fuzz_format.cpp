@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console/format.h"
+#include "console/format.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -31,7 +31,8 @@ std::string Describe(float value) {
 
 void FreeFormatCase(Input& input) {
   const float value = input.Raw<float>();
-  const std::string free = ventiq::FreeFormat(value);
+  std::string free;
+  ventiq::FormatFree(free, value);
   std::string compact;
   ventiq::FormatCompact(compact, value);
   const std::string shown = Describe(value) + " free \"" + free + "\" compact \"" + compact + "\"";

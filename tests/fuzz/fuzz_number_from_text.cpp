@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "driver/console/format.h"
+#include "console/format.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "core/output_target.h"
 #include "batch/batch.h"
-#include "batch/batch_io.h"
+#include "files/file_io.h"
 #include "batch/batch_reader.h"
-#include "driver/console/console.h"
-#include "driver/program_state.h"
+#include "console/console.h"
+#include "core/program_state.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/console/console.h"
-#include "driver/control.h"
+#include "support/scripted_backend.h"
+#include "console/console.h"
+#include "core/control.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 

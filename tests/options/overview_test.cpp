@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/control.h"
+#include "core/control.h"
 #include "options/options.h"
 #include "options/scripted_screen.h"
 

@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/console/console.h"
+#include "support/scripted_backend.h"
+#include "console/console.h"
 
 namespace ventiq::testing {
 

@@ -17,14 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "core/output_target.h"
 #include "batch/batch.h"
-#include "batch/batch_io.h"
+#include "files/file_io.h"
 #include "batch/batch_reader.h"
 #include "batch/batch_test_support.h"
-#include "batch/error_trap.h"
-#include "driver/console/console.h"
-#include "driver/control.h"
-#include "driver/program_state.h"
+#include "core/error_trap.h"
+#include "console/console.h"
+#include "core/control.h"
+#include "core/program_state.h"
 
 namespace ventiq {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chemistry/chemistry.h"
-#include "driver/control.h"
+#include "core/control.h"
 #include "screens/sample_state.h"
 #include "screens/screen_support.h"
 #include "screens/screens.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/driver.h"
-#include "driver/program_state.h"
+#include "core/program_state.h"
 #include "screens/screen_support.h"
 
 namespace ventiq::screens_test {

@@ -1,0 +1,56 @@
+#include "base/signals.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include <signal.h>
+
+namespace ventiq {
+namespace {
+
+// The one piece of global mutable state in the program. A signal handler can
+// reach nothing else: it may only store to a volatile sig_atomic_t, so the
+// signal number waits here until the console looks at it.
+volatile std::sig_atomic_t gReceivedSignal = 0;
+
+extern "C" void RecordSignal(int signal) { gReceivedSignal = signal; }
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RecordSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking read returns with EINTR
+  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  // A write to a pipe or FIFO whose reader has gone (a batch output target)
+  // fails with EPIPE and reaches the error trap as a device error, instead of
+  // killing the program with the terminal still in curses mode.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+int ReceivedSignal() { return gReceivedSignal; }
+
+void ThrowIfSignalReceived() {
+  if (gReceivedSignal != 0) throw SignalReceived{gReceivedSignal};
+}
+
+void RaiseWithDefaultAction(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal);
+  std::_Exit(128 + signal);  // only reached if the default action did not end the process
+}
+
+}  // namespace ventiq

@@ -1,0 +1,32 @@
+// SIGINT, SIGTERM and SIGHUP end the program cleanly: the handler only records
+// the signal; the console notices it at its next output or while it waits for
+// a key and throws SignalReceived, so that the stack unwinds (open files are
+// flushed and closed by their destructors); main then restores the terminal
+// and raises the signal again with its default action, so that the parent sees
+// how the program ended.
+#pragma once
+
+namespace ventiq {
+
+// Thrown, where the program notices it, when SIGINT, SIGTERM or SIGHUP has
+// arrived. Unwinding flushes and closes the files; main restores the terminal
+// and re-raises the signal.
+struct SignalReceived {
+  int signal;
+};
+
+// Installs the recording handlers. Interrupted system calls are not restarted,
+// so a blocking read of standard input returns and the signal is noticed.
+// SIGPIPE is ignored: a write to a closed pipe fails like any other write.
+void InstallSignalHandlers();
+
+// The signal recorded so far, or 0.
+int ReceivedSignal();
+
+// Throws SignalReceived when a signal has been recorded.
+void ThrowIfSignalReceived();
+
+// Restores the default action of the signal and raises it; does not return.
+[[noreturn]] void RaiseWithDefaultAction(int signal);
+
+}  // namespace ventiq

@@ -1,0 +1,46 @@
+// Text formats of the console layer: picture output, free-format numbers, the
+// comma-separated (compact) form, and reading numbers from text. Pure functions
+// on strings; the channel-level operations in console.h are built on them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ventiq {
+
+// One item of a picture: a single-precision number, a 16-bit integer or a text.
+using PictureItem = std::variant<float, std::int16_t, std::string_view>;
+
+// Appends the picture output of the items to out (no line end).
+void FormatUsing(std::string& out, std::string_view picture, std::span<const PictureItem> items);
+std::string FormatUsing(std::string_view picture, std::initializer_list<PictureItem> items);
+
+// Free format: a blank (value not negative) or "-", up to 7 significant digits,
+// and one trailing blank. 17 gives " 17 ", -3.5 gives "-3.5 ", 0.25 gives " .25 ".
+void FormatFree(std::string& out, float value);
+void FormatFree(std::string& out, std::int16_t value);
+
+// Compact form of one number: free format without the leading and trailing blank.
+void FormatCompact(std::string& out, float value);
+
+// Reads a number from the start of text (blanks inside are ignored, D exponents,
+// &H hexadecimal, &O octal, at most 128 characters looked at). A text that does
+// not begin with a number gives 0. When consumed is given, it receives the count
+// of characters of text that belong to the number (leading blanks included), or 0
+// when text does not begin with a number.
+double NumberFromText(std::string_view text, std::size_t* consumed = nullptr);
+
+// Rounds to the nearest integer, halves to the even neighbour; values outside
+// the 16-bit range are clamped to -32768 or 32767.
+std::int16_t NearestInteger(double number);
+
+// value * factor evaluated in double and rounded to single, the way every
+// displayed quantity is scaled (umol/kg-SW, uatm, ppm).
+inline float Scaled(float value, double factor) { return static_cast<float>(static_cast<double>(value) * factor); }
+
+}  // namespace ventiq

@@ -1,0 +1,40 @@
+// The output target of a batch run as a channel of the console layer: an
+// output file or device of the file layer, or the console screen ("CON",
+// "SCRN"). Writes and flushes raise the file layer's run errors.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "files/file_io.h"
+
+namespace ventiq {
+
+class OutputTarget : public Channel {
+ public:
+  static std::unique_ptr<OutputTarget> OpenFile(const std::string& path);
+  static std::unique_ptr<OutputTarget> OpenDevice(const std::string& devicePath);
+  static std::unique_ptr<OutputTarget> ForScreen(Console& console);
+
+  void Write(std::string_view text) override;
+  void LineEnd() override;
+
+  // See OutputFile; on the screen there is nothing to flush or close.
+  void Flush();
+  void Close();
+  void FlushQuietly() noexcept;
+  void CloseQuietly() noexcept;
+
+  bool IsScreen() const { return screen_ != nullptr; }
+
+ private:
+  OutputTarget(std::unique_ptr<OutputFile> file, Console* screen)
+      : file_(std::move(file)), screen_(screen) {}
+
+  std::unique_ptr<OutputFile> file_;
+  Console* screen_;
+};
+
+}  // namespace ventiq

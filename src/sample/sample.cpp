@@ -1,0 +1,211 @@
+// The units of the road of one sample. Every sum, product and quotient is
+// formed in double and stored once as a single (base/store.h).
+#include "sample/sample.h"
+
+#include <cmath>
+
+namespace ventiq {
+namespace {
+
+// The single nearest to 1e-6: umol/kg-SW and uatm to mol/kg-SW and atm.
+constexpr float kMicro = 0.000001f;
+
+float Micro(float value) { return StoreProduct(value, kMicro); }
+
+bool IsPeng(const SampleOptions& o) { return o.constantsChoice == kPeng; }
+
+}  // namespace
+
+void SetNutrientTotals(SampleState& s) {
+  s.totals.TP = s.conditions.tp;
+  s.totals.TSi = s.conditions.tsi;
+}
+
+void SetInputConditions(SampleState& s) {
+  s.tempNow = s.conditions.tempIn;
+  s.presNow = s.conditions.presIn;
+}
+
+void SetOutputConditions(SampleState& s) {
+  s.tempNow = s.conditions.tempOut;
+  s.presNow = s.conditions.presOut;
+}
+
+void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
+  const GasFactors gas = ComputeConstants(o.phScale, o.constantsChoice, o.kso4Choice, s.conditions.sal,
+                                          s.tempNow, s.presNow, s.constants, s.totals);
+  s.k0 = gas.K0;
+  s.fH = gas.fH;
+  s.fugacityFactor = gas.fugacityFactor;
+  s.dryAirFraction = gas.dryAirFraction;
+  s.k1 = s.constants.K1;
+  s.k2 = s.constants.K2;
+}
+
+void Pco2FromFco2(SampleState& s) { s.workPco2 = StoreQuotient(s.workFco2, s.fugacityFactor); }
+void Fco2FromPco2(SampleState& s) { s.workFco2 = StoreProduct(s.workPco2, s.fugacityFactor); }
+
+void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2) {
+  const auto gasFromGiven2 = [&] {
+    if (o.pco2Given) {
+      s.workPco2 = Micro(given2);
+      Fco2FromPco2(s);
+    } else {
+      s.workFco2 = Micro(given2);
+      Pco2FromFco2(s);
+    }
+  };
+  switch (o.inputPair) {
+    case kPairTaTc:
+      s.input.ta = Micro(given1);
+      s.input.tc = Micro(given2);
+      break;
+    case kPairTaPh:
+      s.input.ta = Micro(given1);
+      s.workPh = given2;
+      break;
+    case kPairTaFco2:
+      s.input.ta = Micro(given1);
+      gasFromGiven2();
+      break;
+    case kPairTcPh:
+      s.input.tc = Micro(given1);
+      s.workPh = given2;
+      break;
+    case kPairTcFco2:
+      s.input.tc = Micro(given1);
+      gasFromGiven2();
+      break;
+    case kPairPhFco2:
+      s.workPh = given1;
+      gasFromGiven2();
+      break;
+    default: break;
+  }
+}
+
+void LowerTaForSolver(const SampleOptions& o, SampleState& s) {
+  if (IsPeng(o)) s.input.ta = LowerTaByTp(s.input.ta, s.totals);
+}
+
+void RaiseTaAfterSolver(const SampleOptions& o, SampleState& s) {
+  if (IsPeng(o)) s.input.ta = RaiseTaByTp(s.input.ta, s.totals);
+}
+
+void SolveTcFromTaPhUnit(SampleState& s) {
+  s.input.tc = SolveTcFromTaPh(s.input.ta, s.workPh, s.constants, s.totals);
+}
+
+void SolvePhFromTaFco2Unit(SampleState& s) {
+  s.workPh = SolvePhFromTaFco2(s.input.ta, s.workFco2, s.k0, s.constants, s.totals);
+}
+
+void SolveTaFromTcPhUnit(SampleState& s) {
+  s.input.ta = SolveTaFromTcPh(s.input.tc, s.workPh, s.constants, s.totals);
+}
+
+void SolvePhFromTcFco2Unit(SampleState& s) {
+  s.workPh = SolvePhFromTcFco2(s.input.tc, s.workFco2, s.k0, s.k1, s.k2);
+}
+
+void SolveTcFromPhFco2Unit(SampleState& s) {
+  s.input.tc = SolveTcFromPhFco2(s.workPh, s.workFco2, s.k0, s.k1, s.k2);
+}
+
+void SolveFco2FromTcPhUnit(SampleState& s) {
+  s.workFco2 = SolveFco2FromTcPh(s.input.tc, s.workPh, s.k0, s.k1, s.k2);
+}
+
+void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants constants) {
+  if (constants == PairConstants::Recompute) {
+    // Recomputes the constants at the same conditions and makes the choice-7
+    // adjustment itself.
+    const PhFco2Pco2 out = SolveFromTaTc(o.phScale, o.constantsChoice, o.kso4Choice, s.input.ta,
+                                         s.input.tc, s.conditions.sal, s.constants, s.totals,
+                                         s.tempNow, s.presNow);
+    s.workPh = out.pH;
+    s.workFco2 = out.fCO2;
+    s.workPco2 = out.pCO2;
+    return;
+  }
+  LowerTaForSolver(o, s);
+  s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+  RaiseTaAfterSolver(o, s);
+  SolveFco2FromTcPhUnit(s);
+  Pco2FromFco2(s);
+}
+
+void KeepInputValues(SampleState& s) {
+  s.input.ph = s.workPh;
+  s.input.fco2 = s.workFco2;
+  s.input.pco2 = s.workPco2;
+}
+
+void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
+  const Speciation species = ComputeSpeciation(s.workPh, s.input.tc, s.constants, s.totals);
+  derived.hco3 = species.HCO3;
+  derived.co3 = species.CO3;
+  derived.bAlk = species.BAlk;
+  derived.oh = species.OH;
+  derived.pAlk = IsPeng(o) ? StoreSum(species.PAlk, s.totals.TP) : species.PAlk;
+  derived.siAlk = species.SiAlk;
+  s.hfree = species.Hfree;
+  s.hso4 = species.HSO4;
+  s.hf = species.HF;
+}
+
+void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
+  derived.revelle =
+      ComputeRevelleFactor(o.constantsChoice, s.input.ta, s.input.tc, s.k0, s.constants, s.totals);
+}
+
+void ReloadK1K2(SampleState& s) {
+  s.k1 = s.constants.K1;
+  s.k2 = s.constants.K2;
+}
+
+void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
+  const Saturation omega = ComputeSaturation(o.constantsChoice, s.conditions.sal, s.tempNow, s.presNow,
+                                             s.input.tc, s.workPh, s.k1, s.k2);
+  derived.omegaCa = omega.omegaCa;
+  derived.omegaAr = omega.omegaAr;
+}
+
+void StoreXco2In(SampleState& s) { s.derivedIn.xco2 = StoreQuotient(s.input.pco2, s.dryAirFraction); }
+
+void SolvePhOutUnit(SampleState& s) {
+  s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+}
+
+void KeepOutputValues(SampleState& s) {
+  s.phOut = s.workPh;
+  s.fco2Out = s.workFco2;
+  s.pco2Out = s.workPco2;
+}
+
+void StoreXco2Out(SampleState& s) { s.derivedOut.xco2 = StoreQuotient(s.pco2Out, s.dryAirFraction); }
+
+SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions, float given1,
+                            float given2, SampleState& s) {
+  const RunDirectly step;
+  s.conditions = conditions;
+  if (o.constantsChoice == kGeosecs) {  // GEOSECS leaves out phosphate and silicate
+    s.conditions.tp = 0;
+    s.conditions.tsi = 0;
+  }
+  SetNutrientTotals(s);
+  SetInputConditions(s);
+  ComputeConstantsNow(o, s);
+  TakeGivenValues(o, s, given1, given2);
+  if (!SolveGivenPair(o, s, step)) return SampleOutcome::NoSolution;
+  DeriveAtInput(o, s, step);
+  SolveAtOutput(o, s, step);
+  return SampleOutcome::Computed;
+}
+
+float PK(float k) {
+  if (!(k > 0.0f)) throw RunError(kIllegalFunctionCall);
+  return StoreQuotient(std::log(static_cast<double>(k)), std::log(static_cast<double>(0.1f)));
+}
+
+}  // namespace ventiq

@@ -1,0 +1,245 @@
+// The sample computation: from the options, the conditions and the two given
+// values of one sample to every result at input and at output conditions.
+//
+// It is a pure computation on plain records: no console, no files, no run
+// state beyond the SampleState it is handed. Each numbered step of the road
+// of one sample is a named unit here, so that the interactive driver can run
+// every unit inside its own error-trap step (a failed unit is abandoned, the
+// next one runs), while ComputeSample runs them straight through for batch
+// runs, the command line and the Python module. The sensitivity and pK pages
+// run the same recipes.
+//
+// Units: concentrations in mol/kg-SW, fCO2 and pCO2 in atm, temperatures in
+// deg C, pressures in dbar. Run errors (codes of base/run_error.h) are raised
+// as RunError.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "base/store.h"
+#include "chemistry/chemistry.h"
+
+namespace ventiq {
+
+// The given pair: 1 TA,TC  2 TA,pH  3 TA,fCO2  4 TC,pH  5 TC,fCO2  6 pH,fCO2.
+using InputPair = std::int16_t;
+inline constexpr InputPair kPairTaTc = 1;
+inline constexpr InputPair kPairTaPh = 2;
+inline constexpr InputPair kPairTaFco2 = 3;
+inline constexpr InputPair kPairTcPh = 4;
+inline constexpr InputPair kPairTcFco2 = 5;
+inline constexpr InputPair kPairPhFco2 = 6;
+
+// What the engine is asked to do for a sample.
+struct SampleOptions {
+  ConstantsChoice constantsChoice = kRoy;
+  Kso4Choice kso4Choice = kKso4Dickson;
+  PhScale phScale = PhScale::Total;
+  InputPair inputPair = kPairTaTc;
+  bool pco2Given = false;  // the gas value is pCO2 (else fCO2)
+};
+
+struct SampleConditions {
+  float sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0, tempOut = 5, presOut = 0;
+};
+
+struct CarbonState {
+  float ta = 0, tc = 0, ph = 0, fco2 = 0, pco2 = 0;
+};
+
+struct DerivedResults {
+  float hco3 = 0, co3 = 0, bAlk = 0, oh = 0, pAlk = 0, siAlk = 0;
+  float revelle = 0, omegaCa = 0, omegaAr = 0, xco2 = 0;
+};
+
+// Everything the steps of one sample read and write. The interactive program
+// keeps it inside its run state, so that the values of one sample are the
+// defaults of the next.
+struct SampleState {
+  SampleConditions conditions;
+  CarbonState input{0.0023f, 0.0021f, 7.9f, 0.0006f, 0.0006f};
+  float workPh = 7.9f, workFco2 = 0.0006f, workPco2 = 0.0006f;
+  float phOut = 0, fco2Out = 0, pco2Out = 0;
+  DerivedResults derivedIn, derivedOut;
+  float k0 = 0, fH = 0, fugacityFactor = 0, dryAirFraction = 0;
+  ConstantSet constants;
+  TotalSet totals;
+  float k1 = 0, k2 = 0;
+  float tempNow = 0, presNow = 0;
+  // Returned by ComputeSpeciation; given storage, never read.
+  float hfree = 0, hso4 = 0, hf = 0;
+};
+
+// ------------------------------------------------------------------ the units
+
+// Step 2: TP and TSi of the conditions into the totals.
+void SetNutrientTotals(SampleState& s);
+// Steps 3 and 14: the engine runs at the input or at the output conditions.
+void SetInputConditions(SampleState& s);
+void SetOutputConditions(SampleState& s);
+// Steps 4 and 14: ComputeConstants at tempNow and presNow, then K1 and K2 singly.
+void ComputeConstantsNow(const SampleOptions& o, SampleState& s);
+
+// Step 5 of a batch record: the two given values, as read (umol/kg-SW, pH,
+// uatm), into the carbonate state of the pair (times 0.000001 in single
+// precision); a gas value gives the other through the input fugacity factor.
+void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2);
+// The other gas value of a typed fCO2 or pCO2, through the fugacity factor.
+void Pco2FromFco2(SampleState& s);
+void Fco2FromPco2(SampleState& s);
+
+// Choice 7: TA lowered by TP around a solver that takes TA, raised again after.
+void LowerTaForSolver(const SampleOptions& o, SampleState& s);
+void RaiseTaAfterSolver(const SampleOptions& o, SampleState& s);
+
+// The solver units of the pair recipes (step 6).
+void SolveTcFromTaPhUnit(SampleState& s);
+void SolvePhFromTaFco2Unit(SampleState& s);
+void SolveTaFromTcPhUnit(SampleState& s);
+void SolvePhFromTcFco2Unit(SampleState& s);
+void SolveTcFromPhFco2Unit(SampleState& s);
+void SolveFco2FromTcPhUnit(SampleState& s);
+// Pair 1 in one unit. With the constants recomputed (the road of a sample),
+// SolveFromTaTc at tempNow and presNow; with the constants as they stand (the
+// sensitivity page, which scales K0, K1 or K2), lower TA, solve pH from TA
+// and TC, raise TA, then fCO2 and pCO2 from TC and pH.
+enum class PairConstants { Recompute, AsTheyStand };
+void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants constants);
+
+// Pair 5 without solution: K0 fCO2 / TC of 1 or more.
+inline bool HasNoSolution(const SampleState& s) { return s.workPh == kNoSolution; }
+
+// The recipe of the pair at input conditions (step 6), each unit through
+// step(unit), which runs it (directly, or inside an error-trap step). Returns
+// false when pair 5 has no solution; the computation then stops.
+template <class Step>
+bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
+                    PairConstants constants = PairConstants::Recompute) {
+  const auto lowerTa = [&] { LowerTaForSolver(o, s); };
+  const auto raiseTa = [&] { RaiseTaAfterSolver(o, s); };
+  const auto fco2FromTcPh = [&] { SolveFco2FromTcPhUnit(s); };
+  const auto pco2FromFco2 = [&] { Pco2FromFco2(s); };
+  const auto taFromTcPh = [&] { SolveTaFromTcPhUnit(s); };
+  const auto tcFromTaPh = [&] { SolveTcFromTaPhUnit(s); };
+  switch (o.inputPair) {
+    case kPairTaTc:
+      step([&] { SolvePair1Unit(o, s, constants); });
+      break;
+    case kPairTaPh:
+      step(lowerTa);
+      step(tcFromTaPh);
+      step(raiseTa);
+      step(fco2FromTcPh);
+      step(pco2FromFco2);
+      break;
+    case kPairTaFco2:
+      step(lowerTa);
+      step([&] { SolvePhFromTaFco2Unit(s); });
+      step(tcFromTaPh);
+      step(raiseTa);
+      break;
+    case kPairTcPh:
+      step(taFromTcPh);
+      step(raiseTa);
+      step(fco2FromTcPh);
+      step(pco2FromFco2);
+      break;
+    case kPairTcFco2:
+      step([&] { SolvePhFromTcFco2Unit(s); });
+      if (HasNoSolution(s)) return false;
+      step(taFromTcPh);
+      step(raiseTa);
+      break;
+    case kPairPhFco2:
+      step([&] { SolveTcFromPhFco2Unit(s); });
+      step(taFromTcPh);
+      step(raiseTa);
+      break;
+    default: break;
+  }
+  return true;
+}
+
+// Step 8: the solved values become the sample's values at input conditions.
+void KeepInputValues(SampleState& s);
+// Steps 9 and 18: speciation at the working pH (choice 7: TP added to PAlk).
+void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& derived);
+// Steps 10 and 18.
+void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& derived);
+// Step 11.
+void ReloadK1K2(SampleState& s);
+// Steps 12 and 19.
+void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived);
+// Step 13: xCO2 in dry air at input conditions.
+void StoreXco2In(SampleState& s);
+// Step 15: pH at output conditions from TA and TC (choice 7 adjusted), split
+// so that TA is raised again even when the solver fails.
+void SolvePhOutUnit(SampleState& s);
+// Step 16 (second half): pCO2 from fCO2 at output conditions, as Pco2FromFco2.
+// Step 17.
+void KeepOutputValues(SampleState& s);
+// Step 20.
+void StoreXco2Out(SampleState& s);
+
+// The steps 14 to 20 through step(unit), nested as the road numbers them.
+template <class Step>
+void SolveAtOutput(const SampleOptions& o, SampleState& s, Step&& step) {
+  step([&] {  // 14
+    step([&] { SetOutputConditions(s); });
+    step([&] { ComputeConstantsNow(o, s); });
+  });
+  step([&] {  // 15
+    step([&] { LowerTaForSolver(o, s); });
+    step([&] { SolvePhOutUnit(s); });
+    step([&] { RaiseTaAfterSolver(o, s); });
+  });
+  step([&] {  // 16
+    step([&] { SolveFco2FromTcPhUnit(s); });
+    step([&] { Pco2FromFco2(s); });
+  });
+  step([&] { KeepOutputValues(s); });  // 17
+  step([&] {                           // 18
+    step([&] { StoreSpeciation(o, s, s.derivedOut); });
+    step([&] { StoreRevelleFactor(o, s, s.derivedOut); });
+  });
+  step([&] { StoreSaturation(o, s, s.derivedOut); });  // 19
+  step([&] { StoreXco2Out(s); });                      // 20
+}
+
+// The steps 8 to 13 through step(unit).
+template <class Step>
+void DeriveAtInput(const SampleOptions& o, SampleState& s, Step&& step) {
+  step([&] { KeepInputValues(s); });                       // 8
+  step([&] { StoreSpeciation(o, s, s.derivedIn); });       // 9
+  step([&] { StoreRevelleFactor(o, s, s.derivedIn); });    // 10
+  step([&] { ReloadK1K2(s); });                            // 11
+  step([&] { StoreSaturation(o, s, s.derivedIn); });       // 12
+  step([&] { StoreXco2In(s); });                           // 13
+}
+
+// Runs a unit directly: a run error ends the whole computation.
+struct RunDirectly {
+  template <class Unit>
+  void operator()(Unit&& unit) const {
+    std::forward<Unit>(unit)();
+  }
+};
+
+// ------------------------------------------------------- the whole computation
+
+enum class SampleOutcome { Computed, NoSolution };
+
+// The road of one sample, as a batch record takes it: the constants at input
+// conditions, the given values (as read: umol/kg-SW, pH, uatm) taken for the
+// pair, the pair solved, the derived quantities at input conditions, then
+// everything at output conditions. Choice 6 leaves out TP and TSi, as a batch
+// run does. s is overwritten; its conditions are those given. Raises RunError.
+SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions,
+                            float given1, float given2, SampleState& s);
+
+// pK = -log10 K, as ln(K) / ln(0.1) with 0.1 held in single precision; the
+// logarithm of a constant that is not positive is run error 5.
+float PK(float k);
+
+}  // namespace ventiq
