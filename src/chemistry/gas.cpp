@@ -22,7 +22,7 @@ Single FugacityFactorWeiss(ConstantsChoice choice, const Common& c) {
   Single B = (c.TK * VQ_LIT(12.0408) - c.TK * c.TK * VQ_LIT(0.0327957)) + (-VQ_LIT(1636.75));
   B = c.TK * c.TK * c.TK * VQ_LIT(0.0000316528) + B;
   Single fugacityFactor = Exp((Delta * 2 + B) * VQ_LIT(1.01325) / c.RT);
-  if (choice == 6 || choice == 7) fugacityFactor = 1.0f;
+  if (UsesGeosecsSet(choice)) fugacityFactor = 1.0f;
   return fugacityFactor;
 }
 
