@@ -7,38 +7,11 @@
 
 #include "chemistry/chemistry.h"
 #include "console/console.h"
-#include "sample/sample.h"
+#include "sample/report.h"
 #include "screens/result_pages.h"
 
 namespace ventiq {
 namespace {
-
-struct ScalesAndPk {
-  float pH = 0;
-  PhOnAllScales scales;
-  float fH = 0;
-  float pK1 = 0, pK2 = 0, pKW = 0, pKB = 0;
-};
-
-ScalesAndPk EvaluateAt(PhScale phScale, ConstantsChoice constantsChoice, Kso4Choice kso4Choice,
-                       float ta, float tc, float sal, ConstantSet& constants, TotalSet& totals,
-                       float t, float p) {
-  ScalesAndPk r;
-  const GasFactors gas =
-      ComputeConstants(phScale, constantsChoice, kso4Choice, sal, t, p, constants, totals);
-  r.fH = gas.fH;
-  const float k1 = constants.K1;
-  const float k2 = constants.K2;
-  // Peng et al's alkalinity includes TP; the solver works without it.
-  const float taSolved = constantsChoice == kPeng ? LowerTaByTp(ta, totals) : ta;
-  r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
-  r.scales = ConvertPhToAllScales(phScale, r.pH, constants, totals, r.fH);
-  r.pK1 = PK(k1);
-  r.pK2 = PK(k2);
-  if (constantsChoice != kFreshwater) r.pKB = PK(constants.KB);
-  if (constantsChoice != kGeosecs) r.pKW = PK(constants.KW);
-  return r;
-}
 
 constexpr std::string_view kValuePair = "      ##.###                  ##.### ";
 
@@ -62,10 +35,12 @@ void ShowPhScalesAndPk(Console& console, PhScale phScale, ConstantsChoice consta
                        Kso4Choice kso4Choice, float ta, float tc, float sal,
                        ConstantSet& constants, TotalSet& totals, float tempIn, float presIn,
                        float tempOut, float presOut) {
-  const ScalesAndPk in = EvaluateAt(phScale, constantsChoice, kso4Choice, ta, tc, sal, constants,
-                                    totals, tempIn, presIn);
-  const ScalesAndPk out = EvaluateAt(phScale, constantsChoice, kso4Choice, ta, tc, sal, constants,
-                                     totals, tempOut, presOut);
+  SampleOptions o;
+  o.phScale = phScale;
+  o.constantsChoice = constantsChoice;
+  o.kso4Choice = kso4Choice;
+  const ScalesAndPk in = EvaluatePhScalesAndPk(o, ta, tc, sal, constants, totals, tempIn, presIn);
+  const ScalesAndPk out = EvaluatePhScalesAndPk(o, ta, tc, sal, constants, totals, tempOut, presOut);
 
   if (constantsChoice == kFreshwater) {
     PrintPkLine(console, "  pH  ", in.pH, out.pH);

@@ -1,0 +1,86 @@
+#include "sample/report.h"
+
+#include <limits>
+
+namespace ventiq {
+namespace {
+
+constexpr double kPerMillion = 1000000.0;  // mol/kg-SW -> umol/kg-SW, atm -> uatm, ppm
+constexpr float kNotShown = std::numeric_limits<float>::quiet_NaN();
+
+// A value as the pages scale it: the product in double, rounded to single.
+float Shown(double value) { return static_cast<float>(value * kPerMillion); }
+
+ConditionReport ReportAt(const SampleOptions& o, const ScalesAndPk& scales, const CarbonState& carbon,
+                         const DerivedResults& d, float t, float p) {
+  const bool geosecs = o.constantsChoice == kGeosecs;
+  const bool freshwater = o.constantsChoice == kFreshwater;
+  ConditionReport r;
+  r.ta = Shown(carbon.ta);
+  r.tc = Shown(carbon.tc);
+  r.ph = carbon.ph;
+  r.fco2 = Shown(carbon.fco2);
+  r.pco2 = Shown(carbon.pco2);
+  r.xco2 = Shown(d.xco2);
+  // The breakdown page: contributions formed in double, then scaled.
+  r.hco3 = Shown(d.hco3);
+  r.co3 = Shown(d.co3);
+  r.co2 = Shown(static_cast<double>(carbon.tc) - d.hco3 - d.co3);
+  r.alkCarbonate = Shown(2.0 * d.co3 + d.hco3);
+  r.alkBorate = freshwater ? kNotShown : Shown(d.bAlk);
+  r.alkHydroxide = geosecs ? kNotShown : Shown(d.oh);
+  r.alkPhosphate = geosecs || freshwater ? kNotShown : Shown(d.pAlk);
+  r.alkSilicate = geosecs || freshwater ? kNotShown : Shown(d.siAlk);
+  r.revelle = d.revelle;
+  r.omegaCalcite = freshwater ? kNotShown : d.omegaCa;
+  r.omegaAragonite = freshwater ? kNotShown : d.omegaAr;
+  // The pH-scale page.
+  r.phTotal = freshwater ? kNotShown : scales.scales.pHtot;
+  r.phSeawater = freshwater ? kNotShown : scales.scales.pHsws;
+  r.phFree = freshwater ? kNotShown : scales.scales.pHfree;
+  r.phNbs = freshwater ? kNotShown : scales.scales.pHNBS;
+  r.fH = freshwater ? kNotShown : scales.fH;
+  r.pK1 = scales.pK1;
+  r.pK2 = scales.pK2;
+  r.pKW = geosecs ? kNotShown : scales.pKW;
+  r.pKB = freshwater ? kNotShown : scales.pKB;
+  r.temperature = t;
+  r.pressure = p;
+  return r;
+}
+
+}  // namespace
+
+ScalesAndPk EvaluatePhScalesAndPk(const SampleOptions& o, float ta, float tc, float sal,
+                                  ConstantSet& constants, TotalSet& totals, float t, float p) {
+  ScalesAndPk r;
+  const GasFactors gas =
+      ComputeConstants(o.phScale, o.constantsChoice, o.kso4Choice, sal, t, p, constants, totals);
+  r.fH = gas.fH;
+  const float k1 = constants.K1;
+  const float k2 = constants.K2;
+  // Peng et al's alkalinity includes TP; the solver works without it.
+  const float taSolved = o.constantsChoice == kPeng ? LowerTaByTp(ta, totals) : ta;
+  r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
+  r.scales = ConvertPhToAllScales(o.phScale, r.pH, constants, totals, r.fH);
+  r.pK1 = PK(k1);
+  r.pK2 = PK(k2);
+  if (o.constantsChoice != kFreshwater) r.pKB = PK(constants.KB);
+  if (o.constantsChoice != kGeosecs) r.pKW = PK(constants.KW);
+  return r;
+}
+
+SampleReport ReportSample(const SampleOptions& o, SampleState& s) {
+  const SampleConditions& c = s.conditions;
+  const ScalesAndPk in =
+      EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempIn, c.presIn);
+  const ScalesAndPk out =
+      EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempOut, c.presOut);
+  const CarbonState atOutput{s.input.ta, s.input.tc, s.phOut, s.fco2Out, s.pco2Out};
+  SampleReport report;
+  report.in = ReportAt(o, in, s.input, s.derivedIn, c.tempIn, c.presIn);
+  report.out = ReportAt(o, out, atOutput, s.derivedOut, c.tempOut, c.presOut);
+  return report;
+}
+
+}  // namespace ventiq
