@@ -1,6 +1,6 @@
 // Whole batch runs over small CR LF fixture files: the output file line by
-// line against golden files (computed by the program, checked by eye, date
-// masked), and the behaviours of the reader and the writer that show in it.
+// line against golden files (regression guards, date masked), and the
+// behaviours of the reader and the writer that show in it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -60,6 +60,13 @@ std::string AfterEcho(const std::string& line, int echoFields) {
 }
 
 // ---------------------------------------------------------------- goldens
+
+// Regression guards: each golden is the program's own output, checked by eye
+// when it was made, not an independent result. They hold every byte of the
+// output file as it stands (headers, layout, rounding, designators, the
+// choices 6, 7 and 8, pCO2 columns) at conditions for which no published
+// check value exists. The numbers are checked against an independent hand
+// calculation in check_values_test.cpp, at the conditions of the check values.
 
 struct GoldenCase {
   const char* name;

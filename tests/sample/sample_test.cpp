@@ -13,9 +13,12 @@
 #include "base/run_error.h"
 #include "chemistry/chemistry.h"
 #include "sample/sample.h"
+#include "support/hand_calculation.h"
 
 namespace ventiq {
 namespace {
+
+using testing::HandCalculation;
 
 constexpr double kMicro = 1e-6;  // umol/kg-SW and uatm to mol/kg-SW and atm
 
@@ -45,47 +48,7 @@ SampleOptions OptionsFor(InputPair pair, ConstantsChoice choice = kRoy) {
 
 // ------------------------------------------------------- the hand calculation
 
-// The carbonate system at S = 35, t = 25 deg C, 1 atm, total scale, without
-// phosphate and silicate, from the published check values of the fits:
-//   K0   Weiss (1974)                   ln K0  = -3.5617
-//   K1   Roy et al (1993)               ln K1  = -13.4847
-//   K2   Roy et al (1993)               ln K2  = -20.5504
-//   KB   Dickson (1990)                 ln KB  = -19.7964
-//   KW   Millero (1995), total scale    ln KW  = -30.434
-//   KSO4 Dickson (1990), free scale     ln KS  = -2.30
-//   KF   Dickson and Riley (1979), free ln KF  = -6.0468
-// and the totals per unit chlorinity (Cl = S / 1.80655): boron 0.000232 /
-// 10.811 (Uppstrom 1974), sulfate 0.14 / 96.062 (Morris and Riley 1966),
-// fluoride 0.000067 / 18.998 (Riley 1965), all in mol/kg-SW. Then, with
-// H = 10^-pH and Hfree = H / (1 + TS / KS) (Dickson 1981, without the minor
-// bases):
-//   TA   = TC (K1 H + 2 K1 K2) / (H^2 + K1 H + K1 K2) + TB KB / (KB + H)
-//          + KW / H - Hfree - TS / (1 + KS / Hfree) - TF / (1 + KF / Hfree)
-//   fCO2 = TC H^2 / (H^2 + K1 H + K1 K2) / K0
-struct HandCalculation {
-  double K0 = std::exp(-3.5617), K1 = std::exp(-13.4847), K2 = std::exp(-20.5504);
-  double KB = std::exp(-19.7964), KW = std::exp(-30.434), KS = std::exp(-2.30), KF = std::exp(-6.0468);
-  double chlorinity = 35 / 1.80655;
-  double TB = 0.000232 / 10.811 * chlorinity;
-  double TS = 0.14 / 96.062 * chlorinity;
-  double TF = 0.000067 / 18.998 * chlorinity;
-
-  double CarbonateShare(double H) const { return K1 * H + 2 * K1 * K2; }
-  double Denominator(double H) const { return H * H + K1 * H + K1 * K2; }
-
-  // TA in mol/kg-SW from TC in mol/kg-SW and pH.
-  double Ta(double TC, double pH) const {
-    const double H = std::pow(10.0, -pH);
-    const double Hfree = H / (1 + TS / KS);
-    return TC * CarbonateShare(H) / Denominator(H) + TB * KB / (KB + H) + KW / H - Hfree -
-           TS / (1 + KS / Hfree) - TF / (1 + KF / Hfree);
-  }
-  // fCO2 in atm from TC in mol/kg-SW and pH.
-  double Fco2(double TC, double pH) const {
-    const double H = std::pow(10.0, -pH);
-    return TC * H * H / Denominator(H) / K0;
-  }
-};
+// support/hand_calculation.h: the system from the published check values.
 
 // How far the program may be from the hand calculation. The check values are
 // printed to 4 decimals of ln K (5e-5 of K); KW reaches the total scale by
