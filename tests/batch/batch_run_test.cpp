@@ -20,17 +20,17 @@ namespace ventiq::testing {
 namespace {
 
 struct RunOptionsCase {
-  InputPair pair = 1;
+  InputPair pair = kPairTaTc;
   const char* co2 = "f";
-  ConstantsChoice constants = 1;
+  ConstantsChoice constants = kRoy;
 };
 
 void Apply(const RunOptionsCase& options, ProgramState& state) {
   state.options.inputPair = options.pair;
   state.options.co2Choice = options.co2;
   state.options.constantsChoice = options.constants;
-  if (options.constants == 6 || options.constants == 7) state.options.phScale = PhScale::Nbs;
-  if (options.constants == 8) state.options.phScale = PhScale::Fresh;
+  if (UsesGeosecsSet(options.constants)) state.options.phScale = PhScale::Nbs;
+  if (options.constants == kFreshwater) state.options.phScale = PhScale::Fresh;
 }
 
 class BatchRunTest : public ScratchDirectoryTest {
