@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "chemistry/chemistry.h"
 #include "console/console.h"
 #include "help/help.h"
 #include "options/options.h"
@@ -170,16 +171,16 @@ void ChooseInputMode(Console& console, std::string& inputMode) {
 // "3.0" are not picks, and an unlisted answer redraws without the bell.
 void ChooseConstants(Console& console, ConstantsChoice& constantsChoice, PhScale& phScale) {
   const std::int16_t shownDefault =
-      (constantsChoice >= 1 && constantsChoice <= 8) ? constantsChoice : std::int16_t{0};
+      (constantsChoice >= kRoy && constantsChoice <= kFreshwater) ? constantsChoice : std::int16_t{0};
   for (;;) {
     const std::string answer = DrawAndAsk(console, kConstantsScreen, shownDefault);
     if (OfferedHelp(console, kConstantsScreen, answer)) continue;
     if (answer.empty()) return;
-    if (answer.size() != 1 || answer[0] < '1' || answer[0] > '8') continue;
+    if (answer.size() != 1 || answer[0] < '0' + kRoy || answer[0] > '0' + kFreshwater) continue;
     const auto pick = static_cast<ConstantsChoice>(answer[0] - '0');
     // GEOSECS and Peng are defined on the NBS scale; freshwater has its own key.
-    if (pick == 6 || pick == 7) phScale = PhScale::Nbs;
-    if (pick == 8) phScale = PhScale::Fresh;
+    if (pick == kGeosecs || pick == kPeng) phScale = PhScale::Nbs;
+    if (pick == kFreshwater) phScale = PhScale::Fresh;
     constantsChoice = pick;
     return;
   }
@@ -191,7 +192,7 @@ void ChooseCo2Choice(Console& console, std::string& co2Choice) {
 }
 
 void ChooseKso4(Console& console, Kso4Choice& kso4Choice) {
-  const std::int16_t shownDefault = (kso4Choice == 1 || kso4Choice == 2) ? kso4Choice : std::int16_t{0};
+  const std::int16_t shownDefault = (kso4Choice == kKso4Dickson || kso4Choice == kKso4Khoo) ? kso4Choice : std::int16_t{0};
   const std::int16_t n = PickRow(console, kKso4Screen, shownDefault);
   if (n > 0) kso4Choice = n;
 }

@@ -6,13 +6,14 @@
 
 #include "console/console.h"
 #include "options/options.h"
+#include "sample/sample.h"
 
 namespace ventiq {
 namespace {
 
 constexpr std::string_view kTitle = "    Choose one of the following (#): ";
 constexpr std::int16_t kAnswerColumn = 38;
-constexpr InputPair kPairCount = 6;
+constexpr InputPair kPairCount = kPairPhFco2;
 
 // With fCO2 the list has a heading; with pCO2 it has none, so its pair lines
 // start two rows higher.
@@ -59,7 +60,7 @@ void ChooseInputPair(Console& console, InputPair& inputPair, const std::string& 
       inputPair = shownDefault;
       return;
     }
-    if (inputPair >= 1 && inputPair <= kPairCount) return;
+    if (inputPair >= kPairTaTc && inputPair <= kPairCount) return;
     console.Beep();
   }
 }

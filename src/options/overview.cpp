@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "chemistry/chemistry.h"
 #include "console/console.h"
 #include "core/control.h"
 #include "help/help.h"
@@ -40,7 +41,7 @@ std::string_view InputModeText(const std::string& inputMode) {
 }
 
 std::string_view ConstantsText(ConstantsChoice choice) {
-  if (choice < 1 || choice > 8) return "";
+  if (choice < kRoy || choice > kFreshwater) return "";
   return kConstantsNames[static_cast<std::size_t>(choice)];
 }
 
@@ -51,8 +52,8 @@ std::string_view Co2ChoiceText(const std::string& co2Choice) {
 }
 
 std::string_view Kso4Text(Kso4Choice choice) {
-  if (choice == 1) return "Dickson    ";
-  if (choice == 2) return "Khoo et al ";
+  if (choice == kKso4Dickson) return "Dickson    ";
+  if (choice == kKso4Khoo) return "Khoo et al ";
   return "";
 }
 

@@ -6,6 +6,7 @@
 // not shown.
 #include <string_view>
 
+#include "chemistry/chemistry.h"
 #include "console/console.h"
 #include "console/format.h"
 #include "screens/result_pages.h"
@@ -40,8 +41,8 @@ void PrintTotal(Console& console, std::string_view label, float total) {
 
 void ShowAlkalinityBreakdown(Console& console, ConstantsChoice constantsChoice, float ta,
                              float tc, const DerivedResults& in, const DerivedResults& out) {
-  const bool geosecs = constantsChoice == 6;
-  const bool freshwater = constantsChoice == 8;
+  const bool geosecs = constantsChoice == kGeosecs;
+  const bool freshwater = constantsChoice == kFreshwater;
   PrintContribution(console, "C Alk         ", 2.0 * in.co3 + in.hco3, 2.0 * out.co3 + out.hco3);
   if (!freshwater) PrintContribution(console, "Boron Alk     ", in.bAlk, out.bAlk);
   if (!geosecs) PrintContribution(console, "OH            ", in.oh, out.oh);

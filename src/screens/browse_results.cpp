@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "core/control.h"
+#include "sample/sample.h"
 #include "screens/result_pages.h"
 #include "screens/screens.h"
 #include "screens/sensitivities.h"
@@ -31,7 +32,7 @@ MainResults MainResultsOf(float fco2, float pco2, const DerivedResults& derived)
 // Prints page 1's body. Returns false when pair 5 found no solution for a
 // stepped input: the no-solution text has then been shown.
 bool ShowSensitivityPage(Console& console, ProgramState& state) {
-  const bool pair5 = state.options.inputPair == 5;
+  const bool pair5 = state.options.inputPair == kPairTcFco2;
   if (pair5) state.noSolution = false;
   ShowSensitivities(console, state);
   if (pair5 && state.noSolution) {

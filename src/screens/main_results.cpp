@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "chemistry/chemistry.h"
 #include "console/console.h"
 #include "console/format.h"
 #include "screens/result_pages.h"
@@ -124,11 +125,11 @@ void ShowMainResults(Console& console, ConstantsChoice constantsChoice, const Ma
              {Scaled(in.xco2, kMicro), Scaled(out.xco2, kMicro)}, Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   // GEOSECS and Peng et al take the fugacity factor as 1.
-  if (constantsChoice == 6) {
+  if (constantsChoice == kGeosecs) {
     PrintText(console, "    GEOSECS does not distinguish between fCO2 and pCO2. ",
               Ending::LineEnd);
     PrintText(console, "", Ending::LineEnd);
-  } else if (constantsChoice == 7) {
+  } else if (constantsChoice == kPeng) {
     PrintText(console, "    Peng et al do not distinguish between fCO2 and pCO2. ",
               Ending::LineEnd);
     PrintText(console, "", Ending::LineEnd);
@@ -138,7 +139,7 @@ void ShowMainResults(Console& console, ConstantsChoice constantsChoice, const Ma
   PrintText(console, "", Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   // Fresh water has no calcium fit, so no saturation states.
-  if (constantsChoice == 8) return;
+  if (constantsChoice == kFreshwater) return;
   PrintValuePair(console, "    Omega for calcite   ", kNarrowPair, in.omegaCa, out.omegaCa);
   PrintValuePair(console, "    Omega for aragonite ", kNarrowPair, in.omegaAr, out.omegaAr);
 }

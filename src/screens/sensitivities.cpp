@@ -333,7 +333,7 @@ void PrintTable(Console& console, const ProgramState& state, const PairMember& m
 
 void ShowSensitivities(Console& console, ProgramState& state) {
   const InputPair pair = state.options.inputPair;
-  if (pair < 1 || pair > 6) return;
+  if (pair < kPairTaTc || pair > kPairPhFco2) return;
   const PairMember& member = kMembers[static_cast<std::size_t>(pair - 1)];
   const BaseValues base{state.input.ta,   state.input.tc, state.conditions.sal,
                         state.input.ph,   state.input.fco2, state.input.pco2,

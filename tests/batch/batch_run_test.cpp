@@ -1,6 +1,6 @@
 // Whole batch runs over small CR LF fixture files: the output file line by
-// line against golden files (computed by the program, checked by eye, date
-// masked), and the behaviours of the reader and the writer that show in it.
+// line against golden files (regression guards, date masked), and the
+// behaviours of the reader and the writer that show in it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -20,17 +20,17 @@ namespace ventiq::testing {
 namespace {
 
 struct RunOptionsCase {
-  InputPair pair = 1;
+  InputPair pair = kPairTaTc;
   const char* co2 = "f";
-  ConstantsChoice constants = 1;
+  ConstantsChoice constants = kRoy;
 };
 
 void Apply(const RunOptionsCase& options, ProgramState& state) {
   state.options.inputPair = options.pair;
   state.options.co2Choice = options.co2;
   state.options.constantsChoice = options.constants;
-  if (options.constants == 6 || options.constants == 7) state.options.phScale = PhScale::Nbs;
-  if (options.constants == 8) state.options.phScale = PhScale::Fresh;
+  if (UsesGeosecsSet(options.constants)) state.options.phScale = PhScale::Nbs;
+  if (options.constants == kFreshwater) state.options.phScale = PhScale::Fresh;
 }
 
 class BatchRunTest : public ScratchDirectoryTest {
@@ -60,6 +60,13 @@ std::string AfterEcho(const std::string& line, int echoFields) {
 }
 
 // ---------------------------------------------------------------- goldens
+
+// Regression guards: each golden is the program's own output, checked by eye
+// when it was made, not an independent result. They hold every byte of the
+// output file as it stands (headers, layout, rounding, designators, the
+// choices 6, 7 and 8, pCO2 columns) at conditions for which no published
+// check value exists. The numbers are checked against an independent hand
+// calculation in check_values_test.cpp, at the conditions of the check values.
 
 struct GoldenCase {
   const char* name;

@@ -1,5 +1,5 @@
-// Shared pieces of the batch tests: a scratch directory that becomes the
-// working directory, file helpers, and a batch run driven by scripted answers.
+// Shared pieces of the batch tests: a batch run driven by scripted answers,
+// and the scratch directory and file helpers of support/file_test_support.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_test_support.h"
+#include "support/screen_rows.h"
 #include "support/scripted_backend.h"
 #include "batch/batch.h"
 #include "console/console.h"
@@ -21,33 +23,6 @@
 #include "core/program_state.h"
 
 namespace ventiq::testing {
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-// Rows from..to of a screen, trailing blanks removed, each followed by '\n'.
-inline std::string Rows(const ScreenModel& screen, int from, int to) {
-  std::string text;
-  for (int row = from; row <= to; ++row) {
-    std::string line = screen.RowText(row);
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + '\n';
-  }
-  return text;
-}
-
-inline std::filesystem::path FixturePath(const std::string& name) {
-  return std::filesystem::path(VENTIQ_FIXTURES_DIR) / name;
-}
 
 // The date of the first header line replaced by a fixed text.
 inline std::string MaskDate(const std::string& output) {
@@ -70,33 +45,6 @@ inline std::vector<std::string> Lines(const std::string& text) {
   }
   return lines;
 }
-
-// A fresh directory for each test, made the working directory so that the
-// names typed in the dialog are short and the header lines do not depend on it.
-class ScratchDirectoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ventiq_batch_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  // Copies a fixture into the scratch directory under the given name.
-  void CopyFixture(const std::string& fixture, const std::string& as) {
-    std::filesystem::copy_file(FixturePath(fixture), dir_ / as);
-  }
-
-  std::filesystem::path dir_;
-  std::filesystem::path previous_;
-};
 
 // The answers of the set-up dialog; empty means <enter>.
 struct SetupAnswers {

@@ -1,30 +1,19 @@
-// The files of a batch run on this system: the codes of failed opens and
-// writes, and output that survives every way of leaving.
+// The file layer on this system: the codes of failed opens and writes, and
+// output that survives every way of leaving.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include "core/output_target.h"
 #include "files/file_io.h"
-#include "batch_test_support.h"
+#include "support/file_test_support.h"
 
 namespace ventiq::testing {
 namespace {
 
-std::int16_t CodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunError& error) {
-    return error.code();
-  }
-  return 0;
-}
-
-class BatchFilesTest : public ScratchDirectoryTest {
+class FileIoTest : public ScratchDirectoryTest {
  protected:
   void SetUp() override {
     ScratchDirectoryTest::SetUp();
@@ -33,7 +22,7 @@ class BatchFilesTest : public ScratchDirectoryTest {
   }
 };
 
-TEST_F(BatchFilesTest, FailedOpensGiveTheirCodes) {
+TEST_F(FileIoTest, FailedOpensGiveTheirCodes) {
   struct Case {
     const char* path;
     bool output;
@@ -53,7 +42,7 @@ TEST_F(BatchFilesTest, FailedOpensGiveTheirCodes) {
     SCOPED_TRACE(std::string(c.path) + (c.output ? " (output)" : " (input)"));
     EXPECT_EQ(CodeOf([&] {
                 if (c.output) {
-                  OutputTarget::OpenFile(c.path);
+                  OutputFile::OpenFile(c.path);
                 } else {
                   std::string opened;
                   BatchInputFile::Open(c.path, opened);
@@ -61,12 +50,12 @@ TEST_F(BatchFilesTest, FailedOpensGiveTheirCodes) {
               }),
               c.code);
   }
-  EXPECT_EQ(CodeOf([] { OutputTarget::OpenFile(std::string(300, 'n') + ".out"); }), 64);
-  EXPECT_EQ(CodeOf([] { OutputTarget::OpenFile(std::string("a\0b", 3)); }), 64);
+  EXPECT_EQ(CodeOf([] { OutputFile::OpenFile(std::string(300, 'n') + ".out"); }), 64);
+  EXPECT_EQ(CodeOf([] { OutputFile::OpenFile(std::string("a\0b", 3)); }), 64);
 }
 
 // The system refuses to create a file under /sys even for root.
-TEST_F(BatchFilesTest, RefusedOutputIsPermissionDenied) {
+TEST_F(FileIoTest, RefusedOutputIsPermissionDenied) {
   const char* const path = "/sys/ventiq-test.out";
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd >= 0) {
@@ -74,31 +63,31 @@ TEST_F(BatchFilesTest, RefusedOutputIsPermissionDenied) {
     unlink(path);
     GTEST_SKIP() << "this process may create " << path;
   }
-  EXPECT_EQ(CodeOf([&] { OutputTarget::OpenFile(path); }), 70);
+  EXPECT_EQ(CodeOf([&] { OutputFile::OpenFile(path); }), 70);
 }
 
-TEST_F(BatchFilesTest, OutputInAReadOnlyDirectoryIsPermissionDenied) {
+TEST_F(FileIoTest, OutputInAReadOnlyDirectoryIsPermissionDenied) {
   std::filesystem::create_directory(dir_ / "readonly");
   std::filesystem::permissions(dir_ / "readonly", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (access((dir_ / "readonly").c_str(), W_OK) == 0) {
     GTEST_SKIP() << "this process writes into read-only directories (root)";
   }
-  EXPECT_EQ(CodeOf([] { OutputTarget::OpenFile("readonly/x.out"); }), 70);
+  EXPECT_EQ(CodeOf([] { OutputFile::OpenFile("readonly/x.out"); }), 70);
 }
 
-TEST_F(BatchFilesTest, MissingDevicesAreUnavailable) {
+TEST_F(FileIoTest, MissingDevicesAreUnavailable) {
   if (std::filesystem::exists("/dev/lp2")) GTEST_SKIP() << "/dev/lp2 exists";
-  EXPECT_EQ(CodeOf([] { OutputTarget::OpenDevice("/dev/lp2"); }), 68);
+  EXPECT_EQ(CodeOf([] { OutputFile::OpenDevice("/dev/lp2"); }), 68);
 }
 
 // A full disk is a run error, at the flush that finds it, never a silent loss.
-TEST_F(BatchFilesTest, FullDiskIsReported) {
-  auto target = OutputTarget::OpenFile("/dev/full");
+TEST_F(FileIoTest, FullDiskIsReported) {
+  auto target = OutputFile::OpenFile("/dev/full");
   target->Write("one line");
   target->LineEnd();
   EXPECT_EQ(CodeOf([&] { target->Close(); }), 61);
 
-  auto large = OutputTarget::OpenFile("/dev/full");
+  auto large = OutputFile::OpenFile("/dev/full");
   const std::string chunk(64 * 1024, 'x');
   EXPECT_EQ(CodeOf([&] {
               for (int i = 0; i < 16; ++i) large->Write(chunk);
@@ -106,10 +95,10 @@ TEST_F(BatchFilesTest, FullDiskIsReported) {
             61);
 }
 
-TEST_F(BatchFilesTest, OutputIsKeptWhenTheTargetIsDestroyedWithoutClose) {
+TEST_F(FileIoTest, OutputIsKeptWhenTheFileIsDestroyedWithoutClose) {
   std::string expected;
   {
-    auto target = OutputTarget::OpenFile("kept.out");
+    auto target = OutputFile::OpenFile("kept.out");
     for (int i = 0; i < 50000; ++i) {
       const std::string line = "line " + std::to_string(i);
       target->Write(line);
@@ -118,18 +107,6 @@ TEST_F(BatchFilesTest, OutputIsKeptWhenTheTargetIsDestroyedWithoutClose) {
     }
   }
   EXPECT_EQ(ReadFile(dir_ / "kept.out"), expected);
-}
-
-TEST_F(BatchFilesTest, CloseAllFlushesAndWritingAfterwardsIsNotOpen) {
-  ProgramState state;
-  state.files.output = OutputTarget::OpenFile("closed.out");
-  state.files.output->Write("abc");
-  OutputTarget* const target = state.files.output.get();
-  target->Close();
-  EXPECT_EQ(ReadFile(dir_ / "closed.out"), "abc");
-  EXPECT_EQ(CodeOf([&] { target->Write("more"); }), 52);
-  state.files.CloseAll();
-  EXPECT_FALSE(state.files.output);
 }
 
 }  // namespace

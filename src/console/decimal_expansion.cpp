@@ -1,0 +1,350 @@
+// Decimal expansions and the free format of the console layer.
+//
+// Every number the program shows or writes passes through here, about 25 per
+// sample in a batch run, so the formatters work on small stack buffers and
+// append straight to the caller's string: no iostreams, no locale, no heap
+// allocation beyond the growth of that string. Decimal expansions come from
+// std::to_chars, which is exact and locale-independent.
+#include "console/decimal_expansion.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "console/format.h"
+
+namespace ventiq {
+namespace decimal {
+
+// ---------------------------------------------------------------------------
+// Decimal expansions
+
+// Expands a positive finite value to `count` significant digits (1 to 17),
+// correctly rounded by std::to_chars (ties to even on the exact binary value).
+Significand Expand(double value, int count) {
+  char text[48];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, count - 1);
+  Significand s;
+  const char* p = text;
+  s.digits[s.count++] = *p++;
+  if (*p == '.') {
+    for (++p; *p != 'e'; ++p) s.digits[s.count++] = *p;
+  }
+  ++p;  // 'e'
+  const bool negative = *p == '-';
+  ++p;
+  int exponent = 0;
+  for (; p < result.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+  s.exponent = negative ? -exponent : exponent;
+  return s;
+}
+
+// Rounds the digits to `keep` significant digits (keep < count), half away
+// from zero on the digits as they stand. A carry out of the first digit
+// ("999" to "100") raises the exponent by one.
+void RoundHalfAway(Significand& s, int keep) {
+  const bool up = s.digits[keep] >= '5';
+  s.count = keep;
+  if (!up) return;
+  int i = keep - 1;
+  while (i >= 0 && s.digits[i] == '9') s.digits[i--] = '0';
+  if (i >= 0) {
+    ++s.digits[i];
+  } else {
+    s.digits[0] = '1';  // all nines: 10^(exponent + 1); the rest are zeros already
+    ++s.exponent;
+  }
+}
+
+namespace {
+
+// Exact integer arithmetic on a stored single: a float is m * 2^k with m below
+// 2^24, so magnitude * 10^p rounded half away from zero can be computed without
+// any decimal expansion while it fits 64 bits. This is the fast path of both
+// formatters; the expansions above remain for the values it cannot take.
+struct ScaledInteger {
+  std::uint64_t truncated = 0;
+  std::uint64_t rounded = 0;
+};
+
+constexpr std::uint64_t kPowersOfTen[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+
+// magnitude (a non-negative finite single widened to double) times 10^power, for
+// power from -19 to 12; false when the result does not fit.
+bool ScaleExactly(double magnitude, int power, ScaledInteger& result) {
+  // The fields of the single: magnitude = m * 2^k.
+  const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(magnitude));
+  const int biased = static_cast<int>(bits >> 23);
+  std::uint64_t m = bits & 0x7FFFFFu;
+  int k = -149;  // subnormal
+  if (biased != 0) {
+    m |= 0x800000u;
+    k = biased - 150;
+  }
+  if (power >= 0) {
+    if (power > 12) return false;
+    const std::uint64_t n = m * kPowersOfTen[power];  // below 2^24 * 10^12 < 2^64
+    if (k >= 0) {
+      if (k >= 64 || n > (~0ULL >> k)) return false;
+      result.truncated = result.rounded = n << k;
+      return true;
+    }
+    // n / 2^s, rounded half away from zero: up exactly when bit s - 1 is set.
+    const int shift = -k;
+    result.truncated = shift >= 64 ? 0 : n >> shift;
+    const bool up = shift <= 64 && ((n >> (shift - 1)) & 1) != 0;
+    result.rounded = result.truncated + (up ? 1 : 0);
+    return true;
+  }
+  if (power < -19 || k < 0 || k > 39) return false;
+  const std::uint64_t whole = m << k;  // below 2^63
+  const std::uint64_t divisor = kPowersOfTen[-power];
+  result.truncated = whole / divisor;
+  const std::uint64_t remainder = whole % divisor;
+  result.rounded = result.truncated + (remainder >= divisor - remainder ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
+FixedDigits RoundToPlaces(double magnitude, int places) {
+  FixedDigits f;
+  if (magnitude == 0) return f;
+  // Below 2^24 and with at most 6 places, rounding the exact value gives the
+  // same digits as rounding its 16-digit expansion: a single m * 2^k that is
+  // not exactly on a half lies at least 1 / (2 m 10^places), over 2.9e-14 of
+  // its size, away from it, while the expansion moves it by at most 5e-16.
+  ScaledInteger scaled;
+  if (magnitude < 16777216.0 && places <= 6 && ScaleExactly(magnitude, places, scaled)) {
+    if (scaled.rounded == 0) return f;
+    const auto written = std::to_chars(f.digits, f.digits + sizeof f.digits, scaled.rounded);
+    f.count = static_cast<int>(written.ptr - f.digits);
+    f.low = -places;
+    return f;
+  }
+  Significand s = Expand(magnitude, 16);
+  // Number of digits from the first significant one down to 10^-places.
+  const int keep = s.exponent + 1 + places;
+  if (keep < 0) return f;
+  if (keep == 0) {
+    // The first digit stands just right of the last decimal place.
+    if (s.digits[0] >= '5') {
+      f.digits[0] = '1';
+      f.count = 1;
+      f.low = -places;
+    }
+    return f;
+  }
+  if (keep < s.count) RoundHalfAway(s, keep);
+  std::memcpy(f.digits, s.digits, static_cast<std::size_t>(s.count));
+  f.count = s.count;
+  f.low = s.exponent - s.count + 1;
+  return f;
+}
+
+void AppendDigits(std::string& out, const char* digits, int count) { out.append(digits, static_cast<std::size_t>(count)); }
+
+// Appends the exponent part "E+06", "E-08": the letter, the sign and at least
+// two digits.
+void AppendExponent(std::string& out, int exponent) {
+  out += 'E';
+  out += exponent < 0 ? '-' : '+';
+  const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+  if (magnitude >= 100) out += static_cast<char>('0' + magnitude / 100);
+  out += static_cast<char>('0' + magnitude / 10 % 10);
+  out += static_cast<char>('0' + magnitude % 10);
+}
+
+// ---------------------------------------------------------------------------
+// Free format
+
+namespace {
+
+// Whether value == mantissa * 10^exponent exactly, for a mantissa below 10^8.
+bool IsExactly(double value, std::uint64_t mantissa, int exponent) {
+  if (exponent >= 0) {
+    // A float equal to D * 10^j has 5^j dividing its 24-bit significand,
+    // which rules out j > 10; D * 10^10 < 2^64.
+    if (exponent > 10) return false;
+    std::uint64_t scaled = mantissa;
+    for (int i = 0; i < exponent; ++i) scaled *= 10;
+    if (value >= 18446744073709551616.0) return false;
+    const auto whole = static_cast<std::uint64_t>(value);
+    return static_cast<double>(whole) == value && whole == scaled;
+  }
+  // mantissa / 10^b is a binary fraction only when 5^b divides the mantissa;
+  // the quotient is then below 2^27 and ldexp of it is exact.
+  std::uint64_t odd = mantissa;
+  for (int i = 0; i < -exponent; ++i) {
+    if (odd % 5 != 0) return false;
+    odd /= 5;
+  }
+  return std::ldexp(static_cast<double>(odd), exponent) == value;
+}
+
+// The fast path for 1e-6 <= magnitude < 1e19: the decimal exponent E is found
+// by comparison and checked on the truncated digits, then magnitude * 10^(6-E)
+// is rounded exactly.
+bool SevenDigitsExactly(double magnitude, Significand& s) {
+  if (!(magnitude >= 1e-6 && magnitude < 1e19)) return false;
+  int exponent = 0;
+  while (exponent < 18 && magnitude >= static_cast<double>(kPowersOfTen[exponent + 1])) ++exponent;
+  if (exponent == 0) {
+    double power = 1;
+    while (exponent > -6 && magnitude < power) {
+      --exponent;
+      power /= 10;
+    }
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ScaledInteger scaled;
+    if (!ScaleExactly(magnitude, 6 - exponent, scaled)) return false;
+    if (scaled.truncated >= kPowersOfTen[7]) {
+      ++exponent;
+    } else if (scaled.truncated < kPowersOfTen[6]) {
+      --exponent;
+    } else {
+      std::uint64_t digits = scaled.rounded;
+      if (digits == kPowersOfTen[7]) {  // 9999999.5 and the like carry into a new digit
+        digits = kPowersOfTen[6];
+        ++exponent;
+      }
+      std::to_chars(s.digits, s.digits + 7, digits);
+      s.count = 7;
+      s.exponent = exponent;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A positive finite value rounded half away from zero to 7 significant digits
+// on its exact stored value, trailing zeros dropped.
+//
+// Outside the fast path: std::to_chars rounds correctly but breaks ties to
+// even, so the value is first expanded to 8 digits. If the 8th digit is not 5,
+// it decides the rounding by itself (it was itself correctly rounded, and a
+// carry into the 7th digit leaves a 0). If it is 5, the exact value may lie
+// above, below or exactly on the half: the correctly rounded 7 digits are then
+// taken from to_chars, and replaced by the rounding away from zero only when
+// the value is exactly the 8-digit tie.
+Significand SevenDigits(double magnitude) {
+  Significand s;
+  if (SevenDigitsExactly(magnitude, s)) {
+    while (s.count > 1 && s.digits[s.count - 1] == '0') --s.count;
+    return s;
+  }
+  s = Expand(magnitude, 8);
+  if (s.digits[7] != '5') {
+    RoundHalfAway(s, 7);
+  } else {
+    std::uint64_t tie = 0;
+    for (int i = 0; i < 8; ++i) tie = tie * 10 + static_cast<std::uint64_t>(s.digits[i] - '0');
+    if (IsExactly(magnitude, tie, s.exponent - 7)) {
+      RoundHalfAway(s, 7);
+    } else {
+      s = Expand(magnitude, 7);
+    }
+  }
+  while (s.count > 1 && s.digits[s.count - 1] == '0') --s.count;
+  return s;
+}
+
+// The free-format text of a value without the surrounding blanks. Infinities
+// and NaNs never reach the screens or the output file (arithmetic faults go to
+// the error trap); should one arrive it is written as INF, -INF or NAN.
+void AppendFreeDigits(std::string& out, float value) {
+  if (std::isnan(value)) {
+    out += "NAN";
+    return;
+  }
+  if (value < 0) out += '-';
+  if (std::isinf(value)) {
+    out += "INF";
+    return;
+  }
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  const Significand s = SevenDigits(std::fabs(static_cast<double>(value)));
+  const int lastPlace = s.exponent - s.count + 1;
+  if (lastPlace >= -7 && s.exponent <= 6) {
+    if (s.exponent >= 0) {
+      // Integer digits, padded with zeros, then the decimals if any.
+      const int integerDigits = s.exponent + 1;
+      if (s.count <= integerDigits) {
+        AppendDigits(out, s.digits, s.count);
+        out.append(static_cast<std::size_t>(integerDigits - s.count), '0');
+      } else {
+        AppendDigits(out, s.digits, integerDigits);
+        out += '.';
+        AppendDigits(out, s.digits + integerDigits, s.count - integerDigits);
+      }
+    } else {
+      // Below 1: no 0 before the point.
+      out += '.';
+      out.append(static_cast<std::size_t>(-s.exponent - 1), '0');
+      AppendDigits(out, s.digits, s.count);
+    }
+    return;
+  }
+  out += s.digits[0];
+  if (s.count > 1) {
+    out += '.';
+    AppendDigits(out, s.digits + 1, s.count - 1);
+  }
+  AppendExponent(out, s.exponent);
+}
+
+}  // namespace
+
+void AppendInteger(std::string& out, std::int16_t value) {
+  char text[8];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
+}
+
+}  // namespace decimal
+
+// ---------------------------------------------------------------------------
+
+void FormatFree(std::string& out, float value) {
+  if (!(value < 0)) out += ' ';  // the "-" comes with the digits
+  decimal::AppendFreeDigits(out, value);
+  out += ' ';
+}
+
+void FormatFree(std::string& out, std::int16_t value) {
+  if (value >= 0) out += ' ';
+  decimal::AppendInteger(out, value);
+  out += ' ';
+}
+
+void FormatCompact(std::string& out, float value) { decimal::AppendFreeDigits(out, value); }
+
+}  // namespace ventiq

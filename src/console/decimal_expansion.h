@@ -1,0 +1,59 @@
+// The decimal expansions under the console's number formats: the leading
+// significant digits of a value, rounding them half away from zero, a value
+// rounded to a number of decimal places, and the pieces of an exponent. Shared
+// by the free format and the pictures of the console layer; not part of its
+// interface (console/format.h is).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ventiq::decimal {
+
+// The leading significant digits of a positive finite value: value is
+// 0.d[0]d[1]... times 10^(exponent + 1), that is d[0].d[1]... times 10^exponent,
+// with d[0] never '0'.
+struct Significand {
+  char digits[24];
+  int count = 0;
+  int exponent = 0;
+};
+
+// Expands a positive finite value to `count` significant digits (1 to 17),
+// correctly rounded by std::to_chars (ties to even on the exact binary value).
+Significand Expand(double value, int count);
+
+// Rounds the digits to `keep` significant digits (keep < count), half away
+// from zero on the digits as they stand. A carry out of the first digit
+// ("999" to "100") raises the exponent by one.
+void RoundHalfAway(Significand& s, int keep);
+
+// The value, rounded to 16 significant digits, then rounded half away from zero
+// to `places` decimal places, kept as a run of digits whose last one stands at
+// 10^low: value = digits * 10^low. An empty run is zero. Digits beyond the run
+// (to the right of it, down to 10^-places) are zeros.
+struct FixedDigits {
+  char digits[24];
+  int count = 0;
+  int low = 0;
+  int High() const { return low + count - 1; }  // the place of the first digit
+  int IntegerDigits() const { return count == 0 || High() < 0 ? 0 : High() + 1; }
+  char DigitAt(int place) const {
+    if (place < low || place > High()) return '0';
+    return digits[High() - place];
+  }
+};
+
+FixedDigits RoundToPlaces(double magnitude, int places);
+
+// Appends count characters of digits.
+void AppendDigits(std::string& out, const char* digits, int count);
+
+// Appends the exponent part "E+06", "E-08": the letter, the sign and at least
+// two digits.
+void AppendExponent(std::string& out, int exponent);
+
+// Appends the decimal digits of value, with a "-" when it is negative.
+void AppendInteger(std::string& out, std::int16_t value);
+
+}  // namespace ventiq::decimal

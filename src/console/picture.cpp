@@ -1,0 +1,224 @@
+// The pictures of the console layer: fields of "#" with an optional point,
+// literal text between them, fixed-width and whole text fields, and the
+// exponent form of a number that overflows its field.
+#include <cmath>
+#include <cstring>
+
+#include "console/decimal_expansion.h"
+#include "console/format.h"
+
+namespace ventiq {
+namespace {
+
+using decimal::AppendDigits;
+using decimal::AppendExponent;
+using decimal::AppendInteger;
+using decimal::Expand;
+using decimal::FixedDigits;
+using decimal::RoundHalfAway;
+using decimal::RoundToPlaces;
+using decimal::Significand;
+
+enum class FieldKind { Numeric, FixedText, WholeText };
+
+struct Field {
+  FieldKind kind;
+  std::size_t begin = 0, end = 0;  // picture[begin, end) is the field
+  int integerPositions = 0;        // numeric: "#" before the point
+  int decimalPlaces = 0;           // numeric: "#" after the point
+  bool hasPoint = false;           // numeric
+  int width = 0;                   // fixed text: n + 2
+};
+
+// Recognises a field starting at picture[at], if there is one.
+bool FieldAt(std::string_view picture, std::size_t at, Field& field) {
+  const std::size_t size = picture.size();
+  const char c = picture[at];
+  if (c == '#' || (c == '.' && at + 1 < size && picture[at + 1] == '#')) {
+    field = Field{FieldKind::Numeric, at, at};
+    std::size_t p = at;
+    while (p < size && picture[p] == '#') ++p;
+    field.integerPositions = static_cast<int>(p - at);
+    if (p + 1 < size && picture[p] == '.' && picture[p + 1] == '#') {
+      field.hasPoint = true;
+      const std::size_t decimals = ++p;
+      while (p < size && picture[p] == '#') ++p;
+      field.decimalPlaces = static_cast<int>(p - decimals);
+    }
+    field.end = p;
+    return true;
+  }
+  if (c == '&') {
+    field = Field{FieldKind::WholeText, at, at + 1};
+    return true;
+  }
+  if (c == '\\') {
+    std::size_t p = at + 1;
+    while (p < size && picture[p] == ' ') ++p;
+    if (p < size && picture[p] == '\\') {
+      field = Field{FieldKind::FixedText, at, p + 1};
+      field.width = static_cast<int>(p + 1 - at);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes literal text from picture[at] up to the next field, which is returned
+// in field; false when the picture ends first.
+bool CopyLiteral(std::string& out, std::string_view picture, std::size_t at, Field& field) {
+  std::size_t start = at;
+  for (std::size_t p = at; p < picture.size(); ++p) {
+    const char c = picture[p];
+    if ((c == '#' || c == '.' || c == '&' || c == '\\') && FieldAt(picture, p, field)) {
+      out.append(picture.substr(start, p - start));
+      return true;
+    }
+  }
+  out.append(picture.substr(start));
+  return false;
+}
+
+// The exponent form of an overflowing field: "%", a sign position (a blank, or
+// a 0 when there are no other integer positions), i - 1 mantissa digits, the
+// point and d decimals, then E, sign and two digits. Two shapes have no room
+// for that and never occur in the program's pictures: a field without integer
+// positions (".##") shows only a "-" for a negative value and no sign position
+// otherwise, and a single "#" keeps one mantissa digit after its sign position.
+void AppendExponentField(std::string& out, double value, const Field& field) {
+  const bool negative = value < 0;
+  const int i = field.integerPositions;
+  const int mantissaIntegers = i == 0 ? 0 : ((i == 1 && field.decimalPlaces == 0) ? 1 : i - 1);
+  const int significant = mantissaIntegers + field.decimalPlaces;
+  Significand s = Expand(std::fabs(value), 16);
+  if (significant < s.count) RoundHalfAway(s, significant);
+  out += '%';
+  if (negative) {
+    out += '-';
+  } else if (i > 0) {
+    out += i == 1 ? '0' : ' ';
+  }
+  for (int k = 0; k < mantissaIntegers; ++k) out += k < s.count ? s.digits[k] : '0';
+  if (field.hasPoint) {
+    out += '.';
+    for (int k = mantissaIntegers; k < significant; ++k) out += k < s.count ? s.digits[k] : '0';
+  }
+  AppendExponent(out, s.exponent - mantissaIntegers + 1);
+}
+
+void AppendNumberField(std::string& out, double value, const Field& field) {
+  const int i = field.integerPositions;
+  const int d = field.decimalPlaces;
+  const bool negative = value < 0;  // the sign of the unrounded value
+  if (!std::isfinite(value)) {  // never from the program's results: see AppendFreeDigits
+    out += '%';
+    out += std::isnan(value) ? "NAN" : (negative ? "-INF" : "INF");
+    return;
+  }
+  const FixedDigits f = RoundToPlaces(std::fabs(value), d);
+  const int integerDigits = f.IntegerDigits();
+  const int sign = negative ? 1 : 0;
+  // A field without a point shows at least the digit 0.
+  const int needed = sign + (field.hasPoint ? integerDigits : (integerDigits > 0 ? integerDigits : 1));
+  const bool overflow = needed > i;
+  if (overflow && needed - i > 4) {
+    AppendExponentField(out, value, field);
+    return;
+  }
+  const bool leadingZero = integerDigits == 0 && (!field.hasPoint || needed < i);
+  const int length = needed + (leadingZero && field.hasPoint ? 1 : 0) + (field.hasPoint ? d + 1 : 0);
+  const int width = i + (field.hasPoint ? d + 1 : 0);
+  // The field's characters are written in place: one resize instead of a
+  // capacity check per character.
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(overflow ? length + 1 : width));
+  char* p = out.data() + start;
+  if (overflow) {
+    *p++ = '%';
+  } else {
+    for (int k = length; k < width; ++k) *p++ = ' ';
+  }
+  if (negative) *p++ = '-';
+  if (integerDigits == 0) {
+    if (leadingZero) *p++ = '0';
+  } else {
+    for (int place = integerDigits - 1; place >= 0; --place) *p++ = f.DigitAt(place);
+  }
+  if (field.hasPoint) {
+    *p++ = '.';
+    for (int place = -1; place >= -d; --place) *p++ = f.DigitAt(place);
+  }
+}
+
+void AppendTextField(std::string& out, std::string_view text, const Field& field) {
+  if (field.kind == FieldKind::WholeText) {
+    out.append(text);
+    return;
+  }
+  const auto width = static_cast<std::size_t>(field.width);
+  if (text.size() >= width) {
+    out.append(text.substr(0, width));
+  } else {
+    out.append(text);
+    out.append(width - text.size(), ' ');
+  }
+}
+
+// Writes one item into its field. The program's own pictures always pair
+// numbers with numeric fields and texts with text fields; a mismatched pair
+// still writes something readable: a number in a text field is written as its
+// comma-separated form, a text in a numeric field as it is.
+void AppendItem(std::string& out, const PictureItem& item, const Field& field) {
+  if (const auto* text = std::get_if<std::string_view>(&item)) {
+    if (field.kind == FieldKind::Numeric) {
+      out.append(*text);
+    } else {
+      AppendTextField(out, *text, field);
+    }
+    return;
+  }
+  const double value = std::holds_alternative<float>(item) ? static_cast<double>(std::get<float>(item))
+                                                           : static_cast<double>(std::get<std::int16_t>(item));
+  if (field.kind == FieldKind::Numeric) {
+    AppendNumberField(out, value, field);
+    return;
+  }
+  std::string compact;  // at most 14 characters: no heap allocation
+  if (std::holds_alternative<float>(item)) {
+    FormatCompact(compact, std::get<float>(item));
+  } else {
+    AppendInteger(compact, std::get<std::int16_t>(item));
+  }
+  AppendTextField(out, compact, field);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void FormatUsing(std::string& out, std::string_view picture, std::span<const PictureItem> items) {
+  Field field{};
+  std::size_t next = 0;
+  std::size_t at = 0;
+  bool anyField = false;
+  for (;;) {
+    if (!CopyLiteral(out, picture, at, field)) {
+      // End of the picture: start it again for the items left, if it has a field.
+      if (next >= items.size() || !anyField) return;
+      at = 0;
+      continue;
+    }
+    anyField = true;
+    if (next >= items.size()) return;
+    AppendItem(out, items[next++], field);
+    at = field.end;
+  }
+}
+
+std::string FormatUsing(std::string_view picture, std::initializer_list<PictureItem> items) {
+  std::string out;
+  FormatUsing(out, picture, std::span<const PictureItem>(items.begin(), items.size()));
+  return out;
+}
+
+}  // namespace ventiq
