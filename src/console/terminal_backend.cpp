@@ -1,6 +1,11 @@
 // The terminal backend, through ncurses.
 //
 // What it asks of the terminal, and why:
+// - The terminfo entry of TERM must know cursor addressing (cup); without it
+//   (TERM=dumb, a printing terminal) the constructor throws, so the program
+//   runs in plain mode instead of drawing rows that run together. The entry
+//   is first looked at through a screen that writes to /dev/null, so such a
+//   terminal receives nothing and keeps its modes.
 // - newterm on stdout/stdin with the terminfo entry of TERM. On terminals that
 //   have an alternate screen (smcup), curses mode runs there, so Finish draws
 //   the last screen again on the normal screen after leaving it.
@@ -23,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -44,15 +50,6 @@ struct CursorPosition {
   int row = 1, column = 1;
 };
 
-// What a cell looks like on the terminal: control characters as blanks, and
-// bytes outside ASCII (never written by the program) as '?'.
-char ShownCharacter(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (code < 0x20 || code == 0x7f) return ' ';
-  if (code >= 0x80) return '?';
-  return c;
-}
-
 std::string ShownRow(const ScreenModel& screen, int row) {
   std::string text = screen.RowText(row);
   for (char& c : text) c = ShownCharacter(c);
@@ -67,6 +64,34 @@ CursorPosition InsertionCursor(const ScreenModel& screen, std::size_t length, st
   const int offset = end - static_cast<int>(length - insertion);
   if (offset < 0) return {1, 1};  // scrolled off the top
   return {offset / ScreenModel::kColumns + 1, offset % ScreenModel::kColumns + 1};
+}
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Throws when the terminfo entry of TERM is unknown or cannot address the
+// cursor. The entry is loaded into a screen of its own whose output goes to
+// /dev/null and which is deleted again at once.
+void RequireCursorAddressing() {
+  const std::unique_ptr<std::FILE, FileCloser> sink(std::fopen("/dev/null", "w"));
+  if (sink == nullptr) return;  // the real start-up below reports any fault
+  SCREEN* probe = newterm(nullptr, sink.get(), stdin);
+  if (probe == nullptr) throw std::runtime_error("the terminal cannot be used (check TERM)");
+  set_term(probe);
+  const bool addressable = HasCapability("cup");
+  endwin();
+  delscreen(probe);
+  if (!addressable) {
+    const char* name = std::getenv("TERM");
+    throw std::runtime_error("the terminal (TERM=" + std::string(name == nullptr ? "" : name) +
+                             ") cannot move the cursor");
+  }
 }
 
 // Editing keys that arrive as control characters.
@@ -163,12 +188,11 @@ struct TerminalBackend::Impl {
 };
 
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
+  RequireCursorAddressing();
   impl_->terminal = newterm(nullptr, stdout, stdin);
   if (impl_->terminal == nullptr) throw std::runtime_error("the terminal cannot be used (check TERM)");
   set_term(impl_->terminal);
-  const char* enterAlternate = tigetstr("smcup");
-  impl_->hasAlternateScreen =
-      enterAlternate != nullptr && enterAlternate != reinterpret_cast<char*>(-1) && *enterAlternate != '\0';
+  impl_->hasAlternateScreen = HasCapability("smcup");
   cbreak();
   noecho();
   nonl();
@@ -287,10 +311,9 @@ void TerminalBackend::Finish(const ScreenModel& screen) {
   // the normal one, down to its last non-blank row (nothing after a clear).
   int lastRow = 0;
   for (int row = 1; row <= ScreenModel::kRows; ++row)
-    if (screen.RowText(row).find_first_not_of(' ') != std::string::npos) lastRow = row;
+    if (!ShownRowTrimmed(screen, row).empty()) lastRow = row;
   for (int row = 1; row <= lastRow; ++row) {
-    std::string text = ShownRow(screen, row);
-    text.erase(text.find_last_not_of(' ') + 1);
+    std::string text = ShownRowTrimmed(screen, row);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
