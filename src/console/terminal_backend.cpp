@@ -4,8 +4,9 @@
 // - The terminfo entry of TERM must know cursor addressing (cup); without it
 //   (TERM=dumb, a printing terminal) the constructor throws, so the program
 //   runs in plain mode instead of drawing rows that run together. The entry
-//   is first looked at through a screen that writes to /dev/null, so such a
-//   terminal receives nothing and keeps its modes.
+//   is looked at with setupterm on /dev/null before curses starts, so such a
+//   terminal receives nothing and keeps its modes (and a failed newterm,
+//   which leaks inside ncurses, is never tried for an unknown TERM).
 // - newterm on stdout/stdin with the terminfo entry of TERM. On terminals that
 //   have an alternate screen (smcup), curses mode runs there, so Finish draws
 //   the last screen again on the normal screen after leaving it.
@@ -28,7 +29,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -71,28 +71,9 @@ bool HasCapability(const char* name) {
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Throws when the terminfo entry of TERM is unknown or cannot address the
-// cursor. The entry is loaded into a screen of its own whose output goes to
-// /dev/null and which is deleted again at once.
-void RequireCursorAddressing() {
-  const std::unique_ptr<std::FILE, FileCloser> sink(std::fopen("/dev/null", "w"));
-  if (sink == nullptr) return;  // the real start-up below reports any fault
-  SCREEN* probe = newterm(nullptr, sink.get(), stdin);
-  if (probe == nullptr) throw std::runtime_error("the terminal cannot be used (check TERM)");
-  set_term(probe);
-  const bool addressable = HasCapability("cup");
-  endwin();
-  delscreen(probe);
-  if (!addressable) {
-    const char* name = std::getenv("TERM");
-    throw std::runtime_error("the terminal (TERM=" + std::string(name == nullptr ? "" : name) +
-                             ") cannot move the cursor");
-  }
-}
+// Throws when the terminfo entry of TERM is unknown or has no cursor
+// addressing. Defined at the end of this file, next to the terminfo header.
+void RequireCursorAddressing();
 
 // Editing keys that arrive as control characters.
 constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlH = 8, kCtrlU = 21;
@@ -320,4 +301,32 @@ void TerminalBackend::Finish(const ScreenModel& screen) {
   std::fflush(stdout);
 }
 
+}  // namespace ventiq
+
+// term.h defines a macro for every terminfo capability name (lines, columns,
+// bell, ...), so it comes after all other code of this file.
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
+
+namespace ventiq {
+namespace {
+
+void RequireCursorAddressing() {
+  const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (sink < 0) return;  // newterm then reports any fault with TERM
+  int found = 0;
+  const bool known = setupterm(nullptr, sink, &found) == OK;
+  const bool addressable = known && HasCapability("cup");
+  if (known) del_curterm(cur_term);
+  close(sink);
+  if (!known) throw std::runtime_error("the terminal cannot be used (check TERM)");
+  if (!addressable) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error("the terminal (TERM=" + std::string(term == nullptr ? "" : term) +
+                             ") cannot move the cursor");
+  }
+}
+
+}  // namespace
 }  // namespace ventiq

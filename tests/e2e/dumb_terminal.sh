@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A terminal that cannot place the cursor: TERM=dumb, and a terminfo entry
-# compiled here that is xterm with its cursor addressing (cup) cancelled. In
-# both the program says so in one line and runs in plain mode: every screen
-# is written as whole rows followed by the separator line, nothing the
-# terminal receives holds an escape sequence, the answers typed on the
-# terminal are taken one line each, and E at the options ends with status 0.
-# The pane runs in tmux at 80x25; everything sent to it is logged raw with
-# pipe-pane.
+# compiled here that is xterm with its cursor addressing (cup) cancelled; and
+# a TERM without terminfo entry. In each the program says so in one line and
+# runs in plain mode: every screen is written as whole rows followed by the
+# separator line, nothing the terminal receives holds an escape sequence, the
+# answers typed on the terminal are taken one line each, and E at the options
+# ends with status 0. The pane runs in tmux at 80x25; everything sent to it is
+# logged raw with pipe-pane.
 set -euo pipefail
 
 if ! command -v tmux >/dev/null 2>&1; then
@@ -41,7 +41,7 @@ SCRIPT
 chmod +x "$work/start.sh"
 
 check_terminal() {
-  local term=$1
+  local term=$1 note=$2
   rm -f "$work/go" "$work/raw.log"
   tm kill-session -t "$session" 2>/dev/null || true  # a fresh pane, so the new pipe opens
   program="$work/start.sh' '$term"
@@ -49,7 +49,7 @@ check_terminal() {
   tm pipe-pane -o -t "$session" "cat >>'$work/raw.log'"
   touch "$work/go"
 
-  wait_for "the note ($term)" pane_has "ventiq: the terminal (TERM=$term) cannot move the cursor; using plain mode"
+  wait_for "the note ($term)" pane_has "ventiq: $note; using plain mode"
   wait_for "the banner in plain mode ($term)" screens_written 1
   pane_has "$banner_title" || fail "$term: the banner title is not a row of its own"
   pane_has "                        Hit <enter> to continue." || fail "$term: the banner prompt is not a row of its own"
@@ -71,9 +71,11 @@ check_terminal() {
   echo "ok: TERM=$term runs in plain mode"
 }
 
-check_terminal dumb
+check_terminal dumb "the terminal (TERM=dumb) cannot move the cursor"
+# An unknown type, as before.
+check_terminal ventiq-no-such-type "the terminal cannot be used (check TERM)"
 if ((have_nocup)); then
-  check_terminal ventiq-nocup
+  check_terminal ventiq-nocup "the terminal (TERM=ventiq-nocup) cannot move the cursor"
 else
   echo "note: tic or the xterm entry is missing; the entry without cup is not checked"
 fi

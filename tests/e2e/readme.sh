@@ -195,4 +195,9 @@ diff <(printf '%s\n' "$expected") <(head -n "$shown" "$csv" | tr -d '\r' | sed '
 grep -q "^    ${answers[16]}\$" <<<"$(code_block "on the date of the run) begins:" | sed 's/^/    /')" ||
   fail "the README's results.csv does not show the extra header line"
 
+# Enter at "ANOTHER? (Y): " goes back to the options screen for another run.
+claims 'At the end of the input the program asks "ANOTHER? (Y): ": Enter or Y goes back to the options screen for another run, anything else ends the program.'
+(cd "$work/batch" && run_answers "${answers[@]:0:${#answers[@]}-1}" '' && ((count == ${#answers[@]} + 1)) &&
+  has "$work/run" "$count" "$options") || fail "Enter at ANOTHER? does not go back to the options screen"
+
 echo "README test passed: the start, both scripting examples and the batch answers"
