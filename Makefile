@@ -1,23 +1,75 @@
-# Thin wrapper around CMake. `make` builds build/ventiq, `make run` starts it,
-# `make test` builds and runs every test.
+# Thin wrapper around CMake. `make` builds build/ventiq and the tests,
+# `make run` builds the program alone and starts it, `make test` builds and
+# runs every test. `make run` and `make test` first see to the Debian packages
+# they need (see ENSURE_PACKAGES below).
 BUILD    ?= build
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-.PHONY: all run test bench test-asan clean deps
+# Debian packages. `make run` needs the compiler, CMake and ncurses; the tests
+# add GoogleTest and what the end-to-end runs drive (tmux for the terminal,
+# man-db and groff-base for the manual page, gnumeric's ssconvert for the
+# spreadsheet import); `make bench` adds Google Benchmark. `make` itself
+# comes from the package make.
+RUN_PACKAGES   ?= cmake g++ libncurses-dev
+TEST_PACKAGES  ?= $(RUN_PACKAGES) libgtest-dev libgmock-dev tmux man-db groff-base gnumeric
+BENCH_PACKAGES ?= libbenchmark-dev
+ALL_PACKAGES    = $(TEST_PACKAGES) $(BENCH_PACKAGES)
+
+# $(call ENSURE_PACKAGES,what,packages): every package not installed is
+# installed with apt-get when run as root (gnumeric, like the rest, without
+# its recommended GUI extras); otherwise the one command that installs them is
+# printed and make stops. Without dpkg (not Debian) nothing is checked.
+define ENSURE_PACKAGES
+@command -v dpkg-query >/dev/null 2>&1 || exit 0; \
+missing=; \
+for p in $(2); do \
+  dpkg-query -W -f='$${Status}' "$$p" 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+done; \
+[ -n "$$missing" ] || exit 0; \
+if [ "$$(id -u)" = 0 ]; then \
+  echo "$(1) needs these Debian packages:$$missing; installing them"; \
+  apt-get update -qq && \
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing </dev/null; \
+else \
+  if command -v sudo >/dev/null 2>&1; then as_root="sudo sh -c"; else as_root="su -c"; fi; \
+  echo "$(1) needs these Debian packages:$$missing. Install them (as root) with:"; \
+  echo "  $$as_root 'apt-get update && apt-get install --no-install-recommends$$missing'"; \
+  exit 1; \
+fi
+endef
+
+.PHONY: all run test bench test-asan clean deps deps-run deps-test
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(BUILD)/CMakeCache.txt:
 	@command -v cmake >/dev/null || { echo "cmake is missing: run 'make deps' (as root) first"; exit 1; }
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	$(CONFIGURE) $(CMAKE_FLAGS)
 
-run: all
-	./$(BUILD)/ventiq
+deps-run:
+	$(call ENSURE_PACKAGES,make run,$(RUN_PACKAGES))
 
-test: all
+deps-test:
+	$(call ENSURE_PACKAGES,make test,$(TEST_PACKAGES))
+
+# Everything a developer uses: the packages of the tests and the benchmarks.
+deps:
+	$(call ENSURE_PACKAGES,make deps,$(ALL_PACKAGES))
+
+# Only the program is built. A build directory configured here leaves the
+# tests out (so GoogleTest is not needed); `make test` turns them on again.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+run: deps-run
+	test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target ventiq
+	$(BUILD)/ventiq
+
+test: deps-test
+	grep -qs '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: all
@@ -37,12 +89,6 @@ fuzz:
 	test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz -DVENTIQ_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
-
-# Debian packages the build and the tests need (run as root on a fresh machine).
-deps:
-	apt-get update -qq
-	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends cmake g++ make \
-	  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base gnumeric
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -18,11 +19,24 @@ inline constexpr std::size_t kLongestLine = 255;
 // The separator line that follows every screen written in plain mode.
 inline constexpr std::string_view kAwaitsInputLine = "=== VENTIQ awaits input ===";
 
+// A screen cell as both backends show it: control characters (ESC, BEL, CR,
+// DEL...) as blanks and bytes outside ASCII as '?', so that text taken from
+// files never reaches the terminal as a control sequence.
+constexpr char ShownCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code < 0x20 || code == 0x7f) return ' ';
+  if (code >= 0x80) return '?';
+  return c;
+}
+
+// A row of the screen as shown, trailing blanks removed.
+std::string ShownRowTrimmed(const ScreenModel& screen, int row);
+
 // Plain mode, for scripts: answers are lines of `in` (LF or CR LF). Each time
-// an answer is needed, the 25 rows of the screen (trailing blanks removed) and
-// the separator line are written to `out`; the answer is then placed on the
-// screen as if typed. Answers waiting in the stream are not typed-ahead keys,
-// so nothing is ever discarded and pauses do not wait.
+// an answer is needed, the 25 rows of the screen as shown (ShownRowTrimmed)
+// and the separator line are written to `out`; the answer is then placed on
+// the screen as if typed. Answers waiting in the stream are not typed-ahead
+// keys, so nothing is ever discarded and pauses do not wait.
 class PlainBackend : public ConsoleBackend {
  public:
   PlainBackend(std::istream& in, std::ostream& out);
@@ -39,8 +53,9 @@ class PlainBackend : public ConsoleBackend {
   std::ostream& out_;
 };
 
-// The terminal, through ncurses. Throws std::runtime_error when the terminal
-// cannot be set up (unknown TERM, for instance).
+// The terminal, through ncurses. Throws std::runtime_error, with the text of a
+// one-line note, when the terminal cannot be set up: an unknown TERM, or a
+// terminal without cursor addressing (TERM=dumb).
 class TerminalBackend : public ConsoleBackend {
  public:
   TerminalBackend();

@@ -1,11 +1,19 @@
 // Plain mode: screens out as text, answers in as lines.
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "console/backends.h"
 #include "base/signals.h"
 
 namespace ventiq {
+
+std::string ShownRowTrimmed(const ScreenModel& screen, int row) {
+  std::string text = screen.RowText(row);
+  for (char& c : text) c = ShownCharacter(c);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
 
 PlainBackend::PlainBackend(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
@@ -16,7 +24,9 @@ void PlainBackend::Show(const ScreenModel& screen, bool waitingForKey) {
 }
 
 std::optional<std::string> PlainBackend::EditLine(ScreenModel& screen) {
-  out_ << screen.Text() << kAwaitsInputLine << '\n';
+  std::string dump;
+  for (int row = 1; row <= ScreenModel::kRows; ++row) (dump += ShownRowTrimmed(screen, row)) += '\n';
+  out_ << dump << kAwaitsInputLine << '\n';
   out_.flush();
   std::string line;
   if (!std::getline(in_, line)) {

@@ -1,6 +1,12 @@
 // The terminal backend, through ncurses.
 //
 // What it asks of the terminal, and why:
+// - The terminfo entry of TERM must know cursor addressing (cup); without it
+//   (TERM=dumb, a printing terminal) the constructor throws, so the program
+//   runs in plain mode instead of drawing rows that run together. The entry
+//   is looked at with setupterm on /dev/null before curses starts, so such a
+//   terminal receives nothing and keeps its modes (and a failed newterm,
+//   which leaks inside ncurses, is never tried for an unknown TERM).
 // - newterm on stdout/stdin with the terminfo entry of TERM. On terminals that
 //   have an alternate screen (smcup), curses mode runs there, so Finish draws
 //   the last screen again on the normal screen after leaving it.
@@ -44,15 +50,6 @@ struct CursorPosition {
   int row = 1, column = 1;
 };
 
-// What a cell looks like on the terminal: control characters as blanks, and
-// bytes outside ASCII (never written by the program) as '?'.
-char ShownCharacter(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (code < 0x20 || code == 0x7f) return ' ';
-  if (code >= 0x80) return '?';
-  return c;
-}
-
 std::string ShownRow(const ScreenModel& screen, int row) {
   std::string text = screen.RowText(row);
   for (char& c : text) c = ShownCharacter(c);
@@ -68,6 +65,15 @@ CursorPosition InsertionCursor(const ScreenModel& screen, std::size_t length, st
   if (offset < 0) return {1, 1};  // scrolled off the top
   return {offset / ScreenModel::kColumns + 1, offset % ScreenModel::kColumns + 1};
 }
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+}
+
+// Throws when the terminfo entry of TERM is unknown or has no cursor
+// addressing. Defined at the end of this file, next to the terminfo header.
+void RequireCursorAddressing();
 
 // Editing keys that arrive as control characters.
 constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlD = 4, kCtrlE = 5, kCtrlF = 6, kCtrlH = 8, kCtrlU = 21;
@@ -163,12 +169,11 @@ struct TerminalBackend::Impl {
 };
 
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
+  RequireCursorAddressing();
   impl_->terminal = newterm(nullptr, stdout, stdin);
   if (impl_->terminal == nullptr) throw std::runtime_error("the terminal cannot be used (check TERM)");
   set_term(impl_->terminal);
-  const char* enterAlternate = tigetstr("smcup");
-  impl_->hasAlternateScreen =
-      enterAlternate != nullptr && enterAlternate != reinterpret_cast<char*>(-1) && *enterAlternate != '\0';
+  impl_->hasAlternateScreen = HasCapability("smcup");
   cbreak();
   noecho();
   nonl();
@@ -287,14 +292,41 @@ void TerminalBackend::Finish(const ScreenModel& screen) {
   // the normal one, down to its last non-blank row (nothing after a clear).
   int lastRow = 0;
   for (int row = 1; row <= ScreenModel::kRows; ++row)
-    if (screen.RowText(row).find_first_not_of(' ') != std::string::npos) lastRow = row;
+    if (!ShownRowTrimmed(screen, row).empty()) lastRow = row;
   for (int row = 1; row <= lastRow; ++row) {
-    std::string text = ShownRow(screen, row);
-    text.erase(text.find_last_not_of(' ') + 1);
+    std::string text = ShownRowTrimmed(screen, row);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   std::fflush(stdout);
 }
 
+}  // namespace ventiq
+
+// term.h defines a macro for every terminfo capability name (lines, columns,
+// bell, ...), so it comes after all other code of this file.
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
+
+namespace ventiq {
+namespace {
+
+void RequireCursorAddressing() {
+  const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (sink < 0) return;  // newterm then reports any fault with TERM
+  int found = 0;
+  const bool known = setupterm(nullptr, sink, &found) == OK;
+  const bool addressable = known && HasCapability("cup");
+  if (known) del_curterm(cur_term);
+  close(sink);
+  if (!known) throw std::runtime_error("the terminal cannot be used (check TERM)");
+  if (!addressable) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error("the terminal (TERM=" + std::string(term == nullptr ? "" : term) +
+                             ") cannot move the cursor");
+  }
+}
+
+}  // namespace
 }  // namespace ventiq

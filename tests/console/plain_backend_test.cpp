@@ -62,5 +62,31 @@ TEST(PlainBackend, DumpsAreFreeOfEscapeCodesAndBells) {
                         "Last row:"}));
 }
 
+// Text taken from files reaches the screen as it is (an ID with ESC, BEL, CR);
+// the dump shows each such cell as the terminal does, so no control sequence
+// ever reaches standard output. Row 1 holds every byte value once.
+TEST(PlainBackend, DumpsShowControlCharactersAsBlanksAndOtherBytesAsQuestionMarks) {
+  std::istringstream in("x\n");
+  std::ostringstream out;
+  PlainBackend backend(in, out);
+  Console console(backend);
+  std::string everyByte;
+  for (int code = 0; code < 256; ++code) everyByte.push_back(static_cast<char>(code));
+  console.MoveCursor(1, 1);
+  PrintText(console, everyByte.substr(0, 80));  // controls 0-31, then ' ' to 'O'
+  console.MoveCursor(2, 1);
+  PrintText(console, everyByte.substr(80, 80));  // 'P' to DEL, then 0x80-0x9f
+  console.MoveCursor(3, 1);
+  PrintText(console, "ID\x1b[2J\a\rB\xc3\xa9\x1b");  // a trailing control is a trailing blank
+  console.MoveCursor(4, 1);
+  console.ReadLine("Next: ");
+
+  std::string printable;
+  for (int code = 0x20; code < 0x7f; ++code) printable.push_back(static_cast<char>(code));
+  const std::string row1 = std::string(32, ' ') + printable.substr(0, 48);
+  const std::string row2 = printable.substr(48) + " " + std::string(32, '?');
+  EXPECT_EQ(out.str(), Dump({row1, row2, "ID [2J  B??", "Next:"}));
+}
+
 }  // namespace
 }  // namespace ventiq

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `make install` into a staging directory (DESTDIR), then: the program, the
-# manual page and the example files are where a Linux user looks for them, the
-# installed page renders without warnings, the installed program runs every
+# `make install` into a staging directory (DESTDIR), under a prefix other
+# than the default, then: the program, the manual page and the example files
+# are where a Linux user looks for them, the installed page names the paths of
+# that prefix and renders without warnings, the installed program runs every
 # installed example in batch mode through plain mode, and `make uninstall`
 # removes exactly what was installed.
 #
@@ -10,7 +11,7 @@ set -euo pipefail
 
 ventiq=$(realpath "${1:?usage: install.sh path/to/ventiq}")
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-prefix=/usr/local
+prefix=/opt/ventiq-e2e
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # The last screen of a run, for the failure message.
@@ -50,7 +51,16 @@ exdir=$root/share/ventiq/examples
 # 1. The three kinds of file, and nothing else.
 [[ -x $bin ]] || fail "$bin is not installed as an executable"
 cmp -s "$bin" "$ventiq" || fail "installed program differs from $ventiq"
-cmp -s "$page" "$src/doc/ventiq.1" || fail "manual page not installed as $page"
+[[ -f $page ]] || fail "manual page not installed as $page"
+# The page of the source names the default prefix /usr/local; installed, it
+# names the prefix it was installed under, and differs in nothing else.
+grep -q "/usr/local/share/ventiq/examples/" "$src/doc/ventiq.1" || fail "doc/ventiq.1 does not name the examples"
+for path in "$prefix/bin/ventiq" "$prefix/share/ventiq/examples/" "$prefix/share/man/man1/ventiq.1"; do
+  grep -qF "$path" "$page" || fail "the installed page does not name $path"
+done
+! grep -n /usr/local "$page" || fail "the installed page still names /usr/local"
+cmp -s "$page" <(sed "s|/usr/local/|$prefix/|g" "$src/doc/ventiq.1") ||
+  fail "the installed page differs from doc/ventiq.1 beyond the prefix"
 mapfile -t examples < <(cd "$src/examples" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 ((${#examples[@]} > 0)) || fail "no example files in $src/examples"
 expected=("$prefix/bin/ventiq" "$prefix/share/man/man1/ventiq.1")
