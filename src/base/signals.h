@@ -15,8 +15,10 @@ struct SignalReceived {
   int signal;
 };
 
-// Installs the recording handlers. Interrupted system calls are not restarted,
-// so a blocking read of standard input returns and the signal is noticed.
+// Installs the recording handlers, except for a signal that is ignored when
+// the program starts: that one stays ignored. Interrupted system calls are not
+// restarted, so a blocking read of standard input returns and the signal is
+// noticed.
 // SIGPIPE is ignored: a write to a closed pipe fails like any other write.
 void InstallSignalHandlers();
 

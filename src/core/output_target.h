@@ -23,11 +23,13 @@ class OutputTarget : public Channel {
 
   // See OutputFile; on the screen there is nothing to flush or close.
   void Flush();
+  void FlushWholeLines();
   void Close();
   void FlushQuietly() noexcept;
   void CloseQuietly() noexcept;
 
   bool IsScreen() const { return screen_ != nullptr; }
+  bool HoldsFailedWrite() const { return file_ && file_->HoldsFailedWrite(); }
 
  private:
   OutputTarget(std::unique_ptr<OutputFile> file, Console* screen)
