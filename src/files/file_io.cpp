@@ -275,27 +275,40 @@ void OutputFile::Write(std::string_view text) {
     append();
     return;
   }
-  if (text.size() >= kBufferSize) {
-    // Too large for the buffer: what is buffered goes first, then the piece
-    // itself; if either cannot be written, the piece is kept behind the rest.
-    try {
-      WriteOut(buffer_.size());
-    } catch (...) {
+  try {
+    if (text.size() >= kBufferSize) {
+      // Too large for the buffer: what is buffered goes first, then the piece
+      // itself; if either cannot be written, the piece is kept behind the rest.
+      try {
+        WriteOut(buffer_.size());
+      } catch (const RunError&) {
+        append();
+        throw;
+      }
+      WriteDirect(text);
+    } else {
       append();
-      throw;
+      // Whole lines go out; the line being written waits for its end, unless
+      // it alone fills the buffer.
+      const std::size_t whole = WholeLinesBuffered();
+      WriteOut(whole > 0 ? whole : buffer_.size());
     }
-    WriteDirect(text);
-    return;
+  } catch (const RunError& error) {
+    // Everything is kept. The failure is raised once the line being written
+    // is complete (LineEnd), so that continuing after it loses no part of the
+    // line; a line longer than the buffer is not waited for.
+    if (written_ + buffer_.size() - lineStart_ >= kBufferSize) throw;
+    deferred_ = error.code();
   }
-  append();
-  // Whole lines go out; the line being written waits for its end, unless it
-  // alone fills the buffer.
-  const std::size_t whole = WholeLinesBuffered();
-  WriteOut(whole > 0 ? whole : buffer_.size());
 }
 
 void OutputFile::LineEnd() {
   Write("\r\n");
+  if (deferred_ != 0) {
+    const std::int16_t code = deferred_;
+    deferred_ = 0;
+    throw RunError(code);
+  }
 }
 
 void OutputFile::Handed(const char* data, std::size_t size) {
@@ -310,6 +323,7 @@ void OutputFile::KeepAfterFailure(int error) {
   // at the next Flush or Close): a disk that has filled up is not tried at
   // every piece of every line.
   failed_ = true;
+  deferred_ = 0;  // raised now
   flushAt_ = buffer_.size() + kBufferSize;
   throw RunError(CodeForErrno(error, FileOperation::Write));
 }

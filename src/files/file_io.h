@@ -76,6 +76,8 @@ class BatchInputFile {
 // Faults do not lose output: bytes that a failed write (a full disk) could not
 // hand over stay buffered, in order, and go out with the next attempt, which
 // comes once another buffer's worth has been collected, or at Flush or Close.
+// A failure met by Write is raised by the LineEnd that completes the line, so
+// that continuing after it (the error trap) loses no part of the line.
 //
 // After a signal the file ends on a whole line: closing then writes out the
 // complete lines only and removes the start of a line that was cut (see
@@ -113,9 +115,9 @@ class OutputFile {
   void FlushQuietly() noexcept;
   void CloseQuietly() noexcept;
 
-  // True while bytes are buffered that a failed write could not hand over;
-  // that failure has been raised already.
-  bool HoldsFailedWrite() const { return failed_; }
+  // True while bytes are buffered that a failed write could not hand over,
+  // and that failure has been raised already.
+  bool HoldsFailedWrite() const { return failed_ && deferred_ == 0; }
 
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
@@ -145,5 +147,6 @@ class OutputFile {
   std::uint64_t wholeWritten_ = 0;     // end of the last line end handed to the system
   std::size_t flushAt_ = kBufferSize;  // buffered size that starts a write
   bool failed_ = false;
+  std::int16_t deferred_ = 0;  // a failure of Write, raised at the line end
 };
 }  // namespace ventiq
