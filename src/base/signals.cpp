@@ -24,7 +24,13 @@ void InstallSignalHandlers() {
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking read returns with EINTR
-  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kEndingSignals) {
+    // A signal ignored when the program started (nohup, a shell's trap ''
+    // INT, a background job of a script) was meant to be ignored: it stays so.
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
   // A write to a pipe or FIFO whose reader has gone (a batch output target)
   // fails with EPIPE and reaches the error trap as a device error, instead of
   // killing the program with the terminal still in curses mode.

@@ -1,9 +1,12 @@
 // SIGINT, SIGTERM and SIGHUP end the program cleanly: the handler only records
 // the signal; the console notices it at its next output or while it waits for
-// a key and throws SignalReceived, so that the stack unwinds (open files are
-// flushed and closed by their destructors); main then restores the terminal
-// and raises the signal again with its default action, so that the parent sees
-// how the program ended.
+// a key, the file layer at its next buffer of input and in a blocked write,
+// and they throw SignalReceived, so that the stack unwinds (output files are
+// written out to their last whole line and closed by their destructors); main
+// then restores the terminal and raises the signal again with its default
+// action, so that the parent sees how the program ended. A signal that was
+// ignored when the program started (nohup, a shell's trap '' INT) stays
+// ignored.
 #pragma once
 
 namespace ventiq {
@@ -15,8 +18,10 @@ struct SignalReceived {
   int signal;
 };
 
-// Installs the recording handlers. Interrupted system calls are not restarted,
-// so a blocking read of standard input returns and the signal is noticed.
+// Installs the recording handlers, except for a signal that is ignored when
+// the program starts: that one stays ignored. Interrupted system calls are not
+// restarted, so a blocking read of standard input returns and the signal is
+// noticed.
 // SIGPIPE is ignored: a write to a closed pipe fails like any other write.
 void InstallSignalHandlers();
 

@@ -42,6 +42,9 @@ void OutputTarget::LineEnd() {
 void OutputTarget::Flush() {
   if (file_) file_->Flush();
 }
+void OutputTarget::FlushWholeLines() {
+  if (file_) file_->FlushWholeLines();
+}
 void OutputTarget::Close() {
   if (file_) file_->Close();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "base/run_error.h"
@@ -35,6 +36,9 @@ void RunStep(Console& console, ProgramState& state, Step&& step) {
     std::forward<Step>(step)();
   } catch (const RunError& error) {
     HandleRunError(console, state, error.code());
+  } catch (const std::bad_alloc&) {
+    // Memory runs out like any other run error: 7 "Out of memory".
+    HandleRunError(console, state, kOutOfMemory);
   }
 }
 

@@ -98,17 +98,23 @@ std::string_view ErrorMessageFor(std::int16_t code) {
 }
 
 void HandleRunError(Console& console, ProgramState& state, std::int16_t code) {
-  // What was written before the failure goes to disk now, while the user
+  // The lines written before the failure go to disk now, while the user
   // reads the message, whatever is chosen next. A failure of that write (a
   // full disk) is reported first, through the trap itself, rather than
   // dropping the lines without a word; continuing from it shows this error.
-  if (state.files.output) {
+  // Bytes a failed write left buffered are not tried again here: that
+  // failure has been reported already (it may be the one reported now), and
+  // they go out with the next buffer or at the close.
+  if (state.files.output && !state.files.output->HoldsFailedWrite()) {
     try {
-      state.files.output->Flush();
+      state.files.output->FlushWholeLines();
     } catch (const RunError& error) {
       HandleRunError(console, state, error.code());
     }
   }
+  // A record that outgrew the memory gives it back, so that the trap and
+  // what follows have room to work.
+  if (code == kOutOfMemory) std::string().swap(state.files.piece);
 
   console.Beep();  // 1
   console.Beep();

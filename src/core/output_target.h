@@ -23,11 +23,15 @@ class OutputTarget : public Channel {
 
   // See OutputFile; on the screen there is nothing to flush or close.
   void Flush();
+  void FlushWholeLines();
   void Close();
   void FlushQuietly() noexcept;
   void CloseQuietly() noexcept;
 
   bool IsScreen() const { return screen_ != nullptr; }
+  // Bytes a failed write left buffered, that failure raised already (see
+  // OutputFile); never on the screen.
+  bool HoldsFailedWrite() const { return file_ && file_->HoldsFailedWrite(); }
 
  private:
   OutputTarget(std::unique_ptr<OutputFile> file, Console* screen)

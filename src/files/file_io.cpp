@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "base/signals.h"
@@ -138,6 +141,9 @@ std::unique_ptr<BatchInputFile> BatchInputFile::Open(const std::string& path, st
 }
 
 bool BatchInputFile::Fill() {
+  // An endless line or field (an input that is a link to /dev/zero) never
+  // blocks and never ends: a signal is noticed here, once per buffer.
+  ThrowIfSignalReceived();
   if (atEof_) return false;
   ssize_t got;
   do {
@@ -152,18 +158,86 @@ bool BatchInputFile::Fill() {
 
 // --------------------------------------------------------------- output file
 
-OutputFile::OutputFile(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+namespace {
+
+// After a signal, the time a pipe or device reader is given to take the
+// complete lines still buffered. A reader that still reads takes them in far
+// less; one that has stopped reading costs the program no more than this.
+constexpr std::chrono::milliseconds kGraceAfterSignal{250};
+
+// Hands size bytes to the system, retrying interrupted and partial writes,
+// and stops when a signal that ends the program has been received (so a
+// write blocked on a pipe whose reader has stopped ends at once). Returns the
+// bytes handed over; error is the errno of a failed write, 0 otherwise.
+std::size_t PutBytes(int fd, const char* data, std::size_t size, int& error) {
+  std::size_t done = 0;
+  error = 0;
+  while (done < size && ReceivedSignal() == 0) {
+    const ssize_t put = write(fd, data + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return done;
+}
+
+// The end of a piece of at most PIPE_BUF bytes of whole lines from data[from]
+// on (a pipe takes such a write whole or not at all), or of the one line when
+// it is longer; data[size - 1] is a line end.
+std::size_t PieceOfWholeLines(const char* data, std::size_t from, std::size_t size) {
+  if (size - from <= PIPE_BUF) return size;
+  const void* lastEnd = memrchr(data + from, '\n', PIPE_BUF);
+  if (lastEnd != nullptr) return static_cast<std::size_t>(static_cast<const char*>(lastEnd) - data) + 1;
+  const void* nextEnd = std::memchr(data + from + PIPE_BUF, '\n', size - from - PIPE_BUF);
+  return static_cast<std::size_t>(static_cast<const char*>(nextEnd) - data) + 1;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(int fd, bool regular) : fd_(fd), regular_(regular) { buffer_.reserve(kBufferSize); }
 
 OutputFile::~OutputFile() { CloseQuietly(); }
 
 std::unique_ptr<OutputFile> OutputFile::OpenFile(const std::string& path) {
   RequireUsableName(path);
+  // Opened without emptying it: the lock is taken first, so that a file
+  // another run is writing is left as it is.
   int fd;
   do {
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR && RetryAfterInterruption());
   if (fd < 0) throw RunError(CodeForErrno(errno, FileOperation::OpenOutput));
-  return std::unique_ptr<OutputFile>(new OutputFile(fd));
+  const auto refuse = [fd](std::int16_t code) {
+    close(fd);
+    throw RunError(code);
+  };
+  struct stat info {};
+  if (fstat(fd, &info) != 0) refuse(CodeForErrno(errno, FileOperation::OpenOutput));
+  const bool regular = S_ISREG(info.st_mode);
+  if (regular) {
+    // A record lock on the whole file, held by the process: another run (or
+    // any program that locks the file the same way) is refused, while this
+    // run may open its output again before the old target is gone. Refused
+    // with 70 "Permission denied", the table's code for a file that another
+    // program holds locked; 55 "File already open" would bring the trap's
+    // advice that the output is the input file, which is not the case. A file
+    // system without locks does not stop the run.
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int locked;
+    do {
+      locked = fcntl(fd, F_SETLK, &whole);
+    } while (locked != 0 && errno == EINTR && RetryAfterInterruption());
+    if (locked != 0 && (errno == EACCES || errno == EAGAIN)) refuse(kPermissionDenied);
+    if (ftruncate(fd, 0) != 0) refuse(CodeForErrno(errno, FileOperation::OpenOutput));
+  }
+  // A FIFO or a device named as a file is written as it is: nothing to empty
+  // or lock.
+  return std::unique_ptr<OutputFile>(new OutputFile(fd, regular));
 }
 
 std::unique_ptr<OutputFile> OutputFile::OpenDevice(const std::string& devicePath) {
@@ -179,71 +253,191 @@ std::unique_ptr<OutputFile> OutputFile::OpenDevice(const std::string& devicePath
     close(fd);
     throw RunError(kDeviceUnavailable);
   }
-  return std::unique_ptr<OutputFile>(new OutputFile(fd));
+  return std::unique_ptr<OutputFile>(new OutputFile(fd, false));
+}
+
+void OutputFile::NoteLineEnds(std::string_view text, std::uint64_t offset) {
+  const void* last = memrchr(text.data(), '\n', text.size());
+  if (last != nullptr) lineStart_ = offset + static_cast<std::size_t>(static_cast<const char*>(last) - text.data()) + 1;
+}
+
+std::size_t OutputFile::WholeLinesBuffered() const {
+  return lineStart_ > written_ ? static_cast<std::size_t>(lineStart_ - written_) : 0;
 }
 
 void OutputFile::Write(std::string_view text) {
   if (fd_ < 0) throw RunError(kBadFileNameOrNumber);
-  if (text.size() > kBufferSize - used_) {
-    Flush();
-    if (text.size() > kBufferSize) {
-      WriteOut(text.data(), text.size());
-      return;
-    }
+  const auto append = [&] {
+    NoteLineEnds(text, written_ + buffer_.size());
+    buffer_.insert(buffer_.end(), text.begin(), text.end());
+  };
+  if (buffer_.size() + text.size() < flushAt_) {
+    append();
+    return;
   }
-  std::memcpy(buffer_.get() + used_, text.data(), text.size());
-  used_ += text.size();
+  try {
+    if (text.size() >= kBufferSize) {
+      // Too large for the buffer: what is buffered goes first, then the piece
+      // itself; if either cannot be written, the piece is kept behind the rest.
+      try {
+        WriteOut(buffer_.size());
+      } catch (const RunError&) {
+        append();
+        throw;
+      }
+      WriteDirect(text);
+    } else {
+      append();
+      // Whole lines go out; the line being written waits for its end, unless
+      // it alone fills the buffer.
+      const std::size_t whole = WholeLinesBuffered();
+      WriteOut(whole > 0 ? whole : buffer_.size());
+    }
+  } catch (const RunError& error) {
+    // Everything is kept. The failure is raised once the line being written
+    // is complete (LineEnd), so that continuing after it loses no part of the
+    // line; a line longer than the buffer is not waited for.
+    if (written_ + buffer_.size() - lineStart_ >= kBufferSize) throw;
+    deferred_ = error.code();
+  }
 }
 
 void OutputFile::LineEnd() {
   Write("\r\n");
-}
-
-void OutputFile::WriteOut(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t put = write(fd_, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw RunError(CodeForErrno(errno, FileOperation::Write));
-    }
-    data += put;
-    size -= static_cast<std::size_t>(put);
+  if (deferred_ != 0) {
+    const std::int16_t code = deferred_;
+    deferred_ = 0;
+    throw RunError(code);
   }
 }
 
+void OutputFile::Handed(const char* data, std::size_t size) {
+  const void* last = memrchr(data, '\n', size);
+  if (last != nullptr) wholeWritten_ = written_ + static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+  written_ += size;
+}
+
+void OutputFile::KeepAfterFailure(int error) {
+  ThrowIfSignalReceived();
+  // Kept, and tried again once another buffer's worth has been collected (or
+  // at the next Flush or Close): a disk that has filled up is not tried at
+  // every piece of every line.
+  failed_ = true;
+  deferred_ = 0;  // raised now
+  flushAt_ = buffer_.size() + kBufferSize;
+  throw RunError(CodeForErrno(error, FileOperation::Write));
+}
+
+void OutputFile::WriteOut(std::size_t count) {
+  if (count == 0) return;
+  int error = 0;
+  const std::size_t done = PutBytes(fd_, buffer_.data(), count, error);
+  Handed(buffer_.data(), done);
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(done));
+  if (done < count) KeepAfterFailure(error);
+  failed_ = false;
+  flushAt_ = kBufferSize;
+}
+
+void OutputFile::WriteDirect(std::string_view text) {
+  NoteLineEnds(text, written_);
+  int error = 0;
+  const std::size_t done = PutBytes(fd_, text.data(), text.size(), error);
+  Handed(text.data(), done);
+  if (done == text.size()) return;
+  buffer_.insert(buffer_.end(), text.begin() + static_cast<std::ptrdiff_t>(done), text.end());
+  KeepAfterFailure(error);
+}
+
 void OutputFile::Flush() {
-  if (fd_ < 0 || used_ == 0) return;
-  const std::size_t size = used_;
-  used_ = 0;  // dropped even when the write fails: the failure is reported once
-  WriteOut(buffer_.get(), size);
+  if (fd_ < 0) return;
+  WriteOut(buffer_.size());
+}
+
+void OutputFile::FlushWholeLines() {
+  if (fd_ < 0) return;
+  WriteOut(WholeLinesBuffered());
 }
 
 void OutputFile::Close() {
   if (fd_ < 0) return;
   const int fd = fd_;
   try {
-    Flush();
-  } catch (...) {
+    WriteOut(buffer_.size());
+  } catch (const RunError&) {
     fd_ = -1;
     close(fd);
     throw;
   }
+  // A signal (SignalReceived) leaves the file open for CloseQuietly, which
+  // ends it on a whole line.
   fd_ = -1;
   // A close can report a write that failed late (network or full file systems).
   if (close(fd) != 0 && errno != EINTR) throw RunError(CodeForErrno(errno, FileOperation::Write));
+}
+
+void OutputFile::CloseAfterSignal() noexcept {
+  if (fd_ < 0) return;
+  const std::size_t whole = WholeLinesBuffered();
+  std::size_t done = 0;
+  if (regular_) {
+    // A file can be cut back: the complete lines are written, and whatever
+    // follows the last line end written (the start of the line being
+    // written, part of which may have gone out with a full buffer) is removed.
+    while (done < whole) {
+      const ssize_t put = write(fd_, buffer_.data() + done, whole - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      done += static_cast<std::size_t>(put);
+    }
+    Handed(buffer_.data(), done);
+    if (written_ > wholeWritten_) {
+      const int ignored = ftruncate(fd_, static_cast<off_t>(wholeWritten_));
+      (void)ignored;
+    }
+  } else if (whole > 0) {
+    // A pipe or device: the complete lines, in pieces a pipe takes whole,
+    // while the reader takes them; a reader that has stopped, or a second
+    // signal, ends the wait.
+    const int flags = fcntl(fd_, F_GETFL);
+    if (flags >= 0) fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + kGraceAfterSignal;
+    while (done < whole) {
+      const std::size_t end = PieceOfWholeLines(buffer_.data(), done, whole);
+      const ssize_t put = write(fd_, buffer_.data() + done, end - done);
+      if (put > 0) {
+        done += static_cast<std::size_t>(put);
+        continue;
+      }
+      if (put < 0 && errno != EAGAIN) break;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{fd_, POLLOUT, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    }
+  }
+  close(fd_);
+  fd_ = -1;
+  buffer_.clear();
 }
 
 void OutputFile::FlushQuietly() noexcept {
   try {
     Flush();
   } catch (const RunError&) {
+  } catch (const SignalReceived&) {
   }
 }
 
 void OutputFile::CloseQuietly() noexcept {
+  if (ReceivedSignal() != 0) {
+    CloseAfterSignal();
+    return;
+  }
   try {
     Close();
   } catch (const RunError&) {
+  } catch (const SignalReceived&) {
+    CloseAfterSignal();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/run_error.h"
 
@@ -67,13 +68,26 @@ class BatchInputFile {
 };
 
 // An output file or device. Lines end in CR LF. Output is collected in a
-// large buffer and written when the buffer is full, on Flush and on Close;
-// the destructor flushes too, so that leaving the program by any path (an
-// exception unwinding after a signal included) keeps what was written.
+// large buffer and written out, whole lines at a time, when the buffer is
+// full, on Flush and on Close; the destructor closes too, so that leaving the
+// program by any path (an exception unwinding after a signal included) keeps
+// what was written.
+//
+// Faults do not lose output: bytes that a failed write (a full disk) could not
+// hand over stay buffered, in order, and go out with the next attempt, which
+// comes once another buffer's worth has been collected, or at Flush or Close.
+// A failure met by Write is raised by the LineEnd that completes the line, so
+// that continuing after it (the error trap) loses no part of the line.
+//
+// After a signal the file ends on a whole line: closing then writes out the
+// complete lines only and removes the start of a line that was cut (see
+// CloseQuietly).
 class OutputFile {
  public:
-  // A file, created or emptied. Raises 76 for a missing directory, 70 when
-  // access is refused, and the other file codes.
+  // A regular file, created or emptied, and held under an exclusive advisory
+  // lock while it is open, so that a second run naming the same output is
+  // refused (70) before anything is emptied. Raises 76 for a missing
+  // directory, 70 when access is refused, and the other file codes.
   static std::unique_ptr<OutputFile> OpenFile(const std::string& path);
   // A character device (printer or serial port); any failure is 68.
   static std::unique_ptr<OutputFile> OpenDevice(const std::string& devicePath);
@@ -86,22 +100,53 @@ class OutputFile {
   void LineEnd();
 
   // Writes out the buffer; raises 61 on a full disk, 57 on a device fault.
-  // What could not be written is dropped after the failure has been raised.
+  // What could not be written stays buffered. Throws SignalReceived when a
+  // signal interrupts a blocked write.
   void Flush();
-  // Flush, then close the file; raises like Flush and on a failed close.
+  // The same for the complete lines only: the line still being written stays
+  // until it is complete or the file is closed.
+  void FlushWholeLines();
+  // Writes out everything, then closes the file; raises like Flush and on a
+  // failed close.
   void Close();
-  // Flush and Close without raising: for the trap and for destructors.
+  // Flush and Close without raising: for the trap and for destructors. Once
+  // a signal has been received, CloseQuietly ends the file on a whole line and
+  // does not wait on a reader that has stopped.
   void FlushQuietly() noexcept;
   void CloseQuietly() noexcept;
 
+  // True while bytes are buffered that a failed write could not hand over,
+  // and that failure has been raised already.
+  bool HoldsFailedWrite() const { return failed_ && deferred_ == 0; }
+
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
-  explicit OutputFile(int fd);
-  void WriteOut(const char* data, std::size_t size);
+  OutputFile(int fd, bool regular);
+
+  // Bytes at the front of the buffer that form complete lines.
+  std::size_t WholeLinesBuffered() const;
+  // Hands the first count buffered bytes to the system and drops them from
+  // the buffer; on a failure keeps what was not written and raises its code.
+  void WriteOut(std::size_t count);
+  // Writes text past the buffer (a piece larger than the buffer itself).
+  void WriteDirect(std::string_view text);
+  // Notes the line ends of text, which starts at offset of the stream.
+  void NoteLineEnds(std::string_view text, std::uint64_t offset);
+  // Counts size bytes of data as handed to the system.
+  void Handed(const char* data, std::size_t size);
+  // After a failed write: keeps the rest for later and raises the code
+  // (or SignalReceived when a signal stopped the write).
+  [[noreturn]] void KeepAfterFailure(int error);
+  void CloseAfterSignal() noexcept;
 
   int fd_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
+  bool regular_;                       // a regular file: it can be cut back
+  std::vector<char> buffer_;           // bytes not yet handed to the system
+  std::uint64_t written_ = 0;          // bytes handed to the system so far
+  std::uint64_t lineStart_ = 0;        // offset in the stream of the line being written
+  std::uint64_t wholeWritten_ = 0;     // end of the last line end handed to the system
+  std::size_t flushAt_ = kBufferSize;  // buffered size that starts a write
+  bool failed_ = false;
+  std::int16_t deferred_ = 0;  // a failure of Write, raised at the line end
 };
-
 }  // namespace ventiq

@@ -69,5 +69,42 @@ TEST(SignalsDeathTest, SignalWhileWaitingForALineIsNoticedBeforeTheAnswerCounts)
               testing::KilledBySignal(SIGINT), "");
 }
 
+// A signal ignored when the program starts (nohup, a shell's trap '' INT)
+// stays ignored: nothing is recorded and the program goes on; the others are
+// still handled.
+TEST(SignalsDeathTest, SignalIgnoredAtTheStartStaysIgnored) {
+  for (int ignored : {SIGINT, SIGTERM, SIGHUP}) {
+    const int other = ignored == SIGTERM ? SIGHUP : SIGTERM;
+    EXPECT_EXIT(
+        {
+          std::signal(ignored, SIG_IGN);
+          RunLikeMain([ignored] {
+            ScriptedBackend backend;
+            Console console(backend);
+            std::raise(ignored);
+            console.Write("still here");
+            struct sigaction current {};
+            sigaction(ignored, nullptr, &current);
+            if (ReceivedSignal() != 0 || current.sa_handler != SIG_IGN) std::_Exit(5);
+            std::_Exit(0);
+          });
+        },
+        testing::ExitedWithCode(0), "")
+        << "signal " << ignored;
+    EXPECT_EXIT(
+        {
+          std::signal(ignored, SIG_IGN);
+          RunLikeMain([other] {
+            ScriptedBackend backend;
+            Console console(backend);
+            std::raise(other);
+            console.Write("still here");
+          });
+        },
+        testing::KilledBySignal(other), "")
+        << "signal " << other << " with " << ignored << " ignored";
+  }
+}
+
 }  // namespace
 }  // namespace ventiq

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace ventiq::testing {
 namespace {
 
 constexpr const char* kPrompt = "Choose <enter> to restart, <E> to end, or <C> to continue:";
+
+// ------------------------------------------------------ failures in runs
 
 class TrapInRunTest : public ScratchDirectoryTest {};
 

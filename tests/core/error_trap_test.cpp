@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,21 @@ TEST(HandleRunError, ScreenForInputPastEndOnTheThirdRecord) {
     EXPECT_EQ(shot.Row(), 24);
     EXPECT_EQ(shot.Column(), 60);
   }
+}
+
+// Memory that runs out inside a step is a run error like the others: error 7
+// through the trap, whose continue goes on with the next step.
+TEST(HandleRunError, OutOfMemoryInAStepIsErrorSeven) {
+  Trap trap;
+  trap.state.files.piece = std::string(1 << 20, 'x');  // a record that grew too large
+  trap.backend.AddAnswer("C");
+  bool nextStep = false;
+  RunStep(trap.console, trap.state, [] { throw std::bad_alloc(); });
+  RunStep(trap.console, trap.state, [&] { nextStep = true; });
+  EXPECT_TRUE(nextStep);
+  ASSERT_EQ(trap.backend.Snapshots().size(), 1u);
+  EXPECT_EQ(Rows(trap.backend.Snapshots()[0], 20, 20), "    ERROR   7: Out of memory\n");
+  EXPECT_EQ(trap.state.files.piece.capacity(), std::string().capacity());  // given back
 }
 
 struct StageCase {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Hostile conditions for the whole program: the answer stream ending in the
 # middle of a dialog (plain mode), a batch input that is a FIFO (with a
-# writer, without one, and with one that stalls), SIGHUP during a batch run
-# in plain mode and in a terminal (output flushed, terminal restored), an
-# output FIFO whose reader goes away, and an output file the program may not
-# write. Every case must end promptly, with
-# what was written before it still in the output.
+# writer, without one, and with one that stalls), SIGHUP, SIGINT and SIGTERM
+# during a batch run in plain mode and SIGHUP in a terminal (output flushed
+# to its last whole line, terminal restored), a signal ignored from the start,
+# an output FIFO whose reader goes away or stops reading, an input that is
+# /dev/zero, memory running out, an output file another run is writing, and
+# an output file the program may not write. Every case must end promptly,
+# with what was written before it still in the output.
 set -euo pipefail
 
 program=$(realpath "${1:?usage: hostile.sh path/to/ventiq}")
@@ -146,43 +148,73 @@ wait_for_end "$pid"
 kill "$writer" 2>/dev/null || true
 [[ $(tail -n +2 fifo.out) == "$reference_tail" ]] || fail "stalled FIFO: output is $(cat -A fifo.out)"
 
-# --- SIGHUP during a batch run ---------------------------------------------
+# --- A signal during a batch run -------------------------------------------
 # Many samples, so the run is still going when the signal arrives.
 count=300000
 awk -v n=$count 'BEGIN { printf "hdr\r\n"; for (i = 1; i <= n; i++) printf "\"S%d\", 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n", i }' >big.inp
 expected_tail=$(sed -n 4p ref.out | tr -d '\r' | sed 's/^St 1//')
 
 # Checks a partial output of big.inp: the header, then complete result lines
-# for samples 1, 2, ... in order, then possibly the first pieces of the next
-# one; and more than whole buffers (256 KiB) were written out.
+# for samples 1, 2, ... in order, and nothing else: the line being written
+# when the signal came is not left cut. More than a whole buffer (256 KiB)
+# was written out.
 check_partial_output() {
   local file=$1 what=$2
   local size
   size=$(stat -c %s "$file")
-  ((size > 0 && size % 262144 != 0)) || fail "$what: output size $size is not what was written"
+  ((size > 600000)) || fail "$what: output size $size is not what was written"
+  [[ $(tail -c 2 "$file" | od -An -c | tr -d ' ') == '\r\n' ]] ||
+    fail "$what: the output ends in a cut line: $(tail -c 80 "$file" | cat -A)"
   tr -d '\r' <"$file" | tail -n +4 | awk -v tail="$expected_tail" -v what="$what" '
-    { last = $0; lines = NR
-      if (prev != "") { if (prev != "S" (NR - 1) tail) { print what ": line " NR - 1 " is " prev; bad = 1; exit } }
-      prev = $0 }
+    $0 != "S" NR tail { print what ": line " NR + 3 " is " $0; bad = 1; exit }
     END {
       if (bad) exit 1
-      full = "S" lines tail
-      if (index(full, last) != 1) { print what ": last line is not the start of a result line: " last; exit 1 }
-      if (lines < 100) { print what ": only " lines " lines"; exit 1 }
+      if (NR < 100) { print what ": only " NR " lines"; exit 1 }
     }' || fail "$what: output lines"
 }
 
+# Starts the big run in plain mode in the background (pid). A script's
+# background job starts with SIGINT ignored, which the program keeps (see
+# below): the run is given the default action explicitly.
+start_big_run() {
+  rm -f big.out
+  env --default-signal=INT "$program" <big.answers >big.screens 2>&1 &
+  pid=$!
+  for _ in $(seq 1 400); do
+    [[ -f big.out && $(stat -c %s big.out) -gt 600000 ]] && break
+    sleep 0.01
+  done
+}
+
 { to_batch; dialog big.inp; printf '\nN\n'; } >big.answers
-"$program" <big.answers >big.screens 2>&1 &
+for signal in HUP INT TERM; do
+  start_big_run
+  kill -"$signal" "$pid"
+  wait_for_end "$pid"
+  [[ $ended == $((128 + $(kill -l "$signal"))) ]] ||
+    fail "SIG$signal in plain mode: the program did not end by the signal (status $ended)"
+  check_partial_output big.out "SIG$signal in plain mode"
+done
+
+# A signal ignored when the program starts (nohup, trap '' HUP) stays
+# ignored: the run goes on, and ends by a signal that is not ignored.
+rm -f big.out
+(
+  trap '' HUP
+  exec "$program" <big.answers >big.screens 2>&1
+) &
 pid=$!
 for _ in $(seq 1 400); do
   [[ -f big.out && $(stat -c %s big.out) -gt 600000 ]] && break
   sleep 0.01
 done
 kill -HUP "$pid"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the program"
+kill -TERM "$pid"
 wait_for_end "$pid"
-[[ $ended == 129 ]] || fail "SIGHUP in plain mode: the program did not end by the signal (status $ended)"
-check_partial_output big.out "SIGHUP in plain mode"
+[[ $ended == 143 ]] || fail "after an ignored SIGHUP, SIGTERM did not end the program (status $ended)"
+check_partial_output big.out "SIGTERM after an ignored SIGHUP"
 
 # In a terminal (tmux, 80x25): the terminal settings and the normal screen
 # come back, and the output is flushed.
@@ -260,6 +292,91 @@ background+=($!)
 { to_batch; printf 'big.inp\npipe.out\n\n\n\n\nY\n\nE\n'; } >pipe.answers
 [[ $(run_plain pipe.answers pipe.screens) == 0 ]] || fail "output FIFO without a reader: status"
 grep -q 'ERROR  57: Device I/O error' pipe.screens || fail "output FIFO without a reader: no trap"
+
+# --- A signal while a write or a read cannot end ----------------------------
+# Waits up to 10 s for the program to show text on its screens file.
+wait_for_screen() {
+  local text=$1 file=$2
+  for _ in $(seq 1 200); do
+    grep -q -- "$text" "$file" 2>/dev/null && return
+    sleep 0.05
+  done
+  fail "timed out waiting for '$text' in $file"
+}
+# Sends the signal and expects the program to end by it within 2 s.
+expect_prompt_end() {
+  local signal=$1 what=$2 started now
+  started=$(date +%s%N)
+  kill -"$signal" "$pid"
+  wait_for_end "$pid"
+  now=$(date +%s%N)
+  [[ $ended == $((128 + $(kill -l "$signal"))) ]] || fail "$what: SIG$signal did not end the program (status $ended)"
+  (((now - started) < 2000000000)) || fail "$what: SIG$signal took $(((now - started) / 1000000)) ms"
+}
+
+# An output FIFO whose reader holds it open but has stopped reading: the
+# program blocks in a write once the pipe is full.
+mkfifo stalled.out
+sleep 30 <stalled.out &
+reader=$!
+background+=($reader)
+{ to_batch; printf 'big.inp\nstalled.out\n\n\n\n\nY\n\nN\n'; } >stalled.answers
+"$program" <stalled.answers >stalled.screens 2>&1 &
+pid=$!
+wait_for_screen 'Enter other lines here' stalled.screens
+sleep 1  # the pipe fills in a few milliseconds
+expect_prompt_end TERM "output FIFO whose reader stopped"
+kill "$reader" 2>/dev/null || true
+
+# An input that is a link to /dev/zero: an endless header line, and (no
+# header, no ID) an endless numeric field.
+ln -s /dev/zero zero.inp
+{ to_batch; printf 'zero.inp\nzero.out\n\n\n\n\nY\n\nN\n'; } >zero1.answers
+{ to_batch; printf 'zero.inp\nzero.out\n0\n0\n\n\nY\n\nN\n'; } >zero2.answers
+for n in 1 2; do
+  "$program" <zero$n.answers >zero$n.screens 2>&1 &
+  pid=$!
+  wait_for_screen 'Are these the desired choices?' zero$n.screens
+  sleep 0.5
+  expect_prompt_end TERM "input from /dev/zero ($n)"
+done
+
+# --- Out of memory ------------------------------------------------------------
+# An ID field from /dev/zero grows until the memory (limited here) runs out:
+# error 7 through the trap, and "E" ends the program with status 0. A build
+# with sanitizers cannot start under a memory limit, and is not tested so.
+{ to_batch; printf 'zero.inp\nzero.out\n0\n\n\n\nY\n\nE\n'; } >oom.answers
+if (ulimit -v 400000 && "$program" --version) >/dev/null 2>&1; then
+  status=0
+  (ulimit -v 400000 && exec timeout 60 "$program" <oom.answers >oom.screens 2>&1) || status=$?
+  [[ $status == 0 ]] || fail "out of memory: status $status; $(tail -n 5 oom.screens)"
+  grep -q 'ERROR   7: Out of memory' oom.screens || fail "out of memory: no trap; $(tail -n 30 oom.screens)"
+else
+  echo "the program does not start under a memory limit (sanitizers): skipping out of memory"
+fi
+
+# --- An output file that another run is writing ----------------------------------
+# The first run waits at the trap (the blank line at the end of blank.inp),
+# its lines written out; a second run naming the same output is refused with
+# 70 before it empties anything, and the first run then ends as usual.
+mkfifo first.answers
+exec 5<>first.answers
+"$program" <first.answers >first.screens 2>&1 &
+first=$!
+background+=($first)
+{ to_batch; dialog blank.inp; printf '\n'; } >&5
+wait_for_screen 'ERROR  62' first.screens
+written=$(cat blank.out)
+[[ $(wc -l <blank.out) == 4 ]] || fail "locked output: the first run has not written its lines"
+{ to_batch; printf 'data.inp\nblank.out\n\n\n\n\nY\nE\n'; } >second.answers
+[[ $(run_plain second.answers second.screens) == 0 ]] || fail "locked output: status of the second run"
+grep -q 'ERROR  70: Permission denied' second.screens || fail "locked output: no trap; $(tail -n 30 second.screens)"
+[[ $(cat blank.out) == "$written" ]] || fail "locked output: the second run changed the file: $(cat -A blank.out)"
+printf 'E\n' >&5
+exec 5>&-
+wait_for_end "$first"
+[[ $ended == 0 ]] || fail "locked output: the first run ended with status $ended"
+[[ $(cat blank.out) == "$written" ]] || fail "locked output: the first run's file is $(cat -A blank.out)"
 
 # --- An output file the program may not write --------------------------------
 # Permissions bind root too little, so as root the run drops to nobody.

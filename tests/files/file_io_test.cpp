@@ -2,11 +2,16 @@
 // output that survives every way of leaving.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "base/signals.h"
 #include "files/file_io.h"
 #include "support/file_test_support.h"
 
@@ -107,6 +112,77 @@ TEST_F(FileIoTest, OutputIsKeptWhenTheFileIsDestroyedWithoutClose) {
     }
   }
   EXPECT_EQ(ReadFile(dir_ / "kept.out"), expected);
+}
+
+// A signal (recorded, as the handler does) while a line is being written:
+// closing then leaves the file at its last whole line, also when part of the
+// cut line had already gone out with a full buffer. Each case runs in a child
+// process, where the recorded signal stays.
+TEST_F(FileIoTest, AfterASignalTheFileEndsOnAWholeLine) {
+  const std::string line = "S1, 35, 0, 7.9091,  586.4, 0";
+  struct Case {
+    const char* name;
+    int lines;            // whole lines written first
+    std::size_t cutSize;  // then the start of one more line, without its end
+  } const cases[] = {
+      {"the cut line in the buffer", 3, 12},
+      {"after several full buffers", 30000, 12},
+      {"a cut line longer than the buffer", 3, 300 * 1024},
+      {"nothing cut", 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string expected;
+    for (int i = 0; i < c.lines; ++i) expected += line + "\r\n";
+    EXPECT_EXIT(
+        {
+          InstallSignalHandlers();
+          {
+            auto target = OutputFile::OpenFile("signal.out");
+            for (int i = 0; i < c.lines; ++i) {
+              target->Write(line);
+              target->LineEnd();
+            }
+            target->Write(std::string(c.cutSize, 'x'));
+            std::raise(SIGTERM);
+          }
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string written = ReadFile(dir_ / "signal.out");
+    EXPECT_TRUE(written == expected) << written.size() << " bytes, not " << expected.size() << "; ending in "
+                                     << written.substr(written.size() - std::min<std::size_t>(written.size(), 40));
+  }
+}
+
+// A file that another process holds as its output is refused with 70 and
+// left as it is; once that process has ended it opens as usual.
+TEST_F(FileIoTest, AnOutputAnotherRunHoldsIsRefusedUntouched) {
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto target = OutputFile::OpenFile("held.out");
+    target->Write("first run");
+    target->LineEnd();
+    target->Flush();
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1 || read(done[0], &byte, 1) != 1) std::_Exit(1);
+    std::_Exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(CodeOf([] { OutputFile::OpenFile("held.out"); }), 70);
+  EXPECT_EQ(ReadFile(dir_ / "held.out"), "first run\r\n");
+  ASSERT_EQ(write(done[1], &byte, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(CodeOf([] { OutputFile::OpenFile("held.out")->Close(); }), 0);
+  EXPECT_EQ(ReadFile(dir_ / "held.out"), "");
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
 }  // namespace

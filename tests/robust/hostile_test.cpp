@@ -5,8 +5,11 @@
 // scratch directory, never kept in the tree.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cmath>
@@ -420,6 +423,73 @@ TEST_F(HostileInputTest, FullDiskFoundWhileTheTrapWritesOutIsReported) {
     EXPECT_EQ(run.Batch(setup, {"", c.answer, c.answer, c.answer, "N"}), c.outcome) << run.LastScreen();
     EXPECT_EQ(run.TrapCodes(), c.codes) << run.LastScreen();
   }
+}
+
+// A disk that fills up during a run and has room again when the user
+// continues: nothing is lost, every result line is written whole and in
+// order. The disk is this process's file size limit (a write past it fails
+// with EFBIG, a full disk, 61); the user frees space while the trap asks.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    Lift();
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  void Lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
+
+// Answers like ScriptedBackend; at a trap that shows the full disk, space is
+// freed first.
+class SpaceReturnsBackend : public ScriptedBackend {
+ public:
+  explicit SpaceReturnsBackend(FileSizeLimit& limit) : limit_(limit) {}
+  std::optional<std::string> EditLine(ScreenModel& screen) override {
+    if (screen.RowText(20).starts_with("    ERROR  61: Disk full")) limit_.Lift();
+    return ScriptedBackend::EditLine(screen);
+  }
+
+ private:
+  FileSizeLimit& limit_;
+};
+
+TEST_F(HostileInputTest, FullDiskThenRoomAgainLosesNothing) {
+  std::string file = kHeader;
+  for (int i = 1; i <= 4000; ++i) file += "\"S" + std::to_string(i) + "\", 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n";
+  WriteFile(dir_ / "data.inp", file);
+  Session reference;
+  EXPECT_EQ(reference.Batch(Names("data.inp", "ref.out"), {"", "N"}), Outcome::Ended);
+  const std::string expected = testing::MaskDate(ReadFile(dir_ / "ref.out"));
+  ASSERT_GT(expected.size(), 2u * 256 * 1024);  // more than two buffers
+
+  FileSizeLimit limit(300000);  // room for the first buffer, not the second
+  SpaceReturnsBackend backend(limit);
+  Console console(backend);
+  ProgramState state;
+  state.options.inputMode = "YES";
+  for (const char* answer : {"data.inp", "", "", "", "", "", "Y", "", "C", "N"}) backend.AddAnswer(answer);
+  const Outcome outcome = BatchRun::OutcomeOf([&] { RunStep(console, state, [&] { RunBatchBranch(console, state); }); });
+  EXPECT_EQ(outcome, Outcome::Ended);
+  std::vector<int> codes;
+  for (const ScreenModel& screen : backend.Snapshots()) {
+    if (screen.RowText(24).starts_with("Choose <enter> to restart")) codes.push_back(Session::TrapCode(screen));
+  }
+  EXPECT_EQ(codes, std::vector<int>{61});
+  const std::string written = testing::MaskDate(ReadFile(dir_ / "data.out"));
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected) << "the output differs from the run without a full disk";
 }
 
 }  // namespace
