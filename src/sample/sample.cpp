@@ -31,9 +31,20 @@ void SetOutputConditions(SampleState& s) {
   s.presNow = s.conditions.presOut;
 }
 
+EngineOptions EngineOptionsOf(const SampleOptions& o) {
+  EngineOptions e;
+  e.scale = o.phScale;
+  e.choice = o.constantsChoice;
+  e.kso4Choice = o.kso4Choice;
+  e.boronChoice = o.boronChoice;
+  e.kfChoice = o.kfChoice;
+  e.shifts = o.shifts;
+  return e;
+}
+
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
-  const GasFactors gas = ComputeConstants(o.phScale, o.constantsChoice, o.kso4Choice, s.conditions.sal,
-                                          s.tempNow, s.presNow, s.constants, s.totals);
+  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), s.conditions.sal, s.tempNow,
+                                          s.presNow, s.constants, s.totals);
   s.k0 = gas.K0;
   s.fH = gas.fH;
   s.fugacityFactor = gas.fugacityFactor;
@@ -120,9 +131,9 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
   if (constants == PairConstants::Recompute) {
     // Recomputes the constants at the same conditions and makes the choice-7
     // adjustment itself.
-    const PhFco2Pco2 out = SolveFromTaTc(o.phScale, o.constantsChoice, o.kso4Choice, s.input.ta,
-                                         s.input.tc, s.conditions.sal, s.constants, s.totals,
-                                         s.tempNow, s.presNow);
+    const PhFco2Pco2 out = SolveFromTaTc(EngineOptionsOf(o), s.input.ta, s.input.tc,
+                                         s.conditions.sal, s.constants, s.totals, s.tempNow,
+                                         s.presNow);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -165,8 +176,8 @@ void ReloadK1K2(SampleState& s) {
 }
 
 void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
-  const Saturation omega = ComputeSaturation(o.constantsChoice, s.conditions.sal, s.tempNow, s.presNow,
-                                             s.input.tc, s.workPh, s.k1, s.k2);
+  const Saturation omega = ComputeSaturation(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow,
+                                             s.presNow, s.input.tc, s.workPh, s.k1, s.k2);
   derived.omegaCa = omega.omegaCa;
   derived.omegaAr = omega.omegaAr;
 }
@@ -201,6 +212,12 @@ SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& cond
   DeriveAtInput(o, s, step);
   SolveAtOutput(o, s, step);
   return SampleOutcome::Computed;
+}
+
+SampleRangeFlags SampleFitsOutOfRange(const SampleOptions& o, const SampleConditions& conditions) {
+  const EngineOptions e = EngineOptionsOf(o);
+  return {FitsOutOfRange(e, conditions.sal, conditions.tempIn),
+          FitsOutOfRange(e, conditions.sal, conditions.tempOut)};
 }
 
 float PK(float k) {
