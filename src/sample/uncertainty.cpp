@@ -27,6 +27,63 @@ std::array<double, kSourceCount> SourceUncertainties(const UncertaintySpec& spec
           k.pK1,    k.pK2,    k.pKB,   k.pKW,   k.pKspA, k.pKspC,  k.tbRelative};
 }
 
+namespace {
+
+enum class Measured { Ta, Tc, Ph, Gas };
+
+// What the first and the second given value of a pair are.
+std::array<Measured, 2> GivenOf(InputPair pair) {
+  switch (pair) {
+    case kPairTaPh: return {Measured::Ta, Measured::Ph};
+    case kPairTaFco2: return {Measured::Ta, Measured::Gas};
+    case kPairTcPh: return {Measured::Tc, Measured::Ph};
+    case kPairTcFco2: return {Measured::Tc, Measured::Gas};
+    case kPairPhFco2: return {Measured::Ph, Measured::Gas};
+    default: return {Measured::Ta, Measured::Tc};
+  }
+}
+
+double UncertaintyOf(Measured q, const MeasurementUncertainties& m) {
+  switch (q) {
+    case Measured::Ta: return m.ta;
+    case Measured::Tc: return m.tc;
+    case Measured::Ph: return m.ph;
+    case Measured::Gas: return m.gas;
+  }
+  return 0;
+}
+
+std::string_view NameOf(Measured q, bool pco2Given) {
+  switch (q) {
+    case Measured::Ta: return "ta";
+    case Measured::Tc: return "tc";
+    case Measured::Ph: return "ph";
+    case Measured::Gas: return pco2Given ? "pco2" : "fco2";
+  }
+  return "";
+}
+
+}  // namespace
+
+InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncertainties& m) {
+  const std::array<Measured, 2> given = GivenOf(pair);
+  InputUncertainties u;
+  u.given1 = UncertaintyOf(given[0], m);
+  u.given2 = UncertaintyOf(given[1], m);
+  u.sal = m.sal;
+  u.temp = m.temp;
+  u.tp = m.tp;
+  u.tsi = m.tsi;
+  return u;
+}
+
+std::string_view SourceName(const SampleOptions& o, UncertaintySource source) {
+  const std::array<Measured, 2> given = GivenOf(o.inputPair);
+  if (source == kSourceGiven1) return NameOf(given[0], o.pco2Given);
+  if (source == kSourceGiven2) return NameOf(given[1], o.pco2Given);
+  return source < kSourceCount ? kSourceNames[source] : "";
+}
+
 SampleOutputs OutputsOf(const SampleState& s) {
   const DerivedResults& in = s.derivedIn;
   const DerivedResults& out = s.derivedOut;
@@ -92,12 +149,9 @@ namespace {
 enum class GivenKind { Concentration, Ph, Gas };
 
 GivenKind KindOfGiven(InputPair pair, int which) {
-  switch (pair) {
-    case kPairTaPh:
-    case kPairTcPh: return which == 1 ? GivenKind::Concentration : GivenKind::Ph;
-    case kPairTaFco2:
-    case kPairTcFco2: return which == 1 ? GivenKind::Concentration : GivenKind::Gas;
-    case kPairPhFco2: return which == 1 ? GivenKind::Ph : GivenKind::Gas;
+  switch (GivenOf(pair)[which == 1 ? 0 : 1]) {
+    case Measured::Ph: return GivenKind::Ph;
+    case Measured::Gas: return GivenKind::Gas;
     default: return GivenKind::Concentration;
   }
 }

@@ -72,6 +72,21 @@ struct UncertaintySpec {
   ConstantUncertainties constants;  // Orr et al (2018) unless changed
 };
 
+// Uncertainties by measured quantity, as a user gives them; the pair of the
+// sample picks the two that are given.
+struct MeasurementUncertainties {
+  double ta = 0, tc = 0;  // umol/kg-SW
+  double ph = 0;
+  double gas = 0;         // uatm, of the fCO2 or pCO2 given
+  double sal = 0, temp = 0, tp = 0, tsi = 0;  // as in InputUncertainties
+};
+InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncertainties& m);
+
+// The name of a source for a sample of these options: the given values are
+// named by what they are ("ta", "tc", "ph", "fco2" or "pco2"), the others as
+// in kSourceNames.
+std::string_view SourceName(const SampleOptions& o, UncertaintySource source);
+
 // The uncertainties of the spec, indexed by UncertaintySource.
 std::array<double, kSourceCount> SourceUncertainties(const UncertaintySpec& spec);
 

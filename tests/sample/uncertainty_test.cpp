@@ -205,6 +205,32 @@ TEST(Uncertainty, ZeroPerturbationIsTheSampleItself) {
   }
 }
 
+// The user's uncertainties by quantity reach the given values of the pair.
+TEST(Uncertainty, MeasurementUncertaintiesGoToThePairsGivenValues) {
+  MeasurementUncertainties m;
+  m.ta = 2;
+  m.tc = 3;
+  m.ph = 0.01;
+  m.gas = 4;
+  const struct {
+    InputPair pair;
+    double u1, u2;
+    std::string_view name1, name2;
+  } cases[] = {{kPairTaTc, 2, 3, "ta", "tc"},     {kPairTaPh, 2, 0.01, "ta", "ph"},
+               {kPairTaFco2, 2, 4, "ta", "pco2"}, {kPairTcPh, 3, 0.01, "tc", "ph"},
+               {kPairTcFco2, 3, 4, "tc", "pco2"}, {kPairPhFco2, 0.01, 4, "ph", "pco2"}};
+  for (const auto& c : cases) {
+    const InputUncertainties u = InputUncertaintiesFor(c.pair, m);
+    EXPECT_EQ(u.given1, c.u1) << c.pair;
+    EXPECT_EQ(u.given2, c.u2) << c.pair;
+    const SampleOptions o = OptionsOf(kRoy, c.pair, true);
+    EXPECT_EQ(SourceName(o, kSourceGiven1), c.name1);
+    EXPECT_EQ(SourceName(o, kSourceGiven2), c.name2);
+  }
+  EXPECT_EQ(SourceName(OptionsOf(kRoy, kPairTcFco2), kSourceGiven2), "fco2");
+  EXPECT_EQ(SourceName(OptionsOf(kRoy, kPairTcFco2), kSourcePKspA), "pKspA");
+}
+
 TEST(Uncertainty, NoUncertaintyNoBudget) {
   UncertaintySpec spec;
   spec.constants = kNoConstantUncertainties;
