@@ -193,6 +193,30 @@ TEST(Uncertainty, FreshWaterSalinityIsDifferencedForward) {
   EXPECT_GT(b.variance[kOutFco2][kSourceSal], 0);
 }
 
+// Pair 5 just inside its limit (K0 fCO2 / TC = 0.9995): a step of 0.1 % up in
+// fCO2 has no solution, so fCO2 is differenced downward only; TC, which has
+// room, both ways.
+TEST(Uncertainty, NoSolutionOnOneSideIsDifferencedOnTheOther) {
+  const SampleOptions o = OptionsOf(kRoy, kPairTcFco2);
+  SampleConditions c = Conditions(35, 20, 0, 20, 0);
+  ConstantSet k;
+  TotalSet t;
+  const float K0 = ComputeConstants(PhScale::Total, kRoy, 1, 35, 20, 0, k, t).K0;
+  const float fco2 = float(0.002 / K0 * 0.9995 * 1e6);
+  UncertaintySpec spec;
+  spec.inputs.given1 = 2;
+  spec.inputs.given2 = 1;
+  spec.constants = kNoConstantUncertainties;
+  SampleState above;
+  ASSERT_EQ(ComputeSample(o, c, 2000, fco2 + DifferenceStep(o, kSourceGiven2, 2000, fco2), above),
+            SampleOutcome::NoSolution);
+  const UncertaintyBudget b = PropagateUncertainty(o, c, 2000, fco2, spec);
+  ASSERT_EQ(b.outcome, SampleOutcome::Computed);
+  EXPECT_TRUE(std::isfinite(b.u[kOutPh]));
+  EXPECT_GT(b.variance[kOutPh][kSourceGiven2], 0);
+  EXPECT_GT(b.variance[kOutPh][kSourceGiven1], 0);
+}
+
 // Without a perturbation the sample is ComputeSample's, bit for bit.
 TEST(Uncertainty, ZeroPerturbationIsTheSampleItself) {
   for (const Case& c : kCases) {
