@@ -1,5 +1,5 @@
-// K1 and K2 of carbonic acid for the eight constants choices, each brought
-// from the fit's own scale and unit to the seawater scale in mol/kg-SW at 1 atm.
+// K1 and K2 of carbonic acid for the constants choices, each brought from the
+// fit's own scale and unit to the seawater scale in mol/kg-SW at 1 atm.
 #include "chemistry/fits.h"
 
 namespace ventiq::chem {
@@ -107,7 +107,102 @@ CarbonicPair K1K2Freshwater(const Common& c) {
   return {K1, K2};
 }
 
+// The form of Millero (2010) and of Waters, Millero and Woosley (2014):
+//   pK = pK0 + A + B / TK + C ln TK, with the pure-water part
+//   pK0 = p0 + pT / TK + pLnT ln TK and the salinity parts
+//   A = aSqrtS sqrt(S) + aS S + aS2 S^2,  B = bSqrtS sqrt(S) + bS S,  C = cSqrtS sqrt(S).
+struct MilleroFormCoefficients {
+  Wide p0, pT, pLnT;
+  Wide aSqrtS, aS, aS2;
+  Wide bSqrtS, bS;
+  Wide cSqrtS;
+};
+
+// Stored steps: pK0, A, B, C, then pK, added in the order of the form.
+Single PkMilleroForm(const Common& c, const MilleroFormCoefficients& k) {
+  const Single pK0 = (k.p0 + k.pT / c.TK) + k.pLnT * c.lnTK;
+  const Single A = (k.aSqrtS * c.sqrtS + k.aS * c.S) + k.aS2 * c.S * c.S;
+  const Single B = k.bSqrtS * c.sqrtS + k.bS * c.S;
+  const Single C = k.cSqrtS * c.sqrtS;
+  const Single pK = ((pK0 + A) + B / c.TK) + C * c.lnTK;
+  return pK;
+}
+
+// The pure-water parts Millero (2010) fitted to Harned and Davis (1943) for
+// K1 and Harned and Scholes (1941) for K2; the 2014 corrigendum keeps them.
+constexpr Wide kPure1[] = {-VQ_LIT(126.34048), VQ_LIT(6320.813), VQ_LIT(19.568224)};
+constexpr Wide kPure2[] = {-VQ_LIT(90.18333), VQ_LIT(5143.692), VQ_LIT(14.613358)};
+
 }  // namespace
+
+// Lueker, Dickson and Keeling (2000), Mar. Chem. 70, 105-119: the data of
+// Mehrbach et al (1973) refitted as pK on the total scale in mol/kg-SW, for S
+// 19 to 43 and t 2 to 35 deg C; the set of the Guide to Best Practices
+// (Dickson, Sabine and Christian, 2007).
+CarbonicPair K1K2Lueker(const Common& c, Single seawaterToTotal) {
+  Single pK1 = (VQ_LIT(3633.86) / c.TK - VQ_LIT(61.2172)) + VQ_LIT(9.6777) * c.lnTK;
+  pK1 = (pK1 - VQ_LIT(0.011555) * c.S) + VQ_LIT(0.0001152) * c.S * c.S;
+  Single K1 = Pow10(-Wide(pK1));
+  K1 = K1 / seawaterToTotal;
+
+  Single pK2 = (VQ_LIT(471.78) / c.TK + VQ_LIT(25.9290)) - VQ_LIT(3.16967) * c.lnTK;
+  pK2 = (pK2 - VQ_LIT(0.01781) * c.S) + VQ_LIT(0.0001122) * c.S * c.S;
+  Single K2 = Pow10(-Wide(pK2));
+  K2 = K2 / seawaterToTotal;
+  return {K1, K2};
+}
+
+// Millero (2010), Mar. Freshwater Res. 61, 139-142: pK on the seawater scale
+// in mol/kg-SW (the paper's seawater-scale coefficients), for estuarine and
+// ocean waters of S 1 to 50 and t 0 to 50 deg C.
+CarbonicPair K1K2Millero2010(const Common& c) {
+  constexpr MilleroFormCoefficients k1{kPure1[0],          kPure1[1],          kPure1[2],
+                                       VQ_LIT(13.4038),    VQ_LIT(0.03206),    -VQ_LIT(0.00005242),
+                                       -VQ_LIT(530.659),   -VQ_LIT(5.8210),    -VQ_LIT(2.0664)};
+  constexpr MilleroFormCoefficients k2{kPure2[0],          kPure2[1],          kPure2[2],
+                                       VQ_LIT(21.3728),    VQ_LIT(0.1218),     -VQ_LIT(0.0003688),
+                                       -VQ_LIT(788.289),   -VQ_LIT(19.189),    -VQ_LIT(3.374)};
+  const Single pK1 = PkMilleroForm(c, k1);
+  const Single K1 = Pow10(-Wide(pK1));
+  const Single pK2 = PkMilleroForm(c, k2);
+  const Single K2 = Pow10(-Wide(pK2));
+  return {K1, K2};
+}
+
+// Waters, Millero and Woosley (2014), Mar. Chem. 165, 66-67, the corrigendum
+// to Waters and Millero (2013), Mar. Chem. 149, 8-22: the Millero (2010) form
+// refitted with the corrected free-scale conversion; the corrigendum's
+// seawater-scale coefficients, mol/kg-SW, for S 1 to 50 and t 0 to 50 deg C.
+CarbonicPair K1K2Waters2014(const Common& c) {
+  constexpr MilleroFormCoefficients k1{kPure1[0],          kPure1[1],           kPure1[2],
+                                       VQ_LIT(13.409160),  VQ_LIT(0.031646),    -VQ_LIT(0.000051895),
+                                       -VQ_LIT(531.3642),  -VQ_LIT(5.713),      -VQ_LIT(2.0669166)};
+  constexpr MilleroFormCoefficients k2{kPure2[0],          kPure2[1],           kPure2[2],
+                                       VQ_LIT(21.225890),  VQ_LIT(0.12450870),  -VQ_LIT(0.00037243),
+                                       -VQ_LIT(779.3444),  -VQ_LIT(19.91739),   -VQ_LIT(3.3534679)};
+  const Single pK1 = PkMilleroForm(c, k1);
+  const Single K1 = Pow10(-Wide(pK1));
+  const Single pK2 = PkMilleroForm(c, k2);
+  const Single K2 = Pow10(-Wide(pK2));
+  return {K1, K2};
+}
+
+// Sulpis, Lauvset and Hagens (2020), Ocean Sci. 16, 847-862: the temperature
+// terms of the Lueker et al (2000) form refitted to field data of cold
+// waters, with Lueker's salinity terms kept; pK on the total scale in
+// mol/kg-SW, for S 30.73 to 37.57 and t -1.67 to 31.80 deg C.
+CarbonicPair K1K2Sulpis(const Common& c, Single seawaterToTotal) {
+  Single pK1 = (VQ_LIT(8510.63) / c.TK - VQ_LIT(172.4493)) + VQ_LIT(26.32996) * c.lnTK;
+  pK1 = (pK1 - VQ_LIT(0.011555) * c.S) + VQ_LIT(0.0001152) * c.S * c.S;
+  Single K1 = Pow10(-Wide(pK1));
+  K1 = K1 / seawaterToTotal;
+
+  Single pK2 = (VQ_LIT(4226.23) / c.TK - VQ_LIT(59.4636)) + VQ_LIT(9.60817) * c.lnTK;
+  pK2 = (pK2 - VQ_LIT(0.01781) * c.S) + VQ_LIT(0.0001122) * c.S * c.S;
+  Single K2 = Pow10(-Wide(pK2));
+  K2 = K2 / seawaterToTotal;
+  return {K1, K2};
+}
 
 CarbonicPair CarbonicConstants(ConstantsChoice choice, const Common& c, Single seawaterToTotal,
                                Single fH) {
@@ -120,6 +215,10 @@ CarbonicPair CarbonicConstants(ConstantsChoice choice, const Common& c, Single s
     case kGeosecs:
     case kPeng: return K1K2Geosecs(c, fH);
     case kFreshwater: return K1K2Freshwater(c);
+    case kLueker2000: return K1K2Lueker(c, seawaterToTotal);
+    case kMillero2010: return K1K2Millero2010(c);
+    case kWaters2014: return K1K2Waters2014(c);
+    case kSulpis2020: return K1K2Sulpis(c, seawaterToTotal);
     default: RaiseRunError(kIllegalFunctionCall);
   }
 }

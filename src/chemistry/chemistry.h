@@ -7,7 +7,9 @@
 // a Newton iteration without a root) raise ventiq::RunError with code 5, 11 or 6.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/run_error.h"
@@ -38,8 +40,72 @@ inline constexpr ConstantsChoice kFreshwater = 8;  // fresh water (Millero 1979)
 inline constexpr Kso4Choice kKso4Dickson = 1;
 inline constexpr Kso4Choice kKso4Khoo = 2;
 
+// The four choices beyond the interactive program's eight, offered to the
+// command line and the Python module only. Each has its own K1 and K2; KW, KB,
+// KP1-KP3, KSi, the solubility products, total boron and the pressure
+// corrections are those of choices 1-5.
+inline constexpr ConstantsChoice kLueker2000 = 9;    // Lueker, Dickson and Keeling (2000)
+inline constexpr ConstantsChoice kMillero2010 = 10;  // Millero (2010)
+inline constexpr ConstantsChoice kWaters2014 = 11;   // Waters, Millero and Woosley (2014)
+inline constexpr ConstantsChoice kSulpis2020 = 12;   // Sulpis, Lauvset and Hagens (2020)
+// The interactive program's choices are 1..kLastClassicChoice; the engine's
+// options overloads accept 1..kLastConstantsChoice.
+inline constexpr ConstantsChoice kLastClassicChoice = kFreshwater;
+inline constexpr ConstantsChoice kLastConstantsChoice = kSulpis2020;
+
 // GEOSECS and Peng et al share the constants of Takahashi et al (1982).
 constexpr bool UsesGeosecsSet(ConstantsChoice choice) { return choice == kGeosecs || choice == kPeng; }
+// The choices with the seawater set of choices 1-5: KB of Dickson (1990), KW,
+// KP1-KP3 and KSi of Millero (1995), total boron by the boron choice.
+constexpr bool UsesSeawaterSet(ConstantsChoice choice) {
+  return (choice >= kRoy && choice <= kHanssonMehrbach) ||
+         (choice >= kLueker2000 && choice <= kSulpis2020);
+}
+
+// Total boron of the seawater set: Uppstrom (1974) or Lee et al (2010).
+// GEOSECS and Peng et al keep their own (Culkin 1965), fresh water has none.
+using BoronChoice = std::int16_t;
+inline constexpr BoronChoice kBoronUppstrom = 1;
+inline constexpr BoronChoice kBoronLee = 2;
+// KF: Dickson and Riley (1979) or Perez and Fraga (1987), for every choice.
+using KfChoice = std::int16_t;
+inline constexpr KfChoice kKfDicksonRiley = 1;
+inline constexpr KfChoice kKfPerezFraga = 2;
+
+// The names a command line or a script gives the options. Lookup by name is
+// exact (lower case); an unknown name or number gives nullopt or "".
+struct OptionName {
+  std::int16_t value;
+  std::string_view name;
+};
+inline constexpr std::array<OptionName, 12> kConstantsChoiceNames = {{
+    {kRoy, "roy"},
+    {kGoyetPoisson, "goyet-poisson"},
+    {kHansson, "hansson"},
+    {kMehrbach, "mehrbach"},
+    {kHanssonMehrbach, "hansson-mehrbach"},
+    {kGeosecs, "geosecs"},
+    {kPeng, "peng"},
+    {kFreshwater, "freshwater"},
+    {kLueker2000, "lueker"},
+    {kMillero2010, "millero2010"},
+    {kWaters2014, "waters2014"},
+    {kSulpis2020, "sulpis2020"},
+}};
+inline constexpr std::array<OptionName, 2> kBoronChoiceNames = {{
+    {kBoronUppstrom, "uppstrom"},
+    {kBoronLee, "lee"},
+}};
+inline constexpr std::array<OptionName, 2> kKfChoiceNames = {{
+    {kKfDicksonRiley, "dickson-riley"},
+    {kKfPerezFraga, "perez-fraga"},
+}};
+std::optional<ConstantsChoice> ConstantsChoiceFromName(std::string_view name);
+std::string_view ConstantsChoiceName(ConstantsChoice choice);
+std::optional<BoronChoice> BoronChoiceFromName(std::string_view name);
+std::string_view BoronChoiceName(BoronChoice choice);
+std::optional<KfChoice> KfChoiceFromName(std::string_view name);
+std::string_view KfChoiceName(KfChoice choice);
 
 // Ten dissociation constants, in this order. After ComputeConstants K1..KB and
 // KP1..KSi are on the chosen pH scale, KF and KSO4 on the free scale, all at
@@ -61,8 +127,37 @@ struct GasFactors {
   float dryAirFraction = 0;  // 1 - pH2O at 1 atm (Weiss and Price 1980)
 };
 
+// The interactive program's form: constants choices 1-8 only (any other is
+// run error 5), Uppstrom (1974) boron, Dickson and Riley (1979) KF, no shifts.
 GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float S,
                             float t, float pressureDbar, ConstantSet& constants, TotalSet& totals);
+
+// Shifts of the constants, for uncertainty propagation: each pK = -log10 K is
+// raised by its shift (K multiplied by 10^-shift, stored as a single) once the
+// constant is final (on the chosen scale, at pressure); total boron is
+// multiplied by (1 + tbRelative). K0 and KspA, KspC (ComputeSaturation) take
+// theirs the same way. A zero shift leaves its value untouched, bit for bit.
+struct ConstantShifts {
+  double pK0 = 0, pK1 = 0, pK2 = 0, pKB = 0, pKW = 0, pKspA = 0, pKspC = 0;
+  double tbRelative = 0;
+};
+
+// Everything that selects the engine's formulas. The defaults are those of the
+// interactive program's start.
+struct EngineOptions {
+  PhScale scale = PhScale::Total;
+  ConstantsChoice choice = kRoy;  // 1..kLastConstantsChoice
+  Kso4Choice kso4Choice = kKso4Dickson;
+  BoronChoice boronChoice = kBoronUppstrom;
+  KfChoice kfChoice = kKfDicksonRiley;
+  ConstantShifts shifts;
+};
+
+// The options form: every choice 1-12 and option. With boron Uppstrom, KF
+// Dickson and Riley and no shifts it gives, for choices 1-8, bit for bit what
+// the form above gives. An option out of its range is run error 5.
+GasFactors ComputeConstants(const EngineOptions& options, float S, float t, float pressureDbar,
+                            ConstantSet& constants, TotalSet& totals);
 
 // Input-pair solvers. pH is on the scale of the ConstantSet in use.
 float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2);
@@ -94,6 +189,9 @@ struct PhFco2Pco2 {
 PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
                          float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
                          float pressureDbar);
+// The same with the options form of ComputeConstants.
+PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
+                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar);
 
 struct Speciation {
   float HCO3 = 0, CO3 = 0, BAlk = 0, OH = 0, PAlk = 0, SiAlk = 0, Hfree = 0, HSO4 = 0, HF = 0;
@@ -106,6 +204,10 @@ struct Saturation {
 };
 Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pressureDbar,
                              float TC, float pH, float K1, float K2);
+// The same with pKspC and pKspA raised by the shifts (the other shifts are
+// not used here: K1 and K2 come in as arguments).
+Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                             float pressureDbar, float TC, float pH, float K1, float K2);
 
 // Changes TC (and for choice 7 TA) during the call and restores them.
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
@@ -116,5 +218,36 @@ struct PhOnAllScales {
 };
 PhOnAllScales ConvertPhToAllScales(PhScale scale, float pH, const ConstantSet& constants,
                                    const TotalSet& totals, float fH);
+
+// ------------------------------------------------- published validity ranges
+//
+// A sample outside the salinity or temperature range over which a fit was
+// published is still computed; these tell which fits it lies outside of, so
+// that the caller can flag the result. One bit per role of a fit:
+using FitRangeFlags = std::uint16_t;
+inline constexpr FitRangeFlags kRangeK1K2 = 1u << 0;  // K1 and K2 of the constants choice
+inline constexpr FitRangeFlags kRangeKSO4 = 1u << 1;  // KSO4 of the bisulfate choice
+inline constexpr FitRangeFlags kRangeKF = 1u << 2;    // KF of the KF choice
+inline constexpr FitRangeFlags kRangeKB = 1u << 3;    // KB, Dickson (1990)
+inline constexpr FitRangeFlags kRangeKsp = 1u << 4;   // calcite and aragonite, Mucci (1983)
+inline constexpr FitRangeFlags kRangeFH = 1u << 5;    // fH, Takahashi et al (1982)
+inline constexpr std::array<FitRangeFlags, 6> kAllRangeFlags = {kRangeK1K2, kRangeKSO4, kRangeKF,
+                                                                kRangeKB,   kRangeKsp,  kRangeFH};
+
+// A published range, inclusive at both ends; salinity and deg C.
+struct FitValidity {
+  std::string_view fit;  // e.g. "K1 K2 Lueker et al (2000)"
+  float sMin, sMax, tMin, tMax;
+};
+
+// The fit the options use in the role of `flag` (one bit), with its range;
+// nullopt when the options use no fit in that role (KB of fresh water, fH on
+// the total scale with choices 1-5) or the fit's paper gives no range the
+// engine records (KF of Dickson and Riley 1979, KB of Li et al 1969).
+std::optional<FitValidity> FitValidityOf(const EngineOptions& options, FitRangeFlags flag);
+// The bits of the fits whose range excludes (S, t); 0 when all are inside.
+FitRangeFlags FitsOutOfRange(const EngineOptions& options, float S, float t);
+// A short key of one bit: "K1K2", "KSO4", "KF", "KB", "Ksp", "fH"; "" otherwise.
+std::string_view FitRangeFlagName(FitRangeFlags flag);
 
 }  // namespace ventiq

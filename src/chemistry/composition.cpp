@@ -28,13 +28,24 @@ Common CommonQuantities(Single S, Single t, Single pressureDbar) {
   return c;
 }
 
-// Total boron. Choices 1-5: Uppstrom (1974). Choices 6 and 7:
+// Total boron. Choices 1-5 (and 9-12): Uppstrom (1974). Choices 6 and 7:
 // Culkin (1965), as used by GEOSECS and by Peng et al (1987), about 1 % lower.
 // Freshwater: none.
 Single TotalBoron(ConstantsChoice choice, Single S) {
-  if (choice >= 1 && choice <= 5) return S * VQ_LIT(0.000011878788);
+  if (UsesSeawaterSet(choice)) return S * VQ_LIT(0.000011878788);
   if (UsesGeosecsSet(choice)) return S * VQ_LIT(0.0004106) / 35;
   return 0.0f;
+}
+
+// Lee, Kim, Byrne, Millero, Feely and Liu (2010), Geochim. Cosmochim. Acta 74,
+// 1801-1811: a boron to chlorinity ratio of 0.2414 mg/kg per unit
+// chlorinity, 432.6 umol/kg-SW at S 35, about 4 % above Uppstrom (1974).
+Single TotalBoronLee(Single S) { return S * VQ_LIT(0.0004326) / 35; }
+
+// The seawater set takes the boron choice; the other choices keep their own.
+Single TotalBoron(ConstantsChoice choice, BoronChoice boronChoice, Single S) {
+  if (UsesSeawaterSet(choice) && boronChoice == kBoronLee) return TotalBoronLee(S);
+  return TotalBoron(choice, S);
 }
 
 // Total fluoride, Riley (1965): 0.000067 / 18.998 mol/kg-SW per unit chlorinity (S / 1.80655).
@@ -84,6 +95,17 @@ Single KfDicksonRiley(const Common& c, Single I) {
   return KF;
 }
 
+// Perez and Fraga (1987), Mar. Chem. 21, 161-168: ln KF on the total scale
+// in mol/kg-SW, for S 10 to 40 and t 9 to 33 deg C; to the free scale by
+// Hfree = Htot / (1 + TS/KSO4).
+Single KfPerezFraga(const Common& c, Single TS, Single KSO4) {
+  Single lnKF = (874 / c.TK - VQ_LIT(9.68)) + VQ_LIT(0.111) * c.sqrtS;
+  Single KF = Exp(lnKF);
+  const Single freeToTotal = TS / KSO4 + 1;
+  KF = KF / freeToTotal;
+  return KF;
+}
+
 // FreeToTotal = Htot / Hfree = 1 + TS/KSO4;
 // SeawaterToTotal = Htot / Hsws = (1 + TS/KSO4) / (1 + TS/KSO4 + TF/KF),
 // the latter as one expression from the same quotients.
@@ -95,11 +117,12 @@ ScaleFactors PhScaleFactors(Single TS, Single TF, Single KSO4, Single KF) {
 }
 
 // fH, the activity coefficient of H+ including liquid-junction effects.
-// Choices 1-6: Takahashi et al (1982), GEOSECS report, valid for S 20 to 40.
-// Choice 7: the rounded coefficients of Peng et al (1987). Freshwater: 1.
+// Choices 1-6 and 9-12: Takahashi et al (1982), GEOSECS report, valid for S
+// 20 to 40. Choice 7: the rounded coefficients of Peng et al (1987).
+// Freshwater: 1.
 Single ActivityCoefficientH(ConstantsChoice choice, const Common& c) {
   Single fH;
-  if (choice >= 1 && choice <= 6) {
+  if (UsesSeawaterSet(choice) || choice == kGeosecs) {
     fH = VQ_LIT(1.2948) - VQ_LIT(0.002036) * c.TK;
     fH = (VQ_LIT(0.0004607) - VQ_LIT(0.000001475) * c.TK) * c.S * c.S + fH;
   } else if (choice == kPeng) {

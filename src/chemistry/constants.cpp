@@ -1,5 +1,6 @@
 // ComputeConstants: all constants and totals of one temperature, salinity and
 // pressure, in the order each step needs the results of the ones before.
+#include <cstdint>
 #include <string_view>
 
 #include "chemistry/chemistry.h"
@@ -18,16 +19,46 @@ std::string_view PhScaleText(PhScale scale) {
   return "pH";
 }
 
+namespace {
+
+bool InRange(std::int16_t value, std::int16_t first, std::int16_t last) {
+  return value >= first && value <= last;
+}
+
+// pK raised by shift: K times 10^-shift, stored. A zero shift is no step at all.
+chem::Single Shifted(chem::Single K, double shift) {
+  using namespace chem;
+  if (shift == 0) return K;
+  Single shifted = K * Pow10(Wide(-shift));
+  return shifted;
+}
+
+}  // namespace
+
 GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float S,
                             float t, float pressureDbar, ConstantSet& constants, TotalSet& totals) {
+  if (!InRange(choice, 1, kLastClassicChoice)) chem::RaiseRunError(kIllegalFunctionCall);
+  EngineOptions options;
+  options.scale = scale;
+  options.choice = choice;
+  options.kso4Choice = kso4Choice;
+  return ComputeConstants(options, S, t, pressureDbar, constants, totals);
+}
+
+GasFactors ComputeConstants(const EngineOptions& options, float S, float t, float pressureDbar,
+                            ConstantSet& constants, TotalSet& totals) {
   using namespace chem;
-  if (choice < 1 || choice > 8 || (kso4Choice != 1 && kso4Choice != 2)) {
+  const ConstantsChoice choice = options.choice;
+  const ConstantShifts& shifts = options.shifts;
+  if (!InRange(choice, 1, kLastConstantsChoice) || !InRange(options.kso4Choice, 1, 2) ||
+      !InRange(options.boronChoice, 1, 2) || !InRange(options.kfChoice, 1, 2)) {
     RaiseRunError(kIllegalFunctionCall);
   }
   const Common c = CommonQuantities(S, t, pressureDbar);
 
   // The totals reach the caller's table at once, before any later step can fail.
-  const Single TB = TotalBoron(choice, c.S);
+  Single TB = TotalBoron(choice, options.boronChoice, c.S);
+  if (shifts.tbRelative != 0) TB = TB * Wide(1.0 + shifts.tbRelative);
   const Single TF = TotalFluoride(c.S);
   const Single TS = TotalSulfate(c.S);
   totals.TB = TB.value();
@@ -35,12 +66,12 @@ GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice ks
   totals.TS = TS.value();
 
   GasFactors gas;
-  gas.K0 = K0Weiss(c).value();
+  gas.K0 = Shifted(K0Weiss(c), shifts.pK0).value();
 
   const Single I = IonicStrength(c.S);
   Constants k;
-  k.KSO4 = kso4Choice == 1 ? Kso4Dickson(c, I) : Kso4Khoo(c, I);
-  k.KF = KfDicksonRiley(c, I);
+  k.KSO4 = options.kso4Choice == kKso4Dickson ? Kso4Dickson(c, I) : Kso4Khoo(c, I);
+  k.KF = options.kfChoice == kKfDicksonRiley ? KfDicksonRiley(c, I) : KfPerezFraga(c, TS, k.KSO4);
   const ScaleFactors atOneAtm = PhScaleFactors(TS, TF, k.KSO4, k.KF);
   const Single fH = ActivityCoefficientH(choice, c);
   gas.fH = fH.value();
@@ -65,7 +96,7 @@ GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice ks
   const ScaleFactors atPressure =
       c.P == 0 ? atOneAtm : PhScaleFactors(TS, TF, k.KSO4, k.KF);
   Single scaleFactor = 1.0f;
-  switch (scale) {
+  switch (options.scale) {
     case PhScale::Total: scaleFactor = atPressure.seawaterToTotal; break;
     case PhScale::Free:
       scaleFactor = atPressure.seawaterToTotal / atPressure.freeToTotal;
@@ -77,6 +108,11 @@ GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice ks
   for (Single* entry : {&k.K1, &k.K2, &k.KW, &k.KB, &k.KP1, &k.KP2, &k.KP3, &k.KSi}) {
     *entry = *entry * scaleFactor;
   }
+  // The shifts act on the final constants (a pK shift is the same on every scale).
+  k.K1 = Shifted(k.K1, shifts.pK1);
+  k.K2 = Shifted(k.K2, shifts.pK2);
+  k.KB = Shifted(k.KB, shifts.pKB);
+  k.KW = Shifted(k.KW, shifts.pKW);
   Save(k, constants);
 
   gas.fugacityFactor = FugacityFactorWeiss(choice, c).value();

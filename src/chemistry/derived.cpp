@@ -14,11 +14,11 @@ using namespace chem;
 float LowerTaByTp(float TA, const TotalSet& totals) { return Single(Single(TA) - Single(totals.TP)).value(); }
 float RaiseTaByTp(float TA, const TotalSet& totals) { return Single(Single(totals.TP) + Single(TA)).value(); }
 
-PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
-                         float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
-                         float pressureDbar) {
-  const GasFactors gas =
-      ComputeConstants(scale, choice, kso4Choice, S, t, pressureDbar, constants, totals);
+namespace {
+
+// The solve of SolveFromTaTc once the constants are computed.
+PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA, float TC,
+                              const ConstantSet& constants, const TotalSet& totals) {
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
@@ -30,6 +30,22 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
   r.fCO2 = SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
   r.pCO2 = Single(Single(r.fCO2) / Single(gas.fugacityFactor)).value();
   return r;
+}
+
+}  // namespace
+
+PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
+                         float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
+                         float pressureDbar) {
+  const GasFactors gas =
+      ComputeConstants(scale, choice, kso4Choice, S, t, pressureDbar, constants, totals);
+  return SolveWithConstants(choice, gas, TA, TC, constants, totals);
+}
+
+PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
+                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar) {
+  const GasFactors gas = ComputeConstants(options, S, t, pressureDbar, constants, totals);
+  return SolveWithConstants(options.choice, gas, TA, TC, constants, totals);
 }
 
 Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
@@ -53,6 +69,11 @@ Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
 // proportional to salinity (Riley and Tongudai, 1967).
 Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pressureDbar,
                              float TC, float pH, float K1, float K2) {
+  return ComputeSaturation(choice, ConstantShifts{}, S, t, pressureDbar, TC, pH, K1, K2);
+}
+
+Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                             float pressureDbar, float TC, float pH, float K1, float K2) {
   const Single s = S, tc = TC, k1 = K1, k2 = K2;
   const Common c = CommonQuantities(S, t, pressureDbar);
 
@@ -89,6 +110,10 @@ Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pre
     KCa = Exp(((36 - tt * VQ_LIT(0.2)) * c.P) / c.RT) * KCa;
     KAr = Exp(((VQ_LIT(33.3) - tt * VQ_LIT(0.22)) * c.P) / c.RT) * KAr;
   }
+
+  // pKsp raised by its shift: Ksp times 10^-shift, stored; none when 0.
+  if (shifts.pKspC != 0) KCa = KCa * Pow10(Wide(-shifts.pKspC));
+  if (shifts.pKspA != 0) KAr = KAr * Pow10(Wide(-shifts.pKspA));
 
   const Single H = HydrogenFromPh(pH);
   const Single CO3 = ((tc / ((k1 * H + H * H) + k2 * k1)) * k1) * k2;

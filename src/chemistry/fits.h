@@ -36,8 +36,11 @@ struct Common {
 };
 Common CommonQuantities(Single S, Single t, Single pressureDbar);
 
-// The three whole-seawater totals from salinity, mol/kg-SW.
+// The three whole-seawater totals from salinity, mol/kg-SW. Total boron of
+// the seawater set by the boron choice (the first form: Uppstrom 1974).
 Single TotalBoron(ConstantsChoice choice, Single S);
+Single TotalBoron(ConstantsChoice choice, BoronChoice boronChoice, Single S);
+Single TotalBoronLee(Single S);
 Single TotalFluoride(Single S);
 Single TotalSulfate(Single S);
 
@@ -48,6 +51,9 @@ Single IonicStrength(Single S);
 Single Kso4Dickson(const Common& c, Single I);
 Single Kso4Khoo(const Common& c, Single I);
 Single KfDicksonRiley(const Common& c, Single I);
+// Perez and Fraga (1987) is a total-scale fit: brought to the free scale with
+// the TS and the (1-atm) KSO4 of the same conditions.
+Single KfPerezFraga(const Common& c, Single TS, Single KSO4);
 
 // Htot/Hfree and Htot/Hsws from the totals and constants of one condition.
 struct ScaleFactors {
@@ -70,6 +76,11 @@ struct CarbonicPair {
 };
 CarbonicPair CarbonicConstants(ConstantsChoice choice, const Common& c, Single seawaterToTotal,
                                Single fH);
+// The fits of choices 9-12 one by one, each on the seawater scale.
+CarbonicPair K1K2Lueker(const Common& c, Single seawaterToTotal);
+CarbonicPair K1K2Millero2010(const Common& c);
+CarbonicPair K1K2Waters2014(const Common& c);
+CarbonicPair K1K2Sulpis(const Common& c, Single seawaterToTotal);
 
 // KB, KW, the phosphoric acid constants and KSi on the seawater scale at 1 atm.
 Single KBoric(ConstantsChoice choice, const Common& c, Single seawaterToTotal, Single fH);

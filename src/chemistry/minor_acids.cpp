@@ -1,5 +1,6 @@
 // Boric acid, water, phosphoric acid and silicic acid: their constants on the
-// seawater scale in mol/kg-SW at 1 atm, by constants choice. GEOSECS (6) has
+// seawater scale in mol/kg-SW at 1 atm, by constants choice (choices 9-12
+// have those of choices 1-5). GEOSECS (6) has
 // no water, phosphate or silicate terms; freshwater (8) no boron, phosphate or
 // silicate terms: those constants are exactly 0.
 #include "chemistry/fits.h"
@@ -101,14 +102,14 @@ PhosphateSilicate PhosphateSilicatePeng(const Common& c, Single fH) {
 }  // namespace
 
 Single KBoric(ConstantsChoice choice, const Common& c, Single seawaterToTotal, Single fH) {
-  if (choice >= 1 && choice <= 5) return KBoricDickson(c, seawaterToTotal);
+  if (UsesSeawaterSet(choice)) return KBoricDickson(c, seawaterToTotal);
   if (UsesGeosecsSet(choice)) return KBoricLyman(c, fH);
   return 0.0f;
 }
 
 // Choice 8: Millero (1979), pure water (a refit of Harned and Owen, 1958).
 Single KWater(ConstantsChoice choice, const Common& c) {
-  if (choice >= 1 && choice <= 5) return KWaterMillero1995(c);
+  if (UsesSeawaterSet(choice)) return KWaterMillero1995(c);
   if (choice == kPeng) return KWaterMillero1979(c);
   if (choice == kFreshwater) return Exp(LnKWPureWater(c));
   return 0.0f;
@@ -116,7 +117,7 @@ Single KWater(ConstantsChoice choice, const Common& c) {
 
 PhosphateSilicate PhosphateSilicateConstants(ConstantsChoice choice, const Common& c, Single I,
                                              Single fH) {
-  if (choice >= 1 && choice <= 5) return PhosphateSilicateMillero(c, I);
+  if (UsesSeawaterSet(choice)) return PhosphateSilicateMillero(c, I);
   if (choice == kPeng) return PhosphateSilicatePeng(c, fH);
   return {0.0f, 0.0f, 0.0f, 0.0f};
 }

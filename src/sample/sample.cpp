@@ -31,9 +31,20 @@ void SetOutputConditions(SampleState& s) {
   s.presNow = s.conditions.presOut;
 }
 
+EngineOptions EngineOptionsOf(const SampleOptions& o) {
+  EngineOptions e;
+  e.scale = o.phScale;
+  e.choice = o.constantsChoice;
+  e.kso4Choice = o.kso4Choice;
+  e.boronChoice = o.boronChoice;
+  e.kfChoice = o.kfChoice;
+  e.shifts = o.shifts;
+  return e;
+}
+
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
-  const GasFactors gas = ComputeConstants(o.phScale, o.constantsChoice, o.kso4Choice, s.conditions.sal,
-                                          s.tempNow, s.presNow, s.constants, s.totals);
+  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), s.conditions.sal, s.tempNow,
+                                          s.presNow, s.constants, s.totals);
   s.k0 = gas.K0;
   s.fH = gas.fH;
   s.fugacityFactor = gas.fugacityFactor;
@@ -120,9 +131,9 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
   if (constants == PairConstants::Recompute) {
     // Recomputes the constants at the same conditions and makes the choice-7
     // adjustment itself.
-    const PhFco2Pco2 out = SolveFromTaTc(o.phScale, o.constantsChoice, o.kso4Choice, s.input.ta,
-                                         s.input.tc, s.conditions.sal, s.constants, s.totals,
-                                         s.tempNow, s.presNow);
+    const PhFco2Pco2 out = SolveFromTaTc(EngineOptionsOf(o), s.input.ta, s.input.tc,
+                                         s.conditions.sal, s.constants, s.totals, s.tempNow,
+                                         s.presNow);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -165,8 +176,8 @@ void ReloadK1K2(SampleState& s) {
 }
 
 void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
-  const Saturation omega = ComputeSaturation(o.constantsChoice, s.conditions.sal, s.tempNow, s.presNow,
-                                             s.input.tc, s.workPh, s.k1, s.k2);
+  const Saturation omega = ComputeSaturation(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow,
+                                             s.presNow, s.input.tc, s.workPh, s.k1, s.k2);
   derived.omegaCa = omega.omegaCa;
   derived.omegaAr = omega.omegaAr;
 }
@@ -201,6 +212,31 @@ SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& cond
   DeriveAtInput(o, s, step);
   SolveAtOutput(o, s, step);
   return SampleOutcome::Computed;
+}
+
+SampleRangeFlags SampleFitsOutOfRange(const SampleOptions& o, const SampleConditions& conditions) {
+  const EngineOptions e = EngineOptionsOf(o);
+  return {FitsOutOfRange(e, conditions.sal, conditions.tempIn),
+          FitsOutOfRange(e, conditions.sal, conditions.tempOut)};
+}
+
+PhScalesAndPk ComputeScalesAndPk(const SampleOptions& o, const SampleState& s, SampleConditionsAt at) {
+  const bool input = at == SampleConditionsAt::Input;
+  const float t = input ? s.conditions.tempIn : s.conditions.tempOut;
+  const float p = input ? s.conditions.presIn : s.conditions.presOut;
+  ConstantSet constants;
+  TotalSet totals = s.totals;  // TP and TSi of the sample
+  PhScalesAndPk r;
+  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), s.conditions.sal, t, p, constants, totals);
+  r.fH = gas.fH;
+  const float ta = IsPeng(o) ? LowerTaByTp(s.input.ta, totals) : s.input.ta;
+  r.pH = SolvePhFromTaTc(ta, s.input.tc, constants, totals);
+  r.scales = ConvertPhToAllScales(o.phScale, r.pH, constants, totals, r.fH);
+  r.pK1 = PK(constants.K1);
+  r.pK2 = PK(constants.K2);
+  if (o.constantsChoice != kFreshwater) r.pKB = PK(constants.KB);
+  if (o.constantsChoice != kGeosecs) r.pKW = PK(constants.KW);
+  return r;
 }
 
 float PK(float k) {

@@ -33,12 +33,20 @@ inline constexpr InputPair kPairPhFco2 = 6;
 
 // What the engine is asked to do for a sample.
 struct SampleOptions {
-  ConstantsChoice constantsChoice = kRoy;
+  ConstantsChoice constantsChoice = kRoy;  // 1-8; 9-12 beyond the interactive program
   Kso4Choice kso4Choice = kKso4Dickson;
   PhScale phScale = PhScale::Total;
   InputPair inputPair = kPairTaTc;
   bool pco2Given = false;  // the gas value is pCO2 (else fCO2)
+  // Options of the command line and the Python module; the interactive
+  // program leaves them as they are, which gives its results bit for bit.
+  BoronChoice boronChoice = kBoronUppstrom;
+  KfChoice kfChoice = kKfDicksonRiley;
+  ConstantShifts shifts;  // none: all 0
 };
+
+// The engine's options of a sample.
+EngineOptions EngineOptionsOf(const SampleOptions& o);
 
 struct SampleConditions {
   float sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0, tempOut = 5, presOut = 0;
@@ -237,6 +245,29 @@ enum class SampleOutcome { Computed, NoSolution };
 // run does. s is overwritten; its conditions are those given. Raises RunError.
 SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions,
                             float given1, float given2, SampleState& s);
+
+// The fits a sample uses outside their published ranges (chemistry.h), at
+// its input and at its output temperature; its salinity is the same at both.
+struct SampleRangeFlags {
+  FitRangeFlags atInput = 0, atOutput = 0;
+};
+SampleRangeFlags SampleFitsOutOfRange(const SampleOptions& o, const SampleConditions& conditions);
+
+// The sample's pH on all four scales, fH and the pK values of the main
+// equilibria at its input or output conditions, recomputed from its TA and TC
+// with the options form of the engine, in the steps of the pH-scale page (so
+// that for choices 1-8 with the default options the values are the page's):
+// the constants at those conditions, pH from TA and TC (choice 7: TA lowered
+// by TP), the pH converted, pK = PK(K). pKB is 0 for fresh water, pKW 0 for
+// GEOSECS (their constants are 0). s must hold a computed sample.
+struct PhScalesAndPk {
+  float pH = 0;
+  PhOnAllScales scales;
+  float fH = 0;
+  float pK1 = 0, pK2 = 0, pKW = 0, pKB = 0;
+};
+enum class SampleConditionsAt { Input, Output };
+PhScalesAndPk ComputeScalesAndPk(const SampleOptions& o, const SampleState& s, SampleConditionsAt at);
 
 // pK = -log10 K, as ln(K) / ln(0.1) with 0.1 held in single precision; the
 // logarithm of a constant that is not positive is run error 5.

@@ -1,0 +1,267 @@
+// Uncertainty propagation: the first-order result against a Monte Carlo run
+// of the same engine, the budget against the total, and derivatives whose
+// value is known in closed form.
+#include "sample/uncertainty.h"
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace ventiq {
+namespace {
+
+struct Case {
+  const char* what;
+  SampleOptions options;
+  SampleConditions conditions;
+  float given1, given2;
+  UncertaintySpec spec;
+};
+
+SampleOptions OptionsOf(ConstantsChoice choice, InputPair pair, bool pco2Given = false) {
+  SampleOptions o;
+  o.constantsChoice = choice;
+  o.inputPair = pair;
+  o.pco2Given = pco2Given;
+  if (UsesGeosecsSet(choice)) o.phScale = PhScale::Nbs;
+  return o;
+}
+
+SampleConditions Conditions(float sal, float tempIn, float presIn, float tempOut, float presOut) {
+  SampleConditions c;
+  c.sal = sal;
+  c.tp = 0.000002f;
+  c.tsi = 0.00002f;
+  c.tempIn = tempIn;
+  c.presIn = presIn;
+  c.tempOut = tempOut;
+  c.presOut = presOut;
+  return c;
+}
+
+// Measurement uncertainties of the kind Orr et al (2018) use: 2 umol/kg-SW for
+// TA and TC, 0.01 in pH, 2 uatm in fCO2 or pCO2; the given pair's are set.
+UncertaintySpec Spec(InputPair pair) {
+  UncertaintySpec spec;
+  const double uConc = 2, uPh = 0.01, uGas = 2;
+  const double u[7][2] = {{0, 0},       {uConc, uConc}, {uConc, uPh}, {uConc, uGas},
+                          {uConc, uPh}, {uConc, uGas},  {uPh, uGas}};
+  spec.inputs.given1 = u[pair][0];
+  spec.inputs.given2 = u[pair][1];
+  spec.inputs.sal = 0.01;
+  spec.inputs.temp = 0.05;
+  spec.inputs.tp = 0.1e-6;
+  spec.inputs.tsi = 1e-6;
+  return spec;
+}
+
+Case MakeCase(const char* what, ConstantsChoice choice, InputPair pair, float g1, float g2,
+              SampleConditions c, bool pco2Given = false) {
+  return {what, OptionsOf(choice, pair, pco2Given), c, g1, g2, Spec(pair)};
+}
+
+const Case kCases[] = {
+    MakeCase("TA TC, Lueker, to 4000 dbar", kLueker2000, kPairTaTc, 2300, 2100,
+             Conditions(35, 25, 0, 2, 4000)),
+    MakeCase("TA pH, Roy, warm", kRoy, kPairTaPh, 2350, 7.95f, Conditions(36, 28, 0, 10, 0)),
+    MakeCase("TA pCO2, Sulpis, cold", kSulpis2020, kPairTaFco2, 2280, 380,
+             Conditions(34, 1, 0, 15, 1000), true),
+    MakeCase("TC pH, Waters 2014, estuary", kWaters2014, kPairTcPh, 1500, 7.8f,
+             Conditions(12, 18, 0, 18, 0)),
+    MakeCase("TC fCO2, Millero 2010", kMillero2010, kPairTcFco2, 2050, 450,
+             Conditions(33, 15, 0, 4, 2000)),
+    MakeCase("pH fCO2, Peng et al", kPeng, kPairPhFco2, 8.1f, 350, Conditions(35, 20, 0, 5, 0)),
+};
+
+class UncertaintyCase : public ::testing::TestWithParam<Case> {};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return "pair" + std::to_string(info.param.options.inputPair);
+}
+
+// 10^5 draws of every source at once, normal and independent, through the
+// same engine; the standard deviation of each output against the
+// propagated u. The sampling error of a standard deviation from 10^5 draws is
+// 0.2 %; what remains of a 3 % margin is room for the neglected second-order
+// terms of the nonlinear outputs.
+TEST_P(UncertaintyCase, AgreesWithMonteCarlo) {
+  const Case& c = GetParam();
+  const UncertaintyBudget b =
+      PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, c.spec);
+  ASSERT_EQ(b.outcome, SampleOutcome::Computed);
+
+  const std::array<double, kSourceCount> u = SourceUncertainties(c.spec);
+  std::mt19937_64 random(20180901);
+  std::normal_distribution<double> normal;
+  constexpr int kDraws = 100000;
+  SampleOutputs mean{}, m2{};
+  SampleState s;
+  for (int n = 1; n <= kDraws; ++n) {
+    SamplePerturbation p;
+    for (std::size_t i = 0; i < kSourceCount; ++i) {
+      if (u[i] == 0) continue;
+      const SamplePerturbation one =
+          PerturbationOf(static_cast<UncertaintySource>(i), u[i] * normal(random));
+      p.given1 += one.given1;
+      p.given2 += one.given2;
+      p.sal += one.sal;
+      p.temp += one.temp;
+      p.tp += one.tp;
+      p.tsi += one.tsi;
+      p.shifts.pK0 += one.shifts.pK0;
+      p.shifts.pK1 += one.shifts.pK1;
+      p.shifts.pK2 += one.shifts.pK2;
+      p.shifts.pKB += one.shifts.pKB;
+      p.shifts.pKW += one.shifts.pKW;
+      p.shifts.pKspA += one.shifts.pKspA;
+      p.shifts.pKspC += one.shifts.pKspC;
+      p.shifts.tbRelative += one.shifts.tbRelative;
+    }
+    ASSERT_EQ(ComputePerturbedSample(c.options, c.conditions, c.given1, c.given2, p, s),
+              SampleOutcome::Computed);
+    const SampleOutputs y = OutputsOf(s);
+    for (std::size_t j = 0; j < kOutputCount; ++j) {  // Welford's running variance
+      const double delta = y[j] - mean[j];
+      mean[j] += delta / n;
+      m2[j] += delta * (y[j] - mean[j]);
+    }
+  }
+  for (std::size_t j = 0; j < kOutputCount; ++j) {
+    const double monteCarlo = std::sqrt(m2[j] / (kDraws - 1));
+    if (b.u[j] == 0) {
+      EXPECT_EQ(monteCarlo, 0) << kOutputNames[j];
+      continue;
+    }
+    EXPECT_NEAR(monteCarlo / b.u[j], 1.0, 0.03)
+        << c.what << ": " << kOutputNames[j] << " u " << b.u[j] << " Monte Carlo " << monteCarlo;
+  }
+}
+
+TEST_P(UncertaintyCase, BudgetAddsUpToTheVariance) {
+  const Case& c = GetParam();
+  const UncertaintyBudget b =
+      PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, c.spec);
+  ASSERT_EQ(b.outcome, SampleOutcome::Computed);
+  for (std::size_t j = 0; j < kOutputCount; ++j) {
+    double sum = 0;
+    for (double part : b.variance[j]) {
+      EXPECT_GE(part, 0);
+      sum += part;
+    }
+    EXPECT_NEAR(sum, b.u[j] * b.u[j], 1e-12 * b.u[j] * b.u[j]) << kOutputNames[j];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, UncertaintyCase, ::testing::ValuesIn(kCases), CaseName);
+
+// Derivatives with a closed form: a given value comes back as its output
+// (TA of pair 1, in mol/kg-SW per umol/kg-SW); fCO2 from TC and pH is
+// proportional to 1/K0, so d fCO2 / d pK0 = ln(10) fCO2; a pH shift of the
+// given pH is the output pH's.
+TEST(Uncertainty, DerivativesWithAClosedForm) {
+  const SampleConditions c = Conditions(35, 20, 0, 20, 0);
+  UncertaintySpec spec;
+  spec.inputs.given1 = 2;
+  spec.inputs.given2 = 0.01;
+  const UncertaintyBudget tcPh =
+      PropagateUncertainty(OptionsOf(kLueker2000, kPairTcPh), c, 2100, 8.0f, spec);
+  EXPECT_NEAR(tcPh.sensitivity[kOutFco2][kSourcePK0] / (std::log(10.0) * tcPh.value[kOutFco2]),
+              1.0, 1e-3);
+  EXPECT_NEAR(tcPh.sensitivity[kOutTc][kSourceGiven1], 1e-6, 1e-9);
+  EXPECT_NEAR(tcPh.sensitivity[kOutPh][kSourceGiven2], 1.0, 1e-3);
+  // Same conditions at output: the output pH is the input pH.
+  EXPECT_NEAR(tcPh.u[kOutPhOut] / tcPh.u[kOutPh], 1.0, 1e-3);
+  // Every output owes its variance to the sources that move it: TC only to TC.
+  EXPECT_EQ(tcPh.variance[kOutTc][kSourceGiven1], tcPh.u[kOutTc] * tcPh.u[kOutTc]);
+  EXPECT_EQ(tcPh.variance[kOutTc][kSourcePK1], 0);
+}
+
+// Salinity 0 cannot be stepped down: fresh water is differenced forward.
+TEST(Uncertainty, FreshWaterSalinityIsDifferencedForward) {
+  SampleOptions o = OptionsOf(kFreshwater, kPairTaTc);
+  o.phScale = PhScale::Fresh;
+  SampleConditions c = Conditions(0, 20, 0, 5, 0);
+  c.tp = 0;
+  c.tsi = 0;
+  UncertaintySpec spec;
+  spec.inputs.sal = 0.1;
+  const UncertaintyBudget b = PropagateUncertainty(o, c, 1000, 980, spec);
+  ASSERT_EQ(b.outcome, SampleOutcome::Computed);
+  EXPECT_TRUE(std::isfinite(b.u[kOutFco2]));
+  EXPECT_GT(b.variance[kOutFco2][kSourceSal], 0);
+}
+
+// Pair 5 just inside its limit (K0 fCO2 / TC = 0.9995): a step of 0.1 % up in
+// fCO2 has no solution, so fCO2 is differenced downward only; TC, which has
+// room, both ways.
+TEST(Uncertainty, NoSolutionOnOneSideIsDifferencedOnTheOther) {
+  const SampleOptions o = OptionsOf(kRoy, kPairTcFco2);
+  SampleConditions c = Conditions(35, 20, 0, 20, 0);
+  ConstantSet k;
+  TotalSet t;
+  const float K0 = ComputeConstants(PhScale::Total, kRoy, 1, 35, 20, 0, k, t).K0;
+  const float fco2 = float(0.002 / K0 * 0.9995 * 1e6);
+  UncertaintySpec spec;
+  spec.inputs.given1 = 2;
+  spec.inputs.given2 = 1;
+  spec.constants = kNoConstantUncertainties;
+  SampleState above;
+  ASSERT_EQ(ComputeSample(o, c, 2000, fco2 + DifferenceStep(o, kSourceGiven2, 2000, fco2), above),
+            SampleOutcome::NoSolution);
+  const UncertaintyBudget b = PropagateUncertainty(o, c, 2000, fco2, spec);
+  ASSERT_EQ(b.outcome, SampleOutcome::Computed);
+  EXPECT_TRUE(std::isfinite(b.u[kOutPh]));
+  EXPECT_GT(b.variance[kOutPh][kSourceGiven2], 0);
+  EXPECT_GT(b.variance[kOutPh][kSourceGiven1], 0);
+}
+
+// Without a perturbation the sample is ComputeSample's, bit for bit.
+TEST(Uncertainty, ZeroPerturbationIsTheSampleItself) {
+  for (const Case& c : kCases) {
+    SampleState plain, perturbed;
+    ComputeSample(c.options, c.conditions, c.given1, c.given2, plain);
+    ComputePerturbedSample(c.options, c.conditions, c.given1, c.given2, SamplePerturbation{},
+                           perturbed);
+    const SampleOutputs a = OutputsOf(plain), b = OutputsOf(perturbed);
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(double) * a.size()), 0) << c.what;
+  }
+}
+
+// The user's uncertainties by quantity reach the given values of the pair.
+TEST(Uncertainty, MeasurementUncertaintiesGoToThePairsGivenValues) {
+  MeasurementUncertainties m;
+  m.ta = 2;
+  m.tc = 3;
+  m.ph = 0.01;
+  m.gas = 4;
+  const struct {
+    InputPair pair;
+    double u1, u2;
+    std::string_view name1, name2;
+  } cases[] = {{kPairTaTc, 2, 3, "ta", "tc"},     {kPairTaPh, 2, 0.01, "ta", "ph"},
+               {kPairTaFco2, 2, 4, "ta", "pco2"}, {kPairTcPh, 3, 0.01, "tc", "ph"},
+               {kPairTcFco2, 3, 4, "tc", "pco2"}, {kPairPhFco2, 0.01, 4, "ph", "pco2"}};
+  for (const auto& c : cases) {
+    const InputUncertainties u = InputUncertaintiesFor(c.pair, m);
+    EXPECT_EQ(u.given1, c.u1) << c.pair;
+    EXPECT_EQ(u.given2, c.u2) << c.pair;
+    const SampleOptions o = OptionsOf(kRoy, c.pair, true);
+    EXPECT_EQ(SourceName(o, kSourceGiven1), c.name1);
+    EXPECT_EQ(SourceName(o, kSourceGiven2), c.name2);
+  }
+  EXPECT_EQ(SourceName(OptionsOf(kRoy, kPairTcFco2), kSourceGiven2), "fco2");
+  EXPECT_EQ(SourceName(OptionsOf(kRoy, kPairTcFco2), kSourcePKspA), "pKspA");
+}
+
+TEST(Uncertainty, NoUncertaintyNoBudget) {
+  UncertaintySpec spec;
+  spec.constants = kNoConstantUncertainties;
+  const Case& c = kCases[0];
+  const UncertaintyBudget b = PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, spec);
+  for (double u : b.u) EXPECT_EQ(u, 0);
+}
+
+}  // namespace
+}  // namespace ventiq
