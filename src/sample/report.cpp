@@ -54,8 +54,9 @@ ConditionReport ReportAt(const SampleOptions& o, const ScalesAndPk& scales, cons
 ScalesAndPk EvaluatePhScalesAndPk(const SampleOptions& o, float ta, float tc, float sal,
                                   ConstantSet& constants, TotalSet& totals, float t, float p) {
   ScalesAndPk r;
-  const GasFactors gas =
-      ComputeConstants(o.phScale, o.constantsChoice, o.kso4Choice, sal, t, p, constants, totals);
+  // The options form of the engine: for choices 1-8 with the default boron,
+  // KF and no shifts, bit for bit the page's classic computation.
+  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), sal, t, p, constants, totals);
   r.fH = gas.fH;
   const float k1 = constants.K1;
   const float k2 = constants.K2;

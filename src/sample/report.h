@@ -13,8 +13,10 @@
 namespace ventiq {
 
 // pH on the four scales, fH and the pK values, recomputed from TA and TC at
-// one temperature and pressure, as the pH-scale page does. Writes the
-// constants and the TB, TF and TS totals of that computation.
+// one temperature and pressure, as the pH-scale page does: the constants at
+// those conditions, pH from TA and TC (choice 7: TA lowered by TP), the pH
+// converted, pK = PK(K). pKB stays 0 for fresh water, pKW 0 for GEOSECS.
+// Writes the constants and the TB, TF and TS totals of that computation.
 struct ScalesAndPk {
   float pH = 0;
   PhOnAllScales scales;

@@ -220,25 +220,6 @@ SampleRangeFlags SampleFitsOutOfRange(const SampleOptions& o, const SampleCondit
           FitsOutOfRange(e, conditions.sal, conditions.tempOut)};
 }
 
-PhScalesAndPk ComputeScalesAndPk(const SampleOptions& o, const SampleState& s, SampleConditionsAt at) {
-  const bool input = at == SampleConditionsAt::Input;
-  const float t = input ? s.conditions.tempIn : s.conditions.tempOut;
-  const float p = input ? s.conditions.presIn : s.conditions.presOut;
-  ConstantSet constants;
-  TotalSet totals = s.totals;  // TP and TSi of the sample
-  PhScalesAndPk r;
-  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), s.conditions.sal, t, p, constants, totals);
-  r.fH = gas.fH;
-  const float ta = IsPeng(o) ? LowerTaByTp(s.input.ta, totals) : s.input.ta;
-  r.pH = SolvePhFromTaTc(ta, s.input.tc, constants, totals);
-  r.scales = ConvertPhToAllScales(o.phScale, r.pH, constants, totals, r.fH);
-  r.pK1 = PK(constants.K1);
-  r.pK2 = PK(constants.K2);
-  if (o.constantsChoice != kFreshwater) r.pKB = PK(constants.KB);
-  if (o.constantsChoice != kGeosecs) r.pKW = PK(constants.KW);
-  return r;
-}
-
 float PK(float k) {
   if (!(k > 0.0f)) throw RunError(kIllegalFunctionCall);
   return StoreQuotient(std::log(static_cast<double>(k)), std::log(static_cast<double>(0.1f)));

@@ -253,21 +253,6 @@ struct SampleRangeFlags {
 };
 SampleRangeFlags SampleFitsOutOfRange(const SampleOptions& o, const SampleConditions& conditions);
 
-// The sample's pH on all four scales, fH and the pK values of the main
-// equilibria at its input or output conditions, recomputed from its TA and TC
-// with the options form of the engine, in the steps of the pH-scale page (so
-// that for choices 1-8 with the default options the values are the page's):
-// the constants at those conditions, pH from TA and TC (choice 7: TA lowered
-// by TP), the pH converted, pK = PK(K). pKB is 0 for fresh water, pKW 0 for
-// GEOSECS (their constants are 0). s must hold a computed sample.
-struct PhScalesAndPk {
-  float pH = 0;
-  PhOnAllScales scales;
-  float fH = 0;
-  float pK1 = 0, pK2 = 0, pKW = 0, pKB = 0;
-};
-enum class SampleConditionsAt { Input, Output };
-PhScalesAndPk ComputeScalesAndPk(const SampleOptions& o, const SampleState& s, SampleConditionsAt at);
 
 // pK = -log10 K, as ln(K) / ln(0.1) with 0.1 held in single precision; the
 // logarithm of a constant that is not positive is run error 5.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sample/report.h"
 #include "sample/sample.h"
 
 namespace ventiq {
@@ -99,8 +100,10 @@ TEST(NewerOptions, ScalesAndPkOfAChoiceBeyondTheEight) {
   const SampleOptions o = Options(kLueker2000, kPairTaTc);
   SampleState s;
   ComputeSample(o, c, 2300, 2100, s);
-  const PhScalesAndPk in = ComputeScalesAndPk(o, s, SampleConditionsAt::Input);
-  const PhScalesAndPk out = ComputeScalesAndPk(o, s, SampleConditionsAt::Output);
+  const ScalesAndPk in =
+      EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempIn, c.presIn);
+  const ScalesAndPk out =
+      EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempOut, c.presOut);
   EXPECT_EQ(in.pH, s.input.ph);
   EXPECT_EQ(in.scales.pHtot, s.input.ph);
   EXPECT_EQ(out.pH, s.phOut);
