@@ -135,7 +135,10 @@ void HandleRunError(Console& console, ProgramState& state, std::int16_t code) {
   if (state.runStage == kStageReading && IsBatchMode(state.options)) {  // 7
     // recordNumber - 1, from the count that does not wrap at 32767 records.
     const long long read = state.files.recordsRead > 0 ? state.files.recordsRead : state.recordNumber - 1;
-    PrintText(console, " " + std::to_string(read) + " lines have been input. ", Ending::LineEnd);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::string at -O3.
+    std::string line(" ");
+    line.append(std::to_string(read)).append(" lines have been input. ");
+    PrintText(console, line, Ending::LineEnd);
   }
   if (code == kInputPastEndOfFile) {  // 8
     PrintText(console, "This may be due to blank lines at the end of " + batch.inputFileName, Ending::LineEnd);
