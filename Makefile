@@ -42,7 +42,9 @@ fuzz:
 deps:
 	apt-get update -qq
 	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends cmake g++ make \
-	  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base gnumeric
+	  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base gnumeric \
+	  pybind11-dev python3-dev python3-numpy python3-xarray python3-dask python3-distributed \
+	  python3-netcdf4 python3-pytest
 
 clean:
 	rm -rf $(BUILD) build-asan
@@ -66,4 +68,8 @@ uninstall:
 	@datadir=$$(grep -m1 '/share/ventiq/examples/' $(BUILD)/install_manifest.txt | sed 's|/share/ventiq/examples/.*|/share/ventiq|'); \
 	if [ -n "$$datadir" ]; then \
 	  rmdir -- "$(DESTDIR)$$datadir/examples" 2>/dev/null; rmdir -- "$(DESTDIR)$$datadir" 2>/dev/null; true; \
+	fi
+	@pkgdir=$$(grep -m1 '/ventiq/__init__.py$$' $(BUILD)/install_manifest.txt | sed 's|/__init__.py$$||'); \
+	if [ -n "$$pkgdir" ]; then \
+	  rm -rf -- "$(DESTDIR)$$pkgdir/__pycache__"; rmdir -- "$(DESTDIR)$$pkgdir" 2>/dev/null; true; \
 	fi
