@@ -97,7 +97,8 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     dtypes = [np.float32] * (len(names) - 1) + [np.int16]
     results = xr.apply_ufunc(compute_block, *(inputs[k] for k in columns),
                              output_core_dims=[()] * len(names),
-                             dask="parallelized", output_dtypes=dtypes)
+                             dask="parallelized", output_dtypes=dtypes,
+                             keep_attrs="override")  # the coordinates keep theirs
     if not isinstance(results, tuple):
         results = (results,)
     variables = {}
