@@ -60,7 +60,7 @@ for e in "${examples[@]}"; do
 done
 # The Python package, when the build has it.
 pydir=$(sed -n 's/^VENTIQ_PYTHON_INSTALL_DIR:STRING=//p' "$build/CMakeCache.txt")
-if grep -q '^VENTIQ_PYTHON:BOOL=ON$' "$build/CMakeCache.txt"; then
+if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
   for f in "$src"/python/ventiq/*.py "$build"/python/ventiq/_ventiq*.so; do
     expected+=("$prefix/$pydir/ventiq/$(basename "$f")")
   done
@@ -130,7 +130,7 @@ done
 
 # 3b. The installed Python package imports and computes, and the directory it
 #     is installed in is on the search path of Debian's interpreter.
-if grep -q '^VENTIQ_PYTHON:BOOL=ON$' "$build/CMakeCache.txt"; then
+if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
   python=$(sed -n 's/^VENTIQ_PYTHON_EXECUTABLE:INTERNAL=//p' "$build/CMakeCache.txt")
   "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "$prefix/$pydir" ||
     fail "$python does not search $prefix/$pydir"
@@ -149,7 +149,7 @@ make -s -C "$src" uninstall BUILD="$build" DESTDIR="$stage" > "$tmp/uninstall.lo
 left=$(cd "$stage" && find . -type f)
 [[ -z $left ]] || fail "files left after make uninstall: $left"
 [[ ! -e $root/share/ventiq ]] || fail "make uninstall left $root/share/ventiq"
-if [[ -n ${pydir:-} ]] && grep -q '^VENTIQ_PYTHON:BOOL=ON$' "$build/CMakeCache.txt"; then
+if [[ -n ${pydir:-} ]] && grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
   [[ ! -e $root/$pydir/ventiq ]] || fail "make uninstall left $root/$pydir/ventiq"
 fi
 echo "PASS: install, manual page, examples and uninstall"
