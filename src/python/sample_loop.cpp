@@ -1,6 +1,7 @@
 #include "python/sample_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -17,6 +18,10 @@ constexpr float kNotComputed = std::numeric_limits<float>::quiet_NaN();
 constexpr double kMicroPerUnit = 1000000.0;
 // Fewer samples than this per thread are not worth a thread of their own.
 constexpr std::size_t kMinSamplesPerThread = 64;
+// The samples are dealt out in blocks: about this many per thread, of at most
+// kLargestBlock samples (a few milliseconds of work).
+constexpr std::size_t kBlocksPerThread = 16;
+constexpr std::size_t kLargestBlock = 1024;
 
 void WriteConditions(const ConditionReport& r, float* values, std::size_t count, std::size_t first,
                      std::size_t i) {
@@ -99,24 +104,28 @@ void ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const 
                     unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t n = table.count;
-  const std::size_t blocks =
+  const std::size_t workers =
       std::clamp<std::size_t>(n / kMinSamplesPerThread, 1, static_cast<std::size_t>(threads));
-  if (blocks == 1) {
+  if (workers == 1) {
     ComputeBlock(o, columns, table, 0, n);
     return;
   }
-  std::vector<std::exception_ptr> failures(blocks);
+  // The threads take blocks of samples in turn, so that a thread slowed by
+  // other work on its core leaves more blocks to the others.
+  const std::size_t block = std::clamp<std::size_t>(n / (workers * kBlocksPerThread), 1, kLargestBlock);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures(workers);
   {
-    std::vector<std::jthread> workers;
-    workers.reserve(blocks);
-    for (std::size_t b = 0; b < blocks; ++b) {
-      const std::size_t begin = n * b / blocks;
-      const std::size_t end = n * (b + 1) / blocks;
-      workers.emplace_back([&, b, begin, end] {
+    std::vector<std::jthread> pool;
+    pool.reserve(workers);
+    for (std::size_t w = 0; w < workers; ++w) {
+      pool.emplace_back([&, w] {
         try {
-          ComputeBlock(o, columns, table, begin, end);
+          for (std::size_t begin = next.fetch_add(block); begin < n; begin = next.fetch_add(block)) {
+            ComputeBlock(o, columns, table, begin, std::min(n, begin + block));
+          }
         } catch (...) {
-          failures[b] = std::current_exception();
+          failures[w] = std::current_exception();
         }
       });
     }

@@ -60,8 +60,8 @@ std::int16_t ConditionsOf(const SampleColumns& columns, std::size_t i, SampleCon
 void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std::size_t i,
                        const ResultTable& table);
 
-// Every sample of the table, split into contiguous blocks over at most
-// threads threads (0: every core). A run error of one sample is its error
+// Every sample of the table, dealt out in blocks of consecutive samples to at
+// most threads threads (0: every core). A run error of one sample is its error
 // code; anything else (out of memory) is rethrown after every thread ended.
 void ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
                     unsigned threads);

@@ -94,10 +94,12 @@ def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
     assert_same_bits(lazy.compute(scheduler="threads"), in_memory)
 
 
-def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, in_memory):
+def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, in_memory,
+                                                                         tmp_path):
     distributed = pytest.importorskip("distributed")
     with distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True,
-                                  dashboard_address=None) as cluster, \
+                                  dashboard_address=None,
+                                  local_directory=str(tmp_path)) as cluster, \
             distributed.Client(cluster) as client:
         assert len(client.scheduler_info()["workers"]) == 2
         result = solve(field.chunk(CHUNKS)).compute()
