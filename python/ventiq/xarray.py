@@ -82,8 +82,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     options = _Options(given, constants, kso4, scale)  # option errors now, not in a task
     with_output = t_out is not None or p_out is not None
     names = result_names(with_output, quantities)
-    passed = [name for name in _ARGUMENTS if values[name] is not None]
-    lazy = any(_is_dask(values[name]) for name in passed)
+    lazy = any(_is_dask(value) for value in values.values())
     threads = _threads(1 if threads is None and lazy else threads)
     inputs = dict(values, given1=values[given[0]], given2=values[given[1]])
     # The arguments of the loop that are passed, in the order of the blocks.
@@ -92,7 +91,8 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
 
     def compute_block(*blocks):
         result = _compute(options, with_output, names, threads, dict(zip(columns, blocks)))
-        return tuple(result[n] for n in names)
+        outputs = tuple(result[n] for n in names)
+        return outputs if len(outputs) > 1 else outputs[0]
 
     dtypes = [np.float32] * (len(names) - 1) + [np.int16]
     results = xr.apply_ufunc(compute_block, *(inputs[k] for k in columns),

@@ -94,6 +94,16 @@ def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
     assert_same_bits(lazy.compute(scheduler="threads"), in_memory)
 
 
+def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_memory):
+    for quantities, expected in (([], ["error"]),
+                                 (["omega_calcite_out", "ph_in"],
+                                  ["ph_in", "omega_calcite_out", "error"])):
+        lazy = ventiq.xarray.solve(field.chunk(CHUNKS), ta="talk", tc="dic", sal="so",
+                                   t="thetao", p=field.depth, t_out=25, p_out=0,
+                                   constants="geosecs", quantities=quantities)
+        assert_same_bits(lazy.compute(), in_memory[expected])
+
+
 def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, in_memory,
                                                                          tmp_path):
     distributed = pytest.importorskip("distributed")
