@@ -11,6 +11,7 @@ temperatures in deg C, pressures in dbar.
 """
 
 import operator
+import os
 
 import numpy as np
 
@@ -117,7 +118,7 @@ def result_names(with_output=True, quantities=None):
     if with_output:
         names += [q[0] + "_out" for q in QUANTITIES]
     if quantities is not None:
-        wanted = list(quantities)
+        wanted = [quantities] if isinstance(quantities, str) else list(quantities)
         unknown = [q for q in wanted if q not in names and q != "error"]
         if unknown:
             raise ValueError(f"no such result: {', '.join(unknown)} "
@@ -127,8 +128,8 @@ def result_names(with_output=True, quantities=None):
 
 
 def _threads(threads):
-    if threads is None:
-        return 0  # every core
+    if threads is None:  # every core this process may run on
+        return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else 0
     if isinstance(threads, bool) or operator.index(threads) < 1:
         raise ValueError(f"threads must be a positive number, not {threads!r}")
     return operator.index(threads)
