@@ -10,10 +10,14 @@ CMAKE_FLAGS ?=
 # Debian packages. `make run` needs the compiler, CMake and ncurses; the tests
 # add GoogleTest and what the end-to-end runs drive (tmux for the terminal,
 # man-db and groff-base for the manual page, gnumeric's ssconvert for the
-# spreadsheet import); `make bench` adds Google Benchmark. `make` itself
-# comes from the package make.
-RUN_PACKAGES   ?= cmake g++ libncurses-dev
-TEST_PACKAGES  ?= $(RUN_PACKAGES) libgtest-dev libgmock-dev tmux man-db groff-base gnumeric
+# spreadsheet import) and the Python module with what its tests use
+# (pybind11, NumPy, xarray, Dask, netCDF4, pytest); `make bench` adds Google
+# Benchmark. `make` itself comes from the package make.
+RUN_PACKAGES    ?= cmake g++ libncurses-dev
+PYTHON_PACKAGES ?= pybind11-dev python3-dev python3-numpy python3-xarray python3-dask \
+                   python3-distributed python3-netcdf4 python3-pytest
+TEST_PACKAGES   ?= $(RUN_PACKAGES) libgtest-dev libgmock-dev tmux man-db groff-base gnumeric \
+                   $(PYTHON_PACKAGES)
 BENCH_PACKAGES ?= libbenchmark-dev
 ALL_PACKAGES    = $(TEST_PACKAGES) $(BENCH_PACKAGES)
 
@@ -112,4 +116,8 @@ uninstall:
 	@datadir=$$(grep -m1 '/share/ventiq/examples/' $(BUILD)/install_manifest.txt | sed 's|/share/ventiq/examples/.*|/share/ventiq|'); \
 	if [ -n "$$datadir" ]; then \
 	  rmdir -- "$(DESTDIR)$$datadir/examples" 2>/dev/null; rmdir -- "$(DESTDIR)$$datadir" 2>/dev/null; true; \
+	fi
+	@pkgdir=$$(grep -m1 '/ventiq/__init__.py$$' $(BUILD)/install_manifest.txt | sed 's|/__init__.py$$||'); \
+	if [ -n "$$pkgdir" ]; then \
+	  rm -rf -- "$(DESTDIR)$$pkgdir/__pycache__"; rmdir -- "$(DESTDIR)$$pkgdir" 2>/dev/null; true; \
 	fi

@@ -68,6 +68,13 @@ for e in "${examples[@]}"; do
   cmp -s "$src/examples/$e" "$exdir/$e" || fail "example $e not installed in $exdir"
   expected+=("$prefix/share/ventiq/examples/$e")
 done
+# The Python package, when the build has it.
+pydir=$(sed -n 's/^VENTIQ_PYTHON_INSTALL_DIR:STRING=//p' "$build/CMakeCache.txt")
+if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
+  for f in "$src"/python/ventiq/*.py "$build"/python/ventiq/_ventiq*.so; do
+    expected+=("$prefix/$pydir/ventiq/$(basename "$f")")
+  done
+fi
 diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) <(LC_ALL=C sort "$manifest") >&2 ||
   fail "install manifest differs from the expected files"
 diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) \
@@ -131,10 +138,28 @@ for e in "${examples[@]}"; do
   echo "ok: $e (pair $pair, $samples samples)"
 done
 
+# 3b. The installed Python package imports and computes, and the directory it
+#     is installed in is on the search path of Debian's interpreter.
+if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
+  python=$(sed -n 's/^VENTIQ_PYTHON_EXECUTABLE:INTERNAL=//p' "$build/CMakeCache.txt")
+  "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "$prefix/$pydir" ||
+    fail "$python does not search $prefix/$pydir"
+  found=$(cd "$tmp" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/$pydir" "$python" -c '
+import ventiq
+r = ventiq.solve(ta=2300, tc=2000, sal=35, t=25)
+assert r["error"] == 0 and 7.5 < r["ph_in"] < 8.5
+print(ventiq.__file__)') || fail "the installed Python package does not compute"
+  [[ $found == "$root/$pydir/ventiq/__init__.py" ]] || fail "imported $found, not the installed package"
+  echo "ok: Python package in $prefix/$pydir"
+fi
+
 # 4. make uninstall removes exactly the installed files.
 make -s -C "$src" uninstall BUILD="$build" DESTDIR="$stage" > "$tmp/uninstall.log" 2>&1 ||
   { cat "$tmp/uninstall.log" >&2; fail "make uninstall DESTDIR=$stage"; }
 left=$(cd "$stage" && find . -type f)
 [[ -z $left ]] || fail "files left after make uninstall: $left"
 [[ ! -e $root/share/ventiq ]] || fail "make uninstall left $root/share/ventiq"
+if [[ -n ${pydir:-} ]] && grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
+  [[ ! -e $root/$pydir/ventiq ]] || fail "make uninstall left $root/$pydir/ventiq"
+fi
 echo "PASS: install, manual page, examples and uninstall"

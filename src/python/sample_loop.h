@@ -1,0 +1,69 @@
+// The sample computation over many samples at once: columns of inputs in, a
+// table of every reported quantity out, split over threads. This is the loop
+// behind the Python module; it holds no Python and no state of its own.
+//
+// Each sample is computed as a batch record is: the given values and TP and
+// TSi in umol/kg-SW, pH, uatm, the conditions in deg C and dbar; TP and TSi
+// are taken to mol/kg-SW as the record reader does (the quotient by 1e6
+// stored once as a single). Every sample starts from a fresh SampleState, so
+// its results do not depend on its neighbours or on how the samples are split
+// over threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sample/report.h"
+#include "sample/sample.h"
+
+namespace ventiq {
+
+// Codes of the error column besides the run-error codes of base/run_error.h.
+inline constexpr std::int16_t kSampleComputed = 0;
+inline constexpr std::int16_t kMissingInput = -1;  // an input is NaN
+inline constexpr std::int16_t kNoSolutionCode = -999;  // pair 5 without solution
+
+// One input: a value per sample (stride 1) or one value for all (stride 0).
+struct Column {
+  const float* data = nullptr;
+  std::size_t stride = 0;
+  float At(std::size_t i) const { return data[i * stride]; }
+  bool Present() const { return data != nullptr; }
+};
+
+// The inputs of the samples. tempOut and presOut may be absent: the output
+// conditions are then the input ones, as a batch record with them missing.
+struct SampleColumns {
+  Column sal, tp, tsi, tempIn, presIn, tempOut, presOut, given1, given2;
+};
+
+// Where the results go. Quantity q of kReportQuantities at input conditions
+// of sample i is values[q * count + i]; with withOutput, the same quantity at
+// output conditions is values[(kReportQuantities.size() + q) * count + i].
+// A sample that is not computed has NaN in every value.
+struct ResultTable {
+  float* values = nullptr;
+  std::int16_t* error = nullptr;
+  std::size_t count = 0;
+  bool withOutput = false;
+};
+
+inline constexpr std::size_t kQuantitiesPerConditions = kReportQuantities.size();
+
+// The conditions and given values of sample i as a batch record takes them;
+// returns kSampleComputed, kMissingInput, or kOverflow for an infinite input
+// (a value whose nearest single is infinite, as the record reader rules).
+std::int16_t ConditionsOf(const SampleColumns& columns, std::size_t i, SampleConditions& conditions,
+                          float& given1, float& given2);
+
+// Sample i: its results and its error code into the table.
+void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std::size_t i,
+                       const ResultTable& table);
+
+// Every sample of the table, dealt out in blocks of consecutive samples to at
+// most threads threads (0: every core). A run error of one sample is its error
+// code; anything else (out of memory) is rethrown after every thread ended.
+void ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
+                    unsigned threads);
+
+}  // namespace ventiq

@@ -1,0 +1,99 @@
+// The sample loop of the Python module: the threads and their blocks give each
+// sample exactly what it gives computed alone, and a sample that cannot be
+// computed leaves NaN and its code without touching its neighbours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "python/sample_loop.h"
+
+namespace ventiq {
+namespace {
+
+constexpr std::size_t kRows = 2 * kQuantitiesPerConditions;
+
+struct Table {
+  explicit Table(std::size_t n) : values(kRows * n), error(n) {}
+  ResultTable View() { return {values.data(), error.data(), error.size(), true}; }
+  std::vector<float> values;
+  std::vector<std::int16_t> error;
+};
+
+std::uint32_t Bits(float v) {
+  std::uint32_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// Samples of pair 2 (TA, pH) with Peng et al's constants over salinity 0 to
+// 40: the low end fails, so computed and failed samples alternate in runs.
+struct Samples {
+  explicit Samples(std::size_t n) : sal(n), ph(n), t(n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      sal[i] = static_cast<float>(i % 41);
+      ph[i] = 7.4f + 0.001f * static_cast<float>(i % 997);
+      t[i] = static_cast<float>(i % 31);
+    }
+  }
+  SampleColumns Columns() const {
+    return {{sal.data(), 1}, {&tp, 0}, {&tsi, 0}, {t.data(), 1}, {&p, 0},
+            {&tOut, 0},      {},       {&ta, 0},  {ph.data(), 1}};
+  }
+  std::vector<float> sal, ph, t;
+  float tp = 1.57f, tsi = 28.04f, p = 1000, tOut = 25, ta = 2300;
+};
+
+TEST(SampleLoopTest, ThreadsGiveEverySampleItsResultComputedAlone) {
+  constexpr std::size_t n = 5000;
+  const Samples samples(n);
+  SampleOptions o;
+  o.constantsChoice = kPeng;
+  o.phScale = PhScale::Nbs;
+  o.inputPair = kPairTaPh;
+  Table threaded(n);
+  ComputeSamples(o, samples.Columns(), threaded.View(), 7);
+  Table alone(n);
+  const ResultTable view = alone.View();
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    ComputeSampleInto(o, samples.Columns(), i, view);
+    ASSERT_EQ(threaded.error[i], alone.error[i]) << i;
+    failed += alone.error[i] != kSampleComputed;
+  }
+  for (std::size_t k = 0; k < threaded.values.size(); ++k) {
+    ASSERT_EQ(Bits(threaded.values[k]), Bits(alone.values[k])) << "row " << k / n << " sample " << k % n;
+  }
+  EXPECT_GT(failed, 0u);
+  EXPECT_LT(failed, n);
+}
+
+TEST(SampleLoopTest, NanInfiniteAndFailingSamplesLeaveNanAndTheirCode) {
+  const float inf = INFINITY;
+  const float nan = NAN;
+  const std::vector<float> sal{35, nan, 35, 0, 35};
+  const std::vector<float> tc{2000, 2000, inf, 2000, 2000};
+  const float ta = 2300, zero = 0, t = 20;
+  const SampleColumns columns{{sal.data(), 1}, {&zero, 0}, {&zero, 0}, {&t, 0},       {&zero, 0},
+                              {},              {},         {&ta, 0},   {tc.data(), 1}};
+  SampleOptions o;
+  o.constantsChoice = kGeosecs;
+  o.phScale = PhScale::Nbs;
+  Table table(sal.size());
+  ComputeSamples(o, columns, table.View(), 0);
+  EXPECT_EQ(table.error[0], kSampleComputed);
+  EXPECT_EQ(table.error[1], kMissingInput);
+  EXPECT_EQ(table.error[2], kOverflow);
+  EXPECT_NE(table.error[3], kSampleComputed);  // GEOSECS at S = 0
+  EXPECT_EQ(table.error[4], kSampleComputed);
+  for (std::size_t q = 0; q < kRows; ++q) {
+    for (const std::size_t i : {1u, 2u, 3u}) EXPECT_TRUE(std::isnan(table.values[q * 5 + i])) << q;
+  }
+  EXPECT_EQ(Bits(table.values[0]), Bits(table.values[4]));  // TA of samples 0 and 4
+  EXPECT_FLOAT_EQ(table.values[0], 2300.0f);
+}
+
+}  // namespace
+}  // namespace ventiq

@@ -1,0 +1,248 @@
+"""ventiq.solve: the same singles as the sample computation, sample by sample;
+broadcasting, NaN and failing samples, the checks of the arguments."""
+
+import itertools
+import os
+import subprocess
+
+import numpy as np
+import pytest
+
+import ventiq
+
+# Conditions of the table: sal, tp, tsi, t, p, t_out, p_out, as text, so that
+# the reference reads the very numbers Python parses. TP 1.57 and TSi 28.04
+# are numbers whose quotient by 1e6 differs from their product with the single
+# nearest to 1e-6. The last row has S = 0, where the GEOSECS and Peng
+# constants fail.
+CONDITIONS = [
+    ("35", "1.57", "28.04", "25", "0", "2", "4000"),
+    ("34.2", "0.4", "3.3", "12.5", "150", "28.1", "0"),
+    ("20", "2", "40", "0.5", "2000", "15", "10"),
+    ("0", "0", "0", "20", "0", "20", "0"),
+]
+# Given values per row of CONDITIONS.
+GIVEN = {
+    "ta": ["2300", "2350.7", "2100", "2300"],
+    "tc": ["2000", "2100.3", "1900", "2000"],
+    "ph": ["8.05", "7.7", "8.2", "8.1"],
+    "fco2": ["400", "1200", "280.5", "400"],
+    "pco2": ["401", "1190", "282", "401"],
+}
+# TC and fCO2 without solution: K0 fCO2 well above TC.
+NO_SOLUTION_ROW = (("35", "0", "0", "25", "0", "25", "0"), {"tc": "2000", "fco2": "500000",
+                                                            "pco2": "500000"})
+
+GIVEN_PAIRS = [("ta", "tc"), ("ta", "ph"), ("ta", "fco2"), ("ta", "pco2"), ("tc", "ph"),
+               ("tc", "fco2"), ("tc", "pco2"), ("ph", "fco2"), ("ph", "pco2")]
+# The program's numbers of the pairs and pH scales, written out here.
+PAIR_NUMBER = {"ta tc": 1, "ta ph": 2, "ta fco2": 3, "ta pco2": 3, "tc ph": 4, "tc fco2": 5,
+               "tc pco2": 5, "ph fco2": 6, "ph pco2": 6}
+SCALE_NUMBER = {"total": 0, "seawater": 1, "free": 2, "nbs": 3}
+CONSTANTS_NAMES = ["roy", "goyet-poisson", "hansson", "mehrbach", "hansson-mehrbach",
+                   "geosecs", "peng", "freshwater"]
+
+QUANTITY_NAMES = [q[0] for q in ventiq.QUANTITIES]
+RESULTS = [n + "_in" for n in QUANTITY_NAMES] + [n + "_out" for n in QUANTITY_NAMES]
+
+
+def option_cases():
+    """(pair, constants, kso4, scale) over every pair, choice, scale and gas."""
+    for pair, constants, kso4 in itertools.product(GIVEN_PAIRS, range(1, 9), ("dickson", "khoo")):
+        scales = [None] if constants == 8 else [None, "total", "seawater", "free", "nbs"]
+        for scale in scales:
+            yield pair, constants, kso4, scale
+
+
+def scale_number(constants, scale):
+    if constants == 8:
+        return 4  # the freshwater key
+    if scale is None:
+        return 3 if constants in (6, 7) else 0  # GEOSECS and Peng: NBS
+    return SCALE_NUMBER[scale]
+
+
+def rows_of(pair):
+    rows = [(c, GIVEN[pair[0]][i], GIVEN[pair[1]][i]) for i, c in enumerate(CONDITIONS)]
+    if pair[0] == "tc" and pair[1] in ("fco2", "pco2"):
+        conditions, given = NO_SOLUTION_ROW
+        rows.append((conditions, given[pair[0]], given[pair[1]]))
+    return rows
+
+
+def reference(lines):
+    """The reference program's results: per line (code, 56 uint32 or None)."""
+    program = os.environ.get("VENTIQ_REFERENCE")
+    if not program:
+        pytest.skip("VENTIQ_REFERENCE (the reference program) is not set: run through ctest")
+    out = subprocess.run([program], input="\n".join(lines) + "\n", capture_output=True,
+                         text=True, check=True).stdout.splitlines()
+    assert len(out) == len(lines)
+    results = []
+    for line in out:
+        fields = line.split()
+        code = int(fields[0])
+        bits = np.array([int(f, 16) for f in fields[1:]], dtype=np.uint32) if code == 0 else None
+        results.append((code, bits))
+    return results
+
+
+def test_every_pair_choice_scale_and_gas_gives_the_singles_of_the_sample_computation():
+    cases = list(option_cases())
+    lines = []
+    for pair, constants, kso4, scale in cases:
+        head = (f"{constants} {1 if kso4 == 'dickson' else 2} {scale_number(constants, scale)} "
+                f"{PAIR_NUMBER[' '.join(pair)]} {int(pair[1] == 'pco2')}")
+        for conditions, g1, g2 in rows_of(pair):
+            lines.append(" ".join((head,) + conditions + (g1, g2)))
+    expected = iter(reference(lines))
+    computed = failed = 0
+    for pair, constants, kso4, scale in cases:
+        rows = rows_of(pair)
+        columns = list(zip(*[c for c, _, _ in rows]))
+        arguments = {name: np.array([float(v) for v in column])
+                     for name, column in zip(("sal", "tp", "tsi", "t", "p", "t_out", "p_out"),
+                                             columns)}
+        arguments[pair[0]] = np.array([float(g1) for _, g1, _ in rows])
+        arguments[pair[1]] = np.array([float(g2) for _, _, g2 in rows])
+        # Names and numbers of the constants are the same choice.
+        name = CONSTANTS_NAMES[constants - 1] if constants % 2 else constants
+        result = ventiq.solve(**arguments, constants=name, kso4=kso4, scale=scale)
+        assert list(result) == RESULTS + ["error"]
+        table = np.stack([result[n] for n in RESULTS], axis=1).view(np.uint32)
+        for i in range(len(rows)):
+            code, bits = next(expected)
+            case = f"{pair} constants {constants} {kso4} {scale} row {i}"
+            assert result["error"][i] == code, case
+            if code == 0:
+                computed += 1
+                np.testing.assert_array_equal(table[i], bits, err_msg=case)
+            else:
+                failed += 1
+                assert np.isnan(table[i].view(np.float32)).all(), case
+    # The table exercises both roads, computed and failed samples.
+    assert computed > 0 and failed > 0
+
+
+def test_choice6_at_zero_salinity_fails_alone_and_pair5_without_solution_is_coded():
+    result = ventiq.solve(ta=2300, tc=2000, sal=[35, 0, 34], t=20, constants="geosecs")
+    assert result["error"][0] == 0 and result["error"][2] == 0
+    assert result["error"][1] in (5, 6, 11)
+    for name in RESULTS[:len(QUANTITY_NAMES)]:
+        assert np.isnan(result[name][1]), name
+    assert np.isfinite(result["ph_in"][[0, 2]]).all()
+    result = ventiq.solve(tc=2000, fco2=[400, 500000], sal=35, t=25)
+    np.testing.assert_array_equal(result["error"], [0, ventiq.NO_SOLUTION])
+    assert ventiq.NO_SOLUTION == -999
+    assert np.isnan(result["ta_in"][1]) and np.isfinite(result["ta_in"][0])
+
+
+def one_by_one(shape, **arrays):
+    """ventiq.solve of each element of the broadcast arguments alone."""
+    arrays = {k: np.broadcast_to(np.asarray(v, dtype=float), shape) for k, v in arrays.items()}
+    results = {}
+    for index in np.ndindex(*shape):
+        single = ventiq.solve(**{k: a[index] for k, a in arrays.items()}, t_out=3, threads=1)
+        for name, value in single.items():
+            results.setdefault(name, np.empty(shape, dtype=value.dtype))[index] = value
+    return results
+
+
+def bytes_of(array):
+    return np.ascontiguousarray(array).reshape(-1).view(np.uint8)
+
+
+def assert_same_bits(result, expected):
+    assert list(result) == list(expected)
+    for name in expected:
+        assert result[name].shape == expected[name].shape, name
+        assert result[name].dtype == expected[name].dtype, name
+        np.testing.assert_array_equal(bytes_of(result[name]), bytes_of(expected[name]),
+                                      err_msg=name)
+
+
+def test_arguments_broadcast_the_numpy_way():
+    ta = np.array([[2250.0], [2300.0], [2400.0]])  # (3, 1)
+    tc = np.array([1950.0, 2000.0, 2050.0, 2100.0])  # (4,)
+    t = np.array([[5.0, 10.0, 15.0, 20.0]] * 3)  # (3, 4)
+    result = ventiq.solve(ta=ta, tc=tc, sal=35, t=t, t_out=3)
+    assert result["ph_in"].shape == (3, 4)
+    assert_same_bits(result, one_by_one((3, 4), ta=ta, tc=tc, sal=35, t=t))
+    assert ventiq.solve(ta=2300, tc=2000, sal=35, t=25)["ph_in"].shape == ()
+    with pytest.raises(ValueError):
+        ventiq.solve(ta=[2300, 2400], tc=[2000, 2100, 2200], sal=35, t=25)
+
+
+def test_nan_and_infinite_inputs_spoil_their_own_sample_only():
+    sal = np.array([35.0, np.nan, 34.0, 33.0])
+    tc = np.array([2000.0, 2000.0, np.nan, 1e39])  # 1e39: beyond the largest single
+    result = ventiq.solve(ta=2300, tc=tc, sal=sal, t=20, t_out=[3, 3, 3, np.nan])
+    np.testing.assert_array_equal(result["error"], [0, ventiq.MISSING_INPUT,
+                                                    ventiq.MISSING_INPUT, ventiq.MISSING_INPUT])
+    result = ventiq.solve(ta=2300, tc=tc, sal=sal, t=20)
+    np.testing.assert_array_equal(result["error"], [0, -1, -1, 6])
+    for name in RESULTS[:len(QUANTITY_NAMES)]:
+        assert np.isnan(result[name][1:]).all(), name
+    alone = ventiq.solve(ta=2300, tc=2000, sal=35, t=20)
+    assert result["ph_in"][0].view(np.uint32) == alone["ph_in"].view(np.uint32)
+
+
+def test_output_conditions_default_to_the_input_ones_or_are_left_out():
+    both = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25, p_out=100)
+    only_t = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25)
+    only_p = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, p_out=100)
+    assert_same_bits(only_t, both)
+    assert_same_bits(only_p, both)
+    without = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100)
+    assert list(without) == RESULTS[:len(QUANTITY_NAMES)] + ["error"]
+    assert_same_bits(without, {n: both[n] for n in without})
+    picked = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=2,
+                          quantities=["omega_aragonite_out", "ph_in"])
+    assert list(picked) == ["ph_in", "omega_aragonite_out", "error"]
+
+
+def test_threads_split_the_samples_without_changing_a_bit():
+    rng = np.random.default_rng(7)
+    n = 20000
+    arguments = dict(ta=rng.uniform(2000, 2500, n), ph=rng.uniform(7.4, 8.4, n),
+                     sal=rng.uniform(0, 40, n), t=rng.uniform(-2, 35, n),
+                     p=rng.uniform(0, 5000, n), t_out=rng.uniform(-2, 35, n),
+                     tp=rng.uniform(0, 3, n), tsi=rng.uniform(0, 100, n), constants=7)
+    serial = ventiq.solve(**arguments, threads=1)
+    assert_same_bits(ventiq.solve(**arguments, threads=7), serial)
+    assert_same_bits(ventiq.solve(**arguments), serial)
+
+
+@pytest.mark.parametrize("arguments", [
+    dict(ta=2300),                                   # one given value
+    dict(ta=2300, tc=2000, ph=8.0),                  # three
+    dict(fco2=400, pco2=400),                        # the gas twice
+    dict(ta=2300, tc=2000, constants=9),
+    dict(ta=2300, tc=2000, constants=0),
+    dict(ta=2300, tc=2000, constants="bogus"),
+    dict(ta=2300, tc=2000, constants=True),
+    dict(ta=2300, tc=2000, constants=2.5),
+    dict(ta=2300, tc=2000, kso4=3),
+    dict(ta=2300, tc=2000, scale="nbs-ish"),
+    dict(ta=2300, tc=2000, scale=1),
+    dict(ta=2300, tc=2000, constants="freshwater", scale="total"),
+    dict(ta=2300, tc=2000, threads=0),
+    dict(ta=2300, tc=2000, quantities=["ph"]),
+    dict(ta="2300", tc=2000),
+])
+def test_wrong_arguments_raise_value_error(arguments):
+    with pytest.raises(ValueError):
+        ventiq.solve(**arguments, sal=35, t=25)
+
+
+def test_options_by_name_and_number_and_their_scales():
+    samples = dict(ta=2300, tc=2000, sal=35, t=25)
+    by_name = ventiq.solve(**samples, constants="Hansson-Mehrbach", kso4="khoo", scale="FREE")
+    by_number = ventiq.solve(**samples, constants=5, kso4=2, scale="free")
+    assert_same_bits(by_name, by_number)
+    # GEOSECS and Peng default to the NBS scale, the others to the total scale.
+    assert_same_bits(ventiq.solve(**samples, constants="peng"),
+                     ventiq.solve(**samples, constants="peng", scale="nbs"))
+    assert_same_bits(ventiq.solve(**samples), ventiq.solve(**samples, scale="total"))
+    fresh = ventiq.solve(**samples, constants="freshwater")
+    assert np.isnan(fresh["ph_total_in"]) and np.isfinite(fresh["ph_in"])

@@ -1,0 +1,133 @@
+"""ventiq.xarray.solve: a chunked 3-D field, in memory, lazily on a cluster of
+worker processes, and through a NetCDF file, all with the same singles."""
+
+import numpy as np
+import pytest
+
+import ventiq
+
+xr = pytest.importorskip("xarray")
+pytest.importorskip("dask.array")
+import ventiq.xarray  # noqa: E402  (after the skips: it needs xarray)
+
+SHAPE = (10, 80, 125)  # depth, lat, lon: 100000 points
+CHUNKS = {"depth": 5, "lat": 40, "lon": 50}  # 2 x 2 x 3 = 12 chunks
+
+
+@pytest.fixture(scope="module")
+def field():
+    """A smooth ocean with land (NaN) in one corner and one column of S = 0."""
+    depth = np.linspace(0, 4000, SHAPE[0])
+    lat = np.linspace(-70, 70, SHAPE[1])
+    lon = np.linspace(0, 360, SHAPE[2], endpoint=False)
+    d, la, lo = np.meshgrid(depth, lat, lon, indexing="ij")
+    temperature = 28 * np.cos(np.radians(la)) * np.exp(-d / 1000) + 1.5
+    salinity = 34.5 + 0.8 * np.sin(np.radians(lo)) - 0.2 * d / 4000
+    salinity[:, 0, 0] = 0
+    ta = 2300 + 50 * np.cos(np.radians(lo)) + 30 * d / 4000
+    tc = 1950 + 300 * d / 4000 - 4 * temperature
+    land = (la > 55) & (lo > 300)
+    ta[land] = np.nan
+    dims = ("depth", "lat", "lon")
+    return xr.Dataset(
+        {"talk": (dims, ta, {"units": "umol/kg"}), "dic": (dims, tc),
+         "so": (dims, salinity), "thetao": (dims, temperature)},
+        coords={"depth": ("depth", depth, {"units": "m"}), "lat": lat, "lon": lon})
+
+
+def solve(data):
+    # p from the depth coordinate (a depth in metres taken as dbar); output at
+    # the surface at 25 deg C; GEOSECS, which fails where S = 0.
+    return ventiq.xarray.solve(data, ta="talk", tc="dic", sal="so", t="thetao",
+                               p=data.depth, t_out=25, p_out=0, constants="geosecs")
+
+
+def assert_same_bits(result, expected):
+    assert list(result.data_vars) == list(expected.data_vars)
+    for name in expected.data_vars:
+        a, b = result[name], expected[name]
+        assert a.dims == b.dims and a.dtype == b.dtype, name
+        np.testing.assert_array_equal(np.asarray(a).view(np.uint8), np.asarray(b).view(np.uint8),
+                                      err_msg=name)
+        assert a.attrs == b.attrs, name
+    for name in expected.coords:
+        np.testing.assert_array_equal(result[name], expected[name])
+    assert result.attrs == expected.attrs
+
+
+@pytest.fixture(scope="module")
+def in_memory(field):
+    return solve(field)
+
+
+def test_in_memory_field_is_ventiq_solve_on_its_arrays_with_coordinates_and_attributes(
+        field, in_memory):
+    arrays = ventiq.solve(ta=field.talk.values, tc=field.dic.values, sal=field.so.values,
+                          t=field.thetao.values, p=field.depth.values[:, None, None], t_out=25,
+                          p_out=0, constants=6)
+    assert list(in_memory.data_vars) == list(arrays)
+    for name, values in arrays.items():
+        assert in_memory[name].dims == ("depth", "lat", "lon")
+        np.testing.assert_array_equal(in_memory[name].values.view(np.uint8),
+                                      values.view(np.uint8), err_msg=name)
+    error = in_memory.error.values
+    assert (error[:, 0, 0] != 0).all() and (error[np.isnan(field.talk.values)] == -1).all()
+    assert (error == 0).sum() > 0.9 * error.size
+    np.testing.assert_array_equal(in_memory.lat, field.lat)
+    assert in_memory.depth.attrs == {"units": "m"}
+    assert in_memory.ta_in.attrs == {"units": "umol/kg-SW",
+                                     "long_name": "total alkalinity at input conditions"}
+    assert in_memory.omega_aragonite_out.attrs["long_name"] == \
+        "saturation state of aragonite at output conditions"
+    assert in_memory.ph_in.attrs["units"] == "1"
+    assert in_memory.attrs["constants"] == "6 (geosecs)"
+    assert in_memory.attrs["ph_scale"] == "nbs"
+
+
+def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
+    lazy = solve(field.chunk(CHUNKS))
+    assert lazy.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
+    # The layer of the sample loop (the others take its outputs apart).
+    layers = lazy.ph_in.data.__dask_graph__().layers
+    loop = [name for name in layers if name.startswith("compute_block-")]
+    assert len(loop) == 1 and len(layers[loop[0]]) == 12
+    assert_same_bits(lazy.compute(scheduler="threads"), in_memory)
+
+
+def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_memory):
+    for quantities, expected in (([], ["error"]),
+                                 (["omega_calcite_out", "ph_in"],
+                                  ["ph_in", "omega_calcite_out", "error"])):
+        lazy = ventiq.xarray.solve(field.chunk(CHUNKS), ta="talk", tc="dic", sal="so",
+                                   t="thetao", p=field.depth, t_out=25, p_out=0,
+                                   constants="geosecs", quantities=quantities)
+        assert_same_bits(lazy.compute(), in_memory[expected])
+
+
+def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, in_memory,
+                                                                         tmp_path):
+    distributed = pytest.importorskip("distributed")
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=2, processes=True,
+                                  dashboard_address=None,
+                                  local_directory=str(tmp_path)) as cluster, \
+            distributed.Client(cluster) as client:
+        assert len(client.scheduler_info()["workers"]) == 2
+        result = solve(field.chunk(CHUNKS)).compute()
+    assert_same_bits(result, in_memory)
+
+
+def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
+    path = tmp_path / "field.nc"
+    solve(field.chunk(CHUNKS)).to_netcdf(path)
+    with xr.open_dataset(path) as back:
+        assert_same_bits(back.load(), in_memory)
+
+
+def test_argument_errors_come_at_once_not_in_a_task(field):
+    lazy = field.chunk(CHUNKS)
+    with pytest.raises(ValueError):
+        ventiq.xarray.solve(lazy, ta="talk", sal="so", t="thetao")
+    with pytest.raises(ValueError):
+        ventiq.xarray.solve(lazy, ta="talk", tc="nothing", sal="so", t="thetao")
+    with pytest.raises(ValueError):
+        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao", constants=12)
