@@ -138,12 +138,13 @@ for e in "${examples[@]}"; do
   echo "ok: $e (pair $pair, $samples samples)"
 done
 
-# 3b. The installed Python package imports and computes, and the directory it
-#     is installed in is on the search path of Debian's interpreter.
+# 3b. The installed Python package imports and computes (this prefix needs
+#     PYTHONPATH, as the README says), and the directory it goes to under the
+#     default prefix /usr/local is on the search path of Debian's interpreter.
 if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
   python=$(sed -n 's/^VENTIQ_PYTHON_EXECUTABLE:INTERNAL=//p' "$build/CMakeCache.txt")
-  "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "$prefix/$pydir" ||
-    fail "$python does not search $prefix/$pydir"
+  "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "/usr/local/$pydir" ||
+    fail "$python does not search /usr/local/$pydir"
   found=$(cd "$tmp" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/$pydir" "$python" -c '
 import ventiq
 r = ventiq.solve(ta=2300, tc=2000, sal=35, t=25)
