@@ -51,32 +51,56 @@ ConditionReport ReportAt(const SampleOptions& o, const ScalesAndPk& scales, cons
 
 }  // namespace
 
-ScalesAndPk EvaluatePhScalesAndPk(const SampleOptions& o, float ta, float tc, float sal,
-                                  ConstantSet& constants, TotalSet& totals, float t, float p) {
+// solvedPh, when given, is a pH the computation has already solved from
+// these very TA, TC and tables.
+ScalesAndPk ScalesAndPkOf(const SampleOptions& o, float ta, float tc, const ConstantSet& constants,
+                          const TotalSet& totals, float fH, const float* solvedPh = nullptr) {
   ScalesAndPk r;
-  // The options form of the engine: for choices 1-8 with the default boron,
-  // KF and no shifts, bit for bit the page's classic computation.
-  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), sal, t, p, constants, totals);
-  r.fH = gas.fH;
-  const float k1 = constants.K1;
-  const float k2 = constants.K2;
-  // Peng et al's alkalinity includes TP; the solver works without it.
-  const float taSolved = o.constantsChoice == kPeng ? LowerTaByTp(ta, totals) : ta;
-  r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
+  r.fH = fH;
+  if (solvedPh != nullptr) {
+    r.pH = *solvedPh;
+  } else {
+    // Peng et al's alkalinity includes TP; the solver works without it.
+    const float taSolved = o.constantsChoice == kPeng ? LowerTaByTp(ta, totals) : ta;
+    r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
+  }
   r.scales = ConvertPhToAllScales(o.phScale, r.pH, constants, totals, r.fH);
-  r.pK1 = PK(k1);
-  r.pK2 = PK(k2);
+  r.pK1 = PK(constants.K1);
+  r.pK2 = PK(constants.K2);
   if (o.constantsChoice != kFreshwater) r.pKB = PK(constants.KB);
   if (o.constantsChoice != kGeosecs) r.pKW = PK(constants.KW);
   return r;
 }
 
+ScalesAndPk EvaluatePhScalesAndPk(const SampleOptions& o, float ta, float tc, float sal,
+                                  ConstantSet& constants, TotalSet& totals, float t, float p) {
+  // The options form of the engine: for choices 1-8 with the default boron,
+  // KF and no shifts, bit for bit the page's classic computation.
+  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), sal, t, p, constants, totals);
+  return ScalesAndPkOf(o, ta, tc, constants, totals, gas.fH);
+}
+
 SampleReport ReportSample(const SampleOptions& o, SampleState& s) {
   const SampleConditions& c = s.conditions;
-  const ScalesAndPk in =
-      EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempIn, c.presIn);
-  const ScalesAndPk out =
-      EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempOut, c.presOut);
+  ScalesAndPk in, out;
+  if (s.inputTables.kept) {
+    // ComputeSample kept the input-condition tables and left those of the
+    // output conditions in s: the very tables the page would compute again.
+    // Except for choice 7, whose TA comes back from each solve changed in its
+    // last bit, the pH solved from TA and TC at output conditions (and at
+    // input conditions for pair 1) is the page's pH: the same solve of the
+    // same values.
+    const SampleState::KeptTables& k = s.inputTables;
+    const bool sameTa = o.constantsChoice != kPeng;
+    const bool solvedFromTaTc = sameTa && o.inputPair == kPairTaTc;
+    in = ScalesAndPkOf(o, s.input.ta, s.input.tc, k.constants, k.totals, k.fH,
+                       solvedFromTaTc ? &s.input.ph : nullptr);
+    out = ScalesAndPkOf(o, s.input.ta, s.input.tc, s.constants, s.totals, s.fH, sameTa ? &s.phOut : nullptr);
+  } else {
+    in = EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempIn, c.presIn);
+    out = EvaluatePhScalesAndPk(o, s.input.ta, s.input.tc, c.sal, s.constants, s.totals, c.tempOut,
+                                c.presOut);
+  }
   const CarbonState atOutput{s.input.ta, s.input.tc, s.phOut, s.fco2Out, s.pco2Out};
   SampleReport report;
   report.in = ReportAt(o, in, s.input, s.derivedIn, c.tempIn, c.presIn);

@@ -45,9 +45,11 @@ struct SampleReport {
   ConditionReport in, out;
 };
 
-// The report of a sample that ComputeSample has computed into s. Recomputes
-// the constants as the pH-scale page does (s's tables are left as that
-// computation leaves them). Raises RunError like the pages.
+// The report of a sample that ComputeSample has computed into s. The pH on
+// all scales and the pK values are those of the pH-scale page: from the
+// tables ComputeSample kept (the same the page computes again), or, for a
+// state it did not fill, computed again into s's tables. Raises RunError
+// like the pages.
 SampleReport ReportSample(const SampleOptions& o, SampleState& s);
 
 // The quantities by name, for tables, JSON and data sets: the name (with

@@ -199,6 +199,7 @@ void StoreXco2Out(SampleState& s) { s.derivedOut.xco2 = StoreQuotient(s.pco2Out,
 SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions, float given1,
                             float given2, SampleState& s) {
   const RunDirectly step;
+  s.inputTables.kept = false;
   s.conditions = conditions;
   if (o.constantsChoice == kGeosecs) {  // GEOSECS leaves out phosphate and silicate
     s.conditions.tp = 0;
@@ -210,6 +211,7 @@ SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& cond
   TakeGivenValues(o, s, given1, given2);
   if (!SolveGivenPair(o, s, step)) return SampleOutcome::NoSolution;
   DeriveAtInput(o, s, step);
+  s.inputTables = {s.constants, s.totals, s.fH, true};
   SolveAtOutput(o, s, step);
   return SampleOutcome::Computed;
 }

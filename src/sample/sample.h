@@ -77,6 +77,14 @@ struct SampleState {
   float tempNow = 0, presNow = 0;
   // Returned by ComputeSpeciation; given storage, never read.
   float hfree = 0, hso4 = 0, hf = 0;
+  // The tables at input conditions, kept by ComputeSample once the input
+  // solve is done, so that a report need not compute them again.
+  struct KeptTables {
+    ConstantSet constants;
+    TotalSet totals;
+    float fH = 0;
+    bool kept = false;
+  } inputTables;
 };
 
 // ------------------------------------------------------------------ the units
