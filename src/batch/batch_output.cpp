@@ -254,6 +254,11 @@ void WritePairValues(Console& console, ProgramState& state) {
 }
 
 void WriteResultTail(Console& console, ProgramState& state) {
+  if (state.sampleFailed) {  // the pair values were written before the failure
+    state.flagValue = state.batch.mvd;
+    WriteFillerLine(console, state, state.batch.mvd, FillerCount(state.batch) - 2);
+    return;
+  }
   const float gasOut = IsCo2Partial(state) ? state.pco2Out : state.fco2Out;
   const DerivedResults& in = state.derivedIn;
   const DerivedResults& out = state.derivedOut;

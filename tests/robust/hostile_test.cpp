@@ -408,9 +408,9 @@ TEST_F(HostileInputTest, FullDiskFoundWhileTheTrapWritesOutIsReported) {
   } const cases[] = {
       {"", Outcome::Restarted, {61}},
       {"E", Outcome::Ended, {61}},
-      // Continue: the disk, then the end of the input, then the last lines
-      // written out as the run closes its files.
-      {"C", Outcome::Ended, {61, 62, 61}},
+      // Continue: the disk, then the end of the input; the blank line writes
+      // no line, so closing the files has nothing left to write.
+      {"C", Outcome::Ended, {61, 62}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
