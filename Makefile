@@ -42,7 +42,7 @@ fuzz:
 deps:
 	apt-get update -qq
 	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends cmake g++ make \
-	  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base gnumeric
+	  libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux man-db groff-base gnumeric libcli11-dev
 
 clean:
 	rm -rf $(BUILD) build-asan
