@@ -35,7 +35,7 @@ constexpr std::string_view kBatchFooter =
     "Exit status: 0 every record computed and written; 1 finished, with warnings\n"
     "on standard error for some records (their results are written as missing);\n"
     "2 usage error; 3 the input cannot be opened or read; 4 the output cannot be\n"
-    "written; 5 --strict stopped at the first record that failed.";
+    "written; 5 --strict stopped at the first record that failed.\n";
 
 int Batch(int argc, char** argv) {
   CLI::App app{"Computes every sample of a batch input file (the format of the interactive\n"
@@ -60,7 +60,9 @@ int Batch(int argc, char** argv) {
   app.add_flag("--no-flag", noFlag, "no missing-value flag field at the end of each line");
   app.add_option("--title", config.titles, "a line written after the two header lines (repeatable)")
       ->option_text("TEXT")
-      ->take_all();
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--format", format, "classic (default: as the interactive batch mode) or csv")
       ->check(CLI::IsMember({"classic", "csv"}))
       ->option_text("FORMAT");
@@ -118,7 +120,7 @@ int Sample(int argc, char** argv) {
   app.add_flag("--json", json, "one JSON object; numbers are the stored values written exactly");
   app.footer(
       "Without --pair, the pair is that of the two given values named, or TA and TC.\n"
-      "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error.");
+      "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error.\n");
 
   SampleOptions options;
   cli::TypedSample typed;

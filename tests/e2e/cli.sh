@@ -143,6 +143,10 @@ for bad in "--pair 7" "--constants 9" "--scale acid" "--constants freshwater --s
 done
 "$ventiq" batch < "$golden/pair1.inp" | mask | sed 's/file - on/file PAIR1.INP on/' | cmp -s - "$golden/pair1.golden" ||
   fail "standard input to standard output"
+# A title before the input names only its own line; titles keep their order.
+cp "$golden/pair1.inp" .
+"$ventiq" batch --title 'a, "b"' pair1.inp --title c | sed -n '3,4p' | tr -d '\r' | paste -sd '|' |
+  grep -qx 'a, "b"|c' || fail "--title lines"
 "$ventiq" batch --help | grep -q -- '--header-lines' || fail "batch --help"
 "$ventiq" sample --help | grep -q -- '--t-out' || fail "sample --help"
 "$ventiq" --help | grep -q 'ventiq batch' || fail "ventiq --help names the commands"
