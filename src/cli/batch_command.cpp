@@ -341,7 +341,8 @@ std::string Describe(long long number, const RecordFields& fields) {
   return text;
 }
 
-// Parses up to kBlockRecords records into block.
+// Scans up to kBlockRecords records into block (their numbers are converted
+// with the rest of the work on a record, by ProcessBlock).
 void ParseBlock(const BatchConfig& c, CountingInput& input, Block& block) {
   block.records.resize(kBlockRecords);
   block.used = 0;
@@ -351,7 +352,7 @@ void ParseBlock(const BatchConfig& c, CountingInput& input, Block& block) {
       return;
     }
     RecordFields& fields = block.records[block.used];
-    ParseRecord(input, c.idFields, fields);
+    ScanRecord(input, c.idFields, fields);
     const int error = fields.error;
     if (error != 0 && error != kOverflow && error != kInputPastEndOfFile) {
       block.readFailed = true;
@@ -373,6 +374,7 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
   block.failed = block.stopped = false;
   std::string line;
   for (std::size_t i = 0; i < block.used; ++i) {
+    ConvertRecord(block.records[i]);
     line.clear();
     const RecordResult result = FormatRecord(c, block.records[i], s, line);
     if (result.failed) {
@@ -459,8 +461,9 @@ void RunInline(const BatchConfig& c, CountingInput& input, Sink& sink, RunTotals
   }
 }
 
-// The threaded run: the reader thread parses, the workers compute and
-// format, the calling thread writes in order.
+// The threaded run: the reader thread scans, the workers convert, compute
+// and format, the calling thread writes in order. Each waits on its own
+// condition, so a finished block wakes the writer alone and a new block one worker.
 class ThreadedRun {
  public:
   ThreadedRun(const BatchConfig& c, CountingInput& input) : c_(c), input_(input) {}
@@ -485,7 +488,8 @@ class ThreadedRun {
       const std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    space_.notify_all();
+    work_.notify_all();
   }
 
   void Read(std::size_t limit) {
@@ -494,7 +498,7 @@ class ThreadedRun {
       std::unique_ptr<Block> block;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || inFlight_ < limit; });
+        space_.wait(lock, [&] { return stop_ || inFlight_ < limit; });
         if (stop_) return;
         ++inFlight_;
         if (!spare_.empty()) {
@@ -515,8 +519,11 @@ class ThreadedRun {
         todo_.push_back(std::move(block));
         if (last) readerDone_ = true;
       }
-      changed_.notify_all();
-      if (last) return;
+      if (last) {
+        work_.notify_all();
+        return;
+      }
+      work_.notify_one();
     }
   }
 
@@ -526,7 +533,7 @@ class ThreadedRun {
       std::unique_ptr<Block> block;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || !todo_.empty() || readerDone_; });
+        work_.wait(lock, [&] { return stop_ || !todo_.empty() || readerDone_; });
         if (stop_ || todo_.empty()) return;
         block = std::move(todo_.front());
         todo_.pop_front();
@@ -536,7 +543,7 @@ class ThreadedRun {
         const std::lock_guard lock(mutex_);
         done_[block->sequence] = std::move(block);
       }
-      changed_.notify_all();
+      finished_.notify_one();
     }
   }
 
@@ -545,7 +552,7 @@ class ThreadedRun {
       std::unique_ptr<Block> block;
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return done_.count(sequence) > 0; });
+        finished_.wait(lock, [&] { return done_.count(sequence) > 0; });
         block = std::move(done_[sequence]);
         done_.erase(sequence);
       }
@@ -556,7 +563,7 @@ class ThreadedRun {
         --inFlight_;
         spare_.push_back(std::move(block));
       }
-      changed_.notify_all();
+      space_.notify_one();
       if (!more) return;
     }
   }
@@ -564,7 +571,7 @@ class ThreadedRun {
   const BatchConfig& c_;
   CountingInput& input_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable work_, space_, finished_;
   std::deque<std::unique_ptr<Block>> todo_;
   std::map<std::size_t, std::unique_ptr<Block>> done_;
   std::vector<std::unique_ptr<Block>> spare_;

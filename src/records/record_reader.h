@@ -54,6 +54,14 @@ struct NumberField {
   bool empty = true;
 };
 
+// The value of a numeric field's text: stored as its nearest single; one
+// whose nearest single would be infinite is an Overflow (run error 6), so
+// "3.40282347E+38" still reads as the largest single. Empty text is an empty field.
+inline NumberField NumberFromField(std::string_view text) {
+  if (text.empty()) return {};
+  return {StoreSingle(NumberFromText(text)), false};
+}
+
 template <class Source>
 class FieldScanner {
  public:
@@ -83,23 +91,27 @@ class FieldScanner {
     return content;
   }
 
+  // The number reader looks at no more than 128 characters of a field.
+  static constexpr std::size_t kNumberTextLimit = 128;
+
   // A numeric field. Raises 62 like ReadText, and 6 (after the field has been
   // consumed) for a value whose nearest single is beyond the single range.
   NumberField ReadNumber() {
+    char text[kNumberTextLimit];
+    return NumberFromField(std::string_view(text, ReadNumberText(text)));
+  }
+
+  // The text of a numeric field (a longer field is read to its end, but only
+  // its start is kept): its length, 0 for an empty field. Raises 62 like ReadText.
+  std::size_t ReadNumberText(char (&text)[kNumberTextLimit]) {
     RequireField();
-    // The number reader looks at no more than 128 characters, so a longer
-    // field is read to its end but only its start is kept.
-    char text[128];
     std::size_t length = 0;
     for (int c = in_.Peek(); !EndsNumber(c); c = in_.Peek()) {
       in_.Get();
-      if (length < sizeof text) text[length++] = static_cast<char>(c);
+      if (length < kNumberTextLimit) text[length++] = static_cast<char>(c);
     }
     EndField();
-    if (length == 0) return {};
-    // Stored as its nearest single; one whose nearest single would be
-    // infinite is an Overflow, so "3.40282347E+38" still reads as the largest single.
-    return {StoreSingle(NumberFromText(std::string_view(text, length))), false};
+    return length;
   }
 
   // A whole header line up to and including its line end; 62 at the end of the input.
@@ -164,7 +176,64 @@ struct RecordFields {
   bool blank = true;
 
   bool EndedBeforeAnyField() const { return error == kInputPastEndOfFile && blank; }
+
+  // Between ScanRecord and ConvertRecord: the texts of the numbers scanned,
+  // one after another, and where each ends.
+  std::string numberTexts;
+  std::array<std::uint16_t, kRecordNumbers> numberEnds{};
+  std::size_t numbersScanned = 0;
 };
+
+// The first half of ParseRecord: the fields are found and the number texts
+// kept, but not converted, so that the conversion can run elsewhere (on
+// another thread) while the next records are scanned.
+template <class Source>
+void ScanRecord(Source& source, int idFields, RecordFields& fields) {
+  fields.ids.resize(static_cast<std::size_t>(idFields > 0 ? idFields : 0));
+  for (std::string& id : fields.ids) id.clear();
+  fields.numberTexts.clear();
+  fields.numbersScanned = 0;
+  fields.error = 0;
+  fields.blank = true;
+  FieldScanner<Source> scanner(source);
+  try {
+    for (std::string& id : fields.ids) {
+      if (scanner.ReadText(id)) fields.blank = false;
+    }
+    char text[FieldScanner<Source>::kNumberTextLimit];
+    for (std::size_t k = 0; k < kRecordNumbers; ++k) {
+      const std::size_t length = scanner.ReadNumberText(text);
+      fields.numberTexts.append(text, length);
+      fields.numberEnds[k] = static_cast<std::uint16_t>(fields.numberTexts.size());
+      fields.numbersScanned = k + 1;
+      if (length > 0) fields.blank = false;
+    }
+  } catch (const RunError& error) {
+    fields.error = error.code();
+  }
+}
+
+// The second half: the number texts into values. A number beyond the single
+// range is not present, and Overflow becomes the record's error (it comes
+// before any end of the input, which cuts the record after it).
+inline void ConvertRecord(RecordFields& fields) {
+  fields.numbers.fill(0);
+  fields.present.fill(false);
+  std::size_t start = 0;
+  bool overflow = false;
+  for (std::size_t k = 0; k < fields.numbersScanned; ++k) {
+    const std::string_view text(fields.numberTexts.data() + start, fields.numberEnds[k] - start);
+    start = fields.numberEnds[k];
+    try {
+      const NumberField field = NumberFromField(text);
+      fields.numbers[k] = field.value;
+      fields.present[k] = !field.empty;
+    } catch (const RunError& error) {
+      if (!overflow) fields.error = error.code();
+      overflow = true;
+    }
+  }
+}
 
 // Parses the next record from source: idFields text fields, then the nine
 // numbers. Raises nothing: the first failure is kept in fields.error, a number
@@ -173,32 +242,8 @@ struct RecordFields {
 // only while its ID texts grow.
 template <class Source>
 void ParseRecord(Source& source, int idFields, RecordFields& fields) {
-  fields.ids.resize(static_cast<std::size_t>(idFields > 0 ? idFields : 0));
-  for (std::string& id : fields.ids) id.clear();
-  fields.numbers.fill(0);
-  fields.present.fill(false);
-  fields.error = 0;
-  fields.blank = true;
-  FieldScanner<Source> scanner(source);
-  try {
-    for (std::string& id : fields.ids) {
-      if (scanner.ReadText(id)) fields.blank = false;
-    }
-    for (std::size_t k = 0; k < kRecordNumbers; ++k) {
-      try {
-        const NumberField field = scanner.ReadNumber();
-        fields.numbers[k] = field.value;
-        fields.present[k] = !field.empty;
-        if (!field.empty) fields.blank = false;
-      } catch (const RunError& error) {
-        if (error.code() != kOverflow) throw;
-        fields.blank = false;
-        if (fields.error == 0) fields.error = error.code();
-      }
-    }
-  } catch (const RunError& error) {
-    if (fields.error == 0) fields.error = error.code();
-  }
+  ScanRecord(source, idFields, fields);
+  ConvertRecord(fields);
 }
 
 // The nine values of a record as the echo shows them: a missing one is the
