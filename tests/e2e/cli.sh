@@ -153,6 +153,16 @@ cp "$golden/pair1.inp" .
 "$ventiq" batch -q missing.inp 2> err.txt > /dev/null
 [[ -s err.txt ]] && fail "a clean run wrote to standard error: $(cat err.txt)"
 
+# --- the progress line ---------------------------------------------------------
+# Shown on a terminal once the run takes more than a second, and not with -q.
+if command -v script > /dev/null; then
+  awk 'BEGIN { print "h"; for (i = 0; i < 250000; i++) print "x 35 0 0 20 0 5 0 2300 2100" }' > long.inp
+  script -qec "'$ventiq' batch -j 1 -o long.out long.inp" /dev/null > tty.txt 2>&1
+  grep -q 'records/s, about [0-9]* s left' tty.txt || fail "no progress line on a terminal: $(tr '\r' '\n' < tty.txt | tail -2)"
+  script -qec "'$ventiq' batch -q -j 1 -o long.out long.inp" /dev/null > tty.txt 2>&1
+  grep -q 'records/s' tty.txt && fail "a progress line with -q"
+fi
+
 # --- sample -----------------------------------------------------------------
 # The README's single-input example: TA 2350, TC 2050, salinity 34.5, input
 # temperature 25; the pages show fCO2 442.9 and 179.0, pCO2 444.3 and 179.7,
