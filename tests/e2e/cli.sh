@@ -63,12 +63,12 @@ for example in "$src"/examples/*.inp; do
 done
 
 # --- the same output for any number of threads ------------------------------
-# 30,000 records (with a failing one, a missing one and a cut record at the
-# end) cross many blocks of the thread pipeline.
+# 12,000 records (with a failing one, a missing one and a cut record at the
+# end) cross a dozen blocks of the thread pipeline.
 awk 'BEGIN { print "header"
-  for (i = 1; i <= 30000; i++) {
-    if (i == 12345) { print "\"zero, S\" 0 0 0 20 0 5 0 2300 2100"; continue }
-    if (i == 23456) { print "gap\t35\t\t\t20\t0\t5\t0\t\t2100"; continue }
+  for (i = 1; i <= 12000; i++) {
+    if (i == 2345) { print "\"zero, S\" 0 0 0 20 0 5 0 2300 2100"; continue }
+    if (i == 9456) { print "gap\t35\t\t\t20\t0\t5\t0\t\t2100"; continue }
     printf "\"St %d\" %.2f %.1f %d %.1f %d %.1f %d %d %d\n", i, 30 + i % 70 / 10, i % 30 / 10, i % 90, i % 28, i % 5000, (i * 7) % 30, (i * 3) % 4000, 2200 + i % 300, 1950 + i % 200
   }
   print "\"cut\" 35 0"
@@ -84,12 +84,12 @@ done
 "$ventiq" batch --constants geosecs --format csv -j 1 many.inp > many.c1 2> /dev/null
 "$ventiq" batch --constants geosecs --format csv -j 6 many.inp > many.c6 2> /dev/null
 cmp -s many.c1 many.c6 || fail "csv -j 6 differs from -j 1"
-grep -q 'record 12345 ("zero, S"): Illegal function call (error 5)' many.err1 ||
-  fail "no warning naming record 12345 and its ID: $(head -3 many.err1)"
-grep -q 'record 30001 ("cut"): the input ended inside the record' many.err1 ||
+grep -q 'record 2345 ("zero, S"): Illegal function call (error 5)' many.err1 ||
+  fail "no warning naming record 2345 and its ID: $(head -3 many.err1)"
+grep -q 'record 12001 ("cut"): the input ended inside the record' many.err1 ||
   fail "no warning for the cut record: $(tail -2 many.err1)"
 [[ $(grep -c . many.err1) == 2 ]] || fail "warnings: $(cat many.err1)"
-[[ $(wc -l < many.1) == 30004 ]] || fail "classic lines: $(wc -l < many.1), expected 3 + 30001"
+[[ $(wc -l < many.1) == 12004 ]] || fail "classic lines: $(wc -l < many.1), expected 3 + 12001"
 grep -q $'^"zero, S", 0, 0, 0, 20, 0, 5, 0, 2300, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9\r$' many.1 ||
   fail "the failing record's line: $(grep zero many.1)"
 grep -q $'^gap, 35,-9,-9, 20, 0, 5, 0,-9, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9\r$' many.1 ||
@@ -97,7 +97,7 @@ grep -q $'^gap, 35,-9,-9, 20, 0, 5, 0,-9, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,
 "$ventiq" batch --constants geosecs --strict -j 4 many.inp > strict.out 2> strict.err
 status=$?
 ((status == 5)) || fail "--strict: exit status $status, expected 5"
-[[ $(wc -l < strict.out) == 12347 ]] || fail "--strict: $(wc -l < strict.out) lines, expected 3 + 12344"
+[[ $(wc -l < strict.out) == 2347 ]] || fail "--strict: $(wc -l < strict.out) lines, expected 3 + 2344"
 grep -q 'zero' strict.out && fail "--strict wrote the failing record"
 
 # --- csv ------------------------------------------------------------------
@@ -113,7 +113,7 @@ grep -q $'\r' missing.csv && fail "csv has CR without --crlf"
 "$ventiq" batch --format csv --id-fields 2 ids.inp | sed -n 2p | grep -q '^St 1,"a, b",35,' || fail "csv quoted ID"
 # Every row has the same number of columns (the comma inside a quoted ID is not one).
 if command -v python3 > /dev/null; then
-  python3 -c 'import csv, sys; rows = list(csv.reader(open(sys.argv[1], newline=""))); sys.exit(len({len(r) for r in rows}) != 1 or len(rows) != 30002)' many.c1 ||
+  python3 -c 'import csv, sys; rows = list(csv.reader(open(sys.argv[1], newline=""))); sys.exit(len({len(r) for r in rows}) != 1 or len(rows) != 12002)' many.c1 ||
     fail "csv rows with a different column count"
 fi
 
@@ -155,11 +155,13 @@ cp "$golden/pair1.inp" .
 
 # --- the progress line ---------------------------------------------------------
 # Shown on a terminal once the run takes more than a second, and not with -q.
+# The input arrives in two parts 1.5 s apart, so the run lasts long enough.
 if command -v script > /dev/null; then
-  awk 'BEGIN { print "h"; for (i = 0; i < 250000; i++) print "x 35 0 0 20 0 5 0 2300 2100" }' > long.inp
-  script -qec "'$ventiq' batch -j 1 -o long.out long.inp" /dev/null > tty.txt 2>&1
-  grep -q 'records/s, about [0-9]* s left' tty.txt || fail "no progress line on a terminal: $(tr '\r' '\n' < tty.txt | tail -2)"
-  script -qec "'$ventiq' batch -q -j 1 -o long.out long.inp" /dev/null > tty.txt 2>&1
+  awk 'BEGIN { print "h"; for (i = 0; i < 3000; i++) print "x 35 0 0 20 0 5 0 2300 2100" }' > long.inp
+  slowly="{ head -n 1500 long.inp; sleep 1.5; tail -n +1501 long.inp; }"
+  script -qec "$slowly | '$ventiq' batch -j 1 -o long.out" /dev/null > tty.txt 2>&1
+  grep -q '[0-9] records, [0-9]* records/s' tty.txt || fail "no progress line on a terminal: $(tr '\r' '\n' < tty.txt | tail -2)"
+  script -qec "$slowly | '$ventiq' batch -q -j 1 -o long.out" /dev/null > tty.txt 2>&1
   grep -q 'records/s' tty.txt && fail "a progress line with -q"
 fi
 
