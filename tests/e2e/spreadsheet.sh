@@ -114,4 +114,29 @@ awk -F'\t' -v expected="$expected" -v labels="$labels" '
     exit failed
   }' "$tmp/cells.tsv" || fail "the sheet does not hold one sample per row, one value per column"
 
+# The command's csv of the same file: the row of column names, then one row
+# per sample with the ID in the first column as text, the flag in the 23rd,
+# and every other value, where there is one, a number (a missing value is an
+# empty cell).
+"$ventiq" batch --pair 5 --format csv -o "$tmp/command.csv" "$tmp/samples.inp" ||
+  fail "ventiq batch --format csv: exit status $?"
+HOME=$tmp LC_ALL=C ssconvert --export-type=Gnumeric_XmlIO:sax:0 "$tmp/command.csv" "$tmp/command.xml" \
+  > "$tmp/ssconvert.log" 2>&1 || fail "ssconvert of the command's csv: $(cat "$tmp/ssconvert.log")"
+sed -n 's|.*<gnm:Cell Row="\([0-9]*\)" Col="\([0-9]*\)" ValueType="\([0-9]*\)"[^>]*>\(.*\)</gnm:Cell>.*|\1\t\2\t\3\t\4|p' \
+  "$tmp/command.xml" > "$tmp/command.tsv"
+awk -F'\t' -v ids='Station 1, cast 2|North Sea 4|Gas, too much|Fram Strait|Deep, 4000 m' '
+  function bad(msg) { print "FAIL: csv " msg > "/dev/stderr"; failed = 1 }
+  { if ($1 > last) last = $1; if ($2 + 1 > width[$1]) width[$1] = $2 + 1; type[$1, $2] = $3; value[$1, $2] = $4 }
+  END {
+    n = split(ids, id, "|")
+    if (last != n) bad(last " rows after the names, expected " n)
+    if (value[0, 0] != "ID1" || value[0, 22] != "MVFlag") bad("column names: " value[0, 0] " ... " value[0, 22])
+    for (r = 0; r <= last; r++) if (width[r] != 23) bad("row " r + 1 " has " width[r] " columns")
+    for (r = 1; r <= n; r++) {
+      if (type[r, 0] != 60 || value[r, 0] != id[r]) bad("row " r + 1 " ID: " value[r, 0])
+      for (c = 1; c < 23; c++) if ((r, c) in type && type[r, c] != 40) bad("row " r + 1 " column " c + 1 ": " value[r, c])
+    }
+    exit failed
+  }' "$tmp/command.tsv" || fail "the command's csv does not hold one sample per row, one value per column"
+
 echo "PASS: every sample in one row, every value in its own column"
