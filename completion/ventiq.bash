@@ -10,7 +10,7 @@ _ventiq() {
   }
   local common="--pair --constants --kso4 --scale --help"
   local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet"
-  local sample="$common --ta --tc --ph --fco2 --pco2 --sal --tp --tsi --t-in --p-in --t-out --p-out --json"
+  local sample="$common --ta --tc --ph --fco2 --pco2 --sal --tp --tsi --t-in --p-in --t-out --p-out --json --sensitivities"
 
   case $prev in
     --pair) COMPREPLY=($(compgen -W "1 2 3 4 5 6 ta-tc ta-ph ta-fco2 tc-ph tc-fco2 ph-fco2" -- "$cur")); return ;;

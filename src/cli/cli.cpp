@@ -104,6 +104,7 @@ int Sample(int argc, char** argv) {
   std::map<std::string, std::optional<std::string>> conditions{
       {"sal", {}}, {"tp", {}}, {"tsi", {}}, {"t-in", {}}, {"p-in", {}}, {"t-out", {}}, {"p-out", {}}};
   bool json = false;
+  bool sensitivities = false;
   cli::AddEngineOptions(app, engine, false);
   app.add_option("--ta", given["ta"], "TA in umol/kg-SW (default 2300)")->option_text("VALUE");
   app.add_option("--tc", given["tc"], "TC in umol/kg-SW (default 2100)")->option_text("VALUE");
@@ -118,6 +119,7 @@ int Sample(int argc, char** argv) {
   app.add_option("--t-out", conditions["t-out"], "output temperature, deg C (default 5)")->option_text("VALUE");
   app.add_option("--p-out", conditions["p-out"], "output pressure, dbar (default 0)")->option_text("VALUE");
   app.add_flag("--json", json, "one JSON object; numbers are the stored values written exactly");
+  app.add_flag("--sensitivities", sensitivities, "the rows of the sensitivity page too");
   app.footer(
       "Without --pair, the pair is that of the two given values named, or TA and TC.\n"
       "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error.\n");
@@ -178,8 +180,21 @@ int Sample(int argc, char** argv) {
       std::cerr << "ventiq sample: no solution: dissolved CO2 alone exceeds TC\n";
       return kExitRecordWarnings;
     }
+    // The sensitivities are taken from the sample as computed, before the
+    // report recomputes the constants for the pH-scale page.
+    cli::SensitivityReport steps;
+    if (sensitivities) {
+      steps.wanted = true;
+      steps.base = SensitivityBaseOf(s);
+      SampleState trial = s;
+      if (!ComputeSensitivityRows(options, trial, steps.base, steps.rows)) {
+        std::cerr << "ventiq sample: a stepped input has no solution; no sensitivities\n";
+        return kExitRecordWarnings;
+      }
+    }
     const SampleReport report = ReportSample(options, s);
-    std::cout << (json ? cli::FormatReportJson(options, report) : cli::FormatReportTable(options, report));
+    std::cout << (json ? cli::FormatReportJson(options, report, steps)
+                       : cli::FormatReportTable(options, report, steps));
   } catch (const RunError& error) {
     std::cerr << "ventiq sample: " << cli::RunErrorText(error.code()) << '\n';
     return kExitRecordWarnings;

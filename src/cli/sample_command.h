@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include <vector>
+
 #include "sample/report.h"
 #include "sample/sample.h"
+#include "sample/sensitivity.h"
 
 namespace ventiq::cli {
 
@@ -24,7 +27,18 @@ bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, Sample
 
 // The report as an aligned table with units, or as one JSON object whose
 // numbers are the stored singles written exactly (shortest round trip).
-std::string FormatReportTable(const SampleOptions& o, const SampleReport& report);
-std::string FormatReportJson(const SampleOptions& o, const SampleReport& report);
+// With sensitivities, the rows of the sensitivity page follow: for each
+// stepped input, the change of the two parameters computed at input
+// conditions and of pH and fCO2 (or pCO2) at output conditions, in display
+// units, per the change named (a value the page leaves out is "-" or null).
+struct SensitivityReport {
+  bool wanted = false;
+  SensitivityBase base{};
+  std::vector<SensitivityRow> rows;
+};
+std::string FormatReportTable(const SampleOptions& o, const SampleReport& report,
+                              const SensitivityReport& sensitivities = {});
+std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
+                             const SensitivityReport& sensitivities = {});
 
 }  // namespace ventiq::cli

@@ -181,6 +181,21 @@ for name, (i, o, d) in shown.items():
 assert r["ta_in"] == 2350 and r["pair"] == 1
 PY
 fi
+# The same sample's sensitivity page: TA row .0015 -1.7 .0016 -0.7, K0 row
+# the gas alone (-4.4), temperature row without output columns.
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --sensitivities --json > steps.json ||
+  fail "sample --sensitivities: $?"
+if command -v python3 > /dev/null; then
+  python3 - steps.json <<'PY' || fail "sample --sensitivities values"
+import json, sys
+rows = {r["change"]: r for r in json.load(open(sys.argv[1]))["sensitivities"]}
+assert list(rows) == ["ta", "tc", "sal", "t_in", "p_in", "k0", "k1", "k2"], list(rows)
+ta = rows["ta"]
+assert (round(ta["ph_in"], 4), round(ta["fco2_in"], 1), round(ta["ph_out"], 4), round(ta["fco2_out"], 1)) == (0.0015, -1.7, 0.0016, -0.7), ta
+assert rows["k0"]["ph_in"] is None and round(rows["k0"]["fco2_in"], 1) == -4.4, rows["k0"]
+assert rows["t_in"]["ph_out"] is None and round(rows["t_in"]["fco2_in"], 1) == 17.9, rows["t_in"]
+PY
+fi
 "$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep -q '^fco2 *uatm *442.90' || fail "sample table"
 "$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
 ((($?) == 1)) || fail "sample without solution: expected status 1"
