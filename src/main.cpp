@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/run_error.h"
+#include "cli/cli.h"
 #include "console/backends.h"
 #include "console/console.h"
 #include "base/signals.h"
@@ -43,13 +44,20 @@ constexpr std::string_view kHelp =
     "                      output, followed by the line\n"
     "                        === VENTIQ awaits input ===\n"
     "                      At the end of the input the program ends (status 0).\n"
+    "  ventiq batch [OPTIONS] [INPUT]\n"
+    "                      a batch input file computed without a dialog, written\n"
+    "                      as the batch mode writes it or as CSV, on every core\n"
+    "                      (ventiq batch --help)\n"
+    "  ventiq sample [OPTIONS]\n"
+    "                      one sample from the command line: every result at\n"
+    "                      input and output conditions (ventiq sample --help)\n"
     "  ventiq --help       this text\n"
     "  ventiq --version    the version\n"
     "\n"
     "README.md at the top of the source tree describes building, testing and\n"
     "plain mode with a worked example; the manual page is ventiq(1).\n";
 
-constexpr std::string_view kUsage = "usage: ventiq [--help | --version]\n";
+constexpr std::string_view kUsage = "usage: ventiq [--help | --version | batch ... | sample ...]\n";
 
 std::unique_ptr<ventiq::ConsoleBackend> ChooseBackend() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
@@ -65,6 +73,7 @@ std::unique_ptr<ventiq::ConsoleBackend> ChooseBackend() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && ventiq::IsCommand(argv[1])) return ventiq::RunCommand(argc, argv);
   if (argc > 1) {
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--help") {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "records/result_line.h"
 
 namespace ventiq {
 
@@ -30,7 +31,6 @@ void TakeGivenValues(ProgramState& state);
 
 // The fields of a result line after the echo (the filler count), without
 // and with the missing-value flag field.
-inline constexpr int kResultFields = 12;
 int FillerCount(const BatchSettings& batch);
 
 // Pieces of a result line, each written to the output target, then shown on the screen.

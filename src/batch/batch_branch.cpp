@@ -13,20 +13,44 @@ namespace {
 
 // Batch mode on the road of a sample: the given values come from the record,
 // the two parameters computed at input conditions are written after the
-// input solve, and a sample without solution gets a line of -999 values.
+// input solve, and a sample without solution gets a line of -999 values. A
+// sample whose computation failed (the trap continued) gets the missing-value
+// designator for every result still to be written, and lineEnded tells the
+// branch that its line is complete.
 class BatchMode : public SampleRoadMode {
  public:
+  explicit BatchMode(bool& lineEnded) : lineEnded_(lineEnded) {}
   void TakeGivenValues(Console&, ProgramState& state) override { ventiq::TakeGivenValues(state); }
-  void AfterInputSolve(Console& console, ProgramState& state) override { WritePairValues(console, state); }
-  void ReportNoSolution(Console& console, ProgramState& state) override {
-    WriteFillerLine(console, state, kNoSolution, FillerCount(state.batch));
+  void AfterInputSolve(Console& console, ProgramState& state) override {
+    if (state.sampleFailed) {
+      FillWithDesignator(console, state);
+    } else {
+      WritePairValues(console, state);
+    }
   }
+  void ReportNoSolution(Console& console, ProgramState& state) override {
+    if (state.sampleFailed) {
+      FillWithDesignator(console, state);
+    } else {
+      lineEnded_ = true;
+      WriteFillerLine(console, state, kNoSolution, FillerCount(state.batch));
+    }
+  }
+
+ private:
+  void FillWithDesignator(Console& console, ProgramState& state) {
+    lineEnded_ = true;
+    state.flagValue = state.batch.mvd;
+    WriteFillerLine(console, state, state.batch.mvd, FillerCount(state.batch));
+  }
+  bool& lineEnded_;
 };
 
 }  // namespace
 
 bool SolveRecordAtInputConditions(Console& console, ProgramState& state) {
-  BatchMode mode;
+  bool lineEnded = false;
+  BatchMode mode(lineEnded);
   return SolveAtInputConditions(console, state, mode);
 }
 
@@ -58,9 +82,12 @@ void RunBatchBranch(Console& console, ProgramState& state) {
       state.conditions.tsi = 0;
     }
     step([&] {  // 8
-      if (SolveRecordAtInputConditions(console, state)) {
+      state.sampleFailed = false;
+      bool lineEnded = false;
+      BatchMode mode(lineEnded);
+      if (SolveAtInputConditions(console, state, mode)) {
         SolveAtOutputConditions(console, state);
-        WriteResultTail(console, state);
+        if (!lineEnded) WriteResultTail(console, state);
       }
     });
   }

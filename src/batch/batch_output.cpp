@@ -13,6 +13,7 @@
 #include <string>
 
 #include "batch/batch.h"
+#include "records/result_line.h"
 #include "core/output_target.h"
 #include "files/file_io.h"
 #include "console/console.h"
@@ -37,70 +38,6 @@ constexpr std::array<Device, 8> kDevices{{
     {"LPT3", "/dev/lp2"},
 }};
 
-// Names of the header, indexed by constants choice 1..8 and bisulfate choice 1..2.
-constexpr std::array<std::string_view, 9> kConstantsNames{
-    "",
-    "Roy et al",
-    "Goyet and Poisson",
-    "Hansson refit by Dickson and Millero",
-    "Mehrbach et al refit by Dickson and Millero",
-    "Hansson and Mehrbach et al refit by Dickson and Millero",
-    "GEOSECS",
-    "Peng et al",
-    "freshwater",
-};
-constexpr std::array<std::string_view, 3> kKso4Names{"", "Dickson", "Khoo et al"};
-
-std::string_view ScaleName(PhScale scale) {
-  switch (scale) {
-    case PhScale::Total: return "total";
-    case PhScale::Seawater: return "seawater";
-    case PhScale::Free: return "free";
-    case PhScale::Nbs: return "NBS";
-    case PhScale::Fresh: break;
-  }
-  return "";
-}
-
-// Labels of given1, given2 and the two computed parameters, by input pair 1..6.
-constexpr std::array<std::string_view, 7> kPairLabelsF{
-    "",
-    "TA, TC, pHinp, fCO2inp, ",
-    "TA, pHinp, TC, fCO2inp, ",
-    "TA, fCO2inp, TC, pHinp, ",
-    "TC, pHinp, TA, fCO2inp, ",
-    "TC, fCO2inp, TA, pHinp, ",
-    "pHinp, fCO2inp, TA, TC, ",
-};
-constexpr std::array<std::string_view, 7> kPairLabelsP{
-    "",
-    "TA, TC, pHinp, pCO2inp, ",
-    "TA, pHinp, TC, pCO2inp, ",
-    "TA, pCO2inp, TC, pHinp, ",
-    "TC, pHinp, TA, pCO2inp, ",
-    "TC, pCO2inp, TA, pHinp, ",
-    "pHinp, pCO2inp, TA, TC, ",
-};
-constexpr std::string_view kOutputLabelsF =
-    "pHout, fCO2out, OmegaCainp, OmegaArinp, OmegaCaout, OmegaArout, HCO3inp,CO3inp, HCO3out, CO3out";
-constexpr std::string_view kOutputLabelsP =
-    "pHout, pCO2out, OmegaCainp, OmegaArinp, OmegaCaout, OmegaArout, HCO3inp,CO3inp, HCO3out, CO3out";
-
-// Pictures of the two parameters computed at input conditions, by input pair.
-constexpr std::array<std::string_view, 7> kPairPictures{
-    "",
-    " #.####, ####.#, ",
-    " ####.#, ####.#, ",
-    " ####.#, #.####, ",
-    " ####.#, ####.#, ",
-    " ####.#, #.####, ",
-    " ####.#, ####.#, ",
-};
-constexpr std::string_view kTailPicture =
-    "##.####, ####.#, ##.##, ##.##, ##.##, ##.##, ####.#, ###.#, ####.#, ###.# ";
-
-constexpr double kPerMillion = 1000000.0;  // mol/kg-SW to umol/kg-SW, atm to uatm
-
 OutputTarget& Target(ProgramState& state) {
   if (!state.files.output) throw RunError(kBadFileNameOrNumber);
   return *state.files.output;
@@ -115,24 +52,8 @@ void Emit(Console& console, ProgramState& state, std::string_view text, Ending e
   if (ending == Ending::LineEnd) console.LineEnd();
 }
 
-template <std::size_t N>
-std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
-  return index >= 1 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)]
-                                                            : std::string_view();
-}
-
 std::string ToUpper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// Today in local time as mm-dd-yyyy.
-std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
   return text;
 }
 
@@ -186,19 +107,11 @@ void WriteBatchHeader(Console& console, ProgramState& state) {
     PrintText(console, "The following lines are printed on file " + batch.outputFileName + ": ", Ending::LineEnd);
   });
   step([&] {  // 2
-    line = "VENTIQ output from input file " + batch.inputFileName + " on " + TodayText();
+    line = FirstHeaderLine(batch.inputFileName);
     Emit(console, state, line, Ending::LineEnd);
   });
   step([&] {  // 3
-    line = "Constants: ";
-    line += Pick(kConstantsNames, options.constantsChoice);
-    if (options.phScale != PhScale::Fresh) {
-      line += "; KSO4 from ";
-      line += Pick(kKso4Names, options.kso4Choice);
-      line += "; pH on the ";
-      line += ScaleName(options.phScale);
-      line += " scale ";
-    }
+    line = ConstantsLine(SampleOptionsOf(options));
     Emit(console, state, line, Ending::LineEnd);
   });
   step([&] {  // 4
@@ -220,9 +133,8 @@ void WriteBatchHeader(Console& console, ProgramState& state) {
       Emit(console, state, line, Ending::None);
     }
     Emit(console, state, "Sal, TP, TSi, Tinp, Pinp, Tout, Pout, ", Ending::None);
-    Emit(console, state, Pick(IsCo2Partial(state) ? kPairLabelsP : kPairLabelsF, options.inputPair),
-         Ending::None);
-    Emit(console, state, IsCo2Partial(state) ? kOutputLabelsP : kOutputLabelsF, Ending::None);
+    Emit(console, state, PairLabels(options.inputPair, IsCo2Partial(state)), Ending::None);
+    Emit(console, state, OutputLabels(IsCo2Partial(state)), Ending::None);
     if (batch.mvFlag == "Y") {
       Emit(console, state, ", MVFlag ", Ending::LineEnd);
     } else {
@@ -234,44 +146,23 @@ void WriteBatchHeader(Console& console, ProgramState& state) {
 int FillerCount(const BatchSettings& batch) { return batch.mvFlag == "Y" ? kResultFields + 1 : kResultFields; }
 
 void WritePairValues(Console& console, ProgramState& state) {
-  const float gas = IsCo2Partial(state) ? state.workPco2 : state.workFco2;
-  const float ta = Scaled(state.input.ta, kPerMillion);
-  const float tc = Scaled(state.input.tc, kPerMillion);
-  std::array<PictureItem, 2> items;
-  switch (state.options.inputPair) {
-    case kPairTaTc: items = {state.workPh, Scaled(gas, kPerMillion)}; break;
-    case kPairTaPh: items = {tc, Scaled(gas, kPerMillion)}; break;
-    case kPairTaFco2: items = {tc, state.workPh}; break;
-    case kPairTcPh: items = {ta, Scaled(gas, kPerMillion)}; break;
-    case kPairTcFco2: items = {ta, state.workPh}; break;
-    case kPairPhFco2: items = {ta, tc}; break;
-    default: return;
-  }
+  const SampleOptions options = SampleOptionsOf(state.options);
+  if (PairPicture(options.inputPair).empty()) return;
   std::string& piece = state.files.piece;
   piece.clear();
-  FormatUsing(piece, Pick(kPairPictures, state.options.inputPair), items);
+  AppendPairValues(piece, options, JustSolved(state));
   Emit(console, state, piece, Ending::None);
 }
 
 void WriteResultTail(Console& console, ProgramState& state) {
-  const float gasOut = IsCo2Partial(state) ? state.pco2Out : state.fco2Out;
-  const DerivedResults& in = state.derivedIn;
-  const DerivedResults& out = state.derivedOut;
-  const std::array<PictureItem, 10> items{
-      state.phOut,
-      Scaled(gasOut, kPerMillion),
-      in.omegaCa,
-      in.omegaAr,
-      out.omegaCa,
-      out.omegaAr,
-      Scaled(in.hco3, kPerMillion),
-      Scaled(in.co3, kPerMillion),
-      Scaled(out.hco3, kPerMillion),
-      Scaled(out.co3, kPerMillion),
-  };
+  if (state.sampleFailed) {  // the pair values were written before the failure
+    state.flagValue = state.batch.mvd;
+    WriteFillerLine(console, state, state.batch.mvd, FillerCount(state.batch) - kPairFields);
+    return;
+  }
   std::string& piece = state.files.piece;
   piece.clear();
-  FormatUsing(piece, kTailPicture, items);
+  AppendResultTail(piece, SampleOptionsOf(state.options), state);
   Emit(console, state, piece, Ending::None);
 
   if (state.batch.mvFlag == "Y") {
@@ -286,10 +177,7 @@ void WriteResultTail(Console& console, ProgramState& state) {
 void WriteFillerLine(Console& console, ProgramState& state, float value, int count) {
   std::string& piece = state.files.piece;
   piece.clear();
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) piece.push_back(',');
-    FormatCompact(piece, value);
-  }
+  AppendFiller(piece, value, count);
   Emit(console, state, piece, Ending::LineEnd);
 }
 

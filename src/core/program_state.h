@@ -54,6 +54,10 @@ struct ProgramState : SampleState {
   std::int16_t recordNumber = 0;
   float given1 = 0, given2 = 0, flagValue = 0;
   bool skipSample = false;
+  // A unit of the current sample's computation failed and the trap continued:
+  // a batch line then writes the missing-value designator for every result
+  // not yet written. Cleared before each batch sample.
+  bool sampleFailed = false;
   std::string helpTopic = "General";
   std::string answer;
   // Set by the pair-5 sensitivity page when a perturbed input has no solution.

@@ -9,11 +9,29 @@
 #include "core/control.h"
 
 namespace ventiq {
+namespace {
+
+// A unit of the computation as a step; a unit that fails marks the sample, so
+// that a batch line never carries values the failed unit did not compute.
+template <class Unit>
+void RunComputationStep(Console& console, ProgramState& state, Unit&& unit) {
+  RunStep(console, state, [&] {
+    try {
+      unit();
+    } catch (const RunError&) {
+      state.sampleFailed = true;
+      throw;
+    }
+  });
+}
+
+}  // namespace
 
 bool SolveAtInputConditions(Console& console, ProgramState& state, SampleRoadMode& mode) {
   ProgramState& s = state;
   const SampleOptions o = SampleOptionsOf(s.options);
-  const auto step = [&](auto&& unit) { RunStep(console, s, unit); };
+  const auto step = [&](auto&& unit) { RunComputationStep(console, s, unit); };
+  const auto modeStep = [&](auto&& body) { RunStep(console, s, body); };
   bool solved = true;
 
   step([&] { s.runStage = kStageComputing; });                 // 1
@@ -23,17 +41,17 @@ bool SolveAtInputConditions(Console& console, ProgramState& state, SampleRoadMod
   step([&] { mode.TakeGivenValues(console, s); });             // 5
   step([&] { solved = SolveGivenPair(o, s, step); });          // 6
   if (!solved) {
-    step([&] { mode.ReportNoSolution(console, s); });
+    modeStep([&] { mode.ReportNoSolution(console, s); });
     return false;
   }
-  step([&] { mode.AfterInputSolve(console, s); });             // 7
+  modeStep([&] { mode.AfterInputSolve(console, s); });         // 7
   DeriveAtInput(o, s, step);                                   // 8 to 13
   return true;
 }
 
 void SolveAtOutputConditions(Console& console, ProgramState& state) {
   const SampleOptions o = SampleOptionsOf(state.options);
-  SolveAtOutput(o, state, [&](auto&& unit) { RunStep(console, state, unit); });
+  SolveAtOutput(o, state, [&](auto&& unit) { RunComputationStep(console, state, unit); });
 }
 
 }  // namespace ventiq

@@ -195,10 +195,10 @@ TEST_F(BatchRunTest, QuotedIdsKeepBlanksAndCommas) {
   const std::vector<std::string> lines = Lines(RunToEnd("batch/ids.inp", {}, setup, "ids.out"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_TRUE(lines[2].starts_with("ID1, ID2, Sal, ")) << lines[2];
-  // The quoted comma makes the ID two columns of the output.
-  EXPECT_TRUE(lines[3].starts_with("St 1,a, b, 35, 0, 0, 20, 0, 5, 0, 2300, 2100,")) << lines[3];
+  // An ID with a comma is written quoted, so it stays one column.
+  EXPECT_TRUE(lines[3].starts_with("St 1,\"a, b\", 35, 0, 0, 20, 0, 5, 0, 2300, 2100,")) << lines[3];
   EXPECT_TRUE(lines[4].starts_with("Cruise 7,x y, 35, 0, 0, 20, 0, 5, 0, 2300, 2100,")) << lines[4];
-  EXPECT_EQ(AfterEcho(lines[3], 12), AfterEcho(pair1[3], 10));
+  EXPECT_EQ(AfterEcho(lines[3], 12), AfterEcho(pair1[3], 10));  // 11 fields and the quoted comma
   EXPECT_EQ(AfterEcho(lines[4], 11), AfterEcho(pair1[3], 10));
 }
 

@@ -60,7 +60,9 @@ TEST_F(TrapInRunTest, InputPastEndOnTheThirdRecord) {
   } const cases[] = {
       {"", Outcome::Restarted, 5},
       {"e", Outcome::Ended, 5},
-      {"C", Outcome::Returned, 6},  // the abandoned record still gets its line
+      // Nothing of the third record was read: continuing writes no line for
+      // it, and the next end test ends the run.
+      {"C", Outcome::Returned, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);

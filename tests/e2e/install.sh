@@ -64,6 +64,9 @@ cmp -s "$page" <(sed "s|/usr/local/|$prefix/|g" "$src/doc/ventiq.1") ||
 mapfile -t examples < <(cd "$src/examples" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 ((${#examples[@]} > 0)) || fail "no example files in $src/examples"
 expected=("$prefix/bin/ventiq" "$prefix/share/man/man1/ventiq.1")
+expected+=("$prefix/share/bash-completion/completions/ventiq")
+cmp -s "$src/completion/ventiq.bash" "$root/share/bash-completion/completions/ventiq" ||
+  fail "bash completion not installed"
 for e in "${examples[@]}"; do
   cmp -s "$src/examples/$e" "$exdir/$e" || fail "example $e not installed in $exdir"
   expected+=("$prefix/share/ventiq/examples/$e")

@@ -5,7 +5,7 @@
 # gnumeric's ssconvert imports the CSV as a user's spreadsheet would and saves
 # it as Gnumeric XML, which lists every cell with its row, column and type.
 # Each sample must land in one row, each value in its own column as a number;
-# an ID with a comma, written unquoted, takes exactly two columns.
+# an ID with a comma is written in double quotes and stays one column.
 #
 # Usage: bash spreadsheet.sh path/to/ventiq
 set -euo pipefail
@@ -35,9 +35,9 @@ status=0
 ((status == 0)) || fail "exit status $status: $(cat "$tmp/stderr.txt")"
 [[ -f $tmp/samples.csv ]] || fail "no output file (last screens: $(tail -30 "$tmp/screens.txt"))"
 
-# The IDs are written as read, without quotes: the comma inside the first ID
-# is a column separator in the file.
-sed -n 5p "$tmp/samples.csv" | grep -q '^Station 1, cast 2, 35,' ||
+# An ID with a comma inside is written in double quotes, so that the comma is
+# part of the text and not a column separator.
+sed -n 5p "$tmp/samples.csv" | grep -q '^"Station 1, cast 2", 35,' ||
   fail "first result line: $(sed -n 5p "$tmp/samples.csv")"
 
 # Import as comma-separated text with the double quote as text delimiter
@@ -56,11 +56,11 @@ sed -n 's|.*<gnm:Cell Row="\([0-9]*\)" Col="\([0-9]*\)" ValueType="\([0-9]*\)"[^
 # Expected rows after the label row. IDs (";" between the columns an ID takes),
 # then the nine values as read, the flag, and what the results must be:
 # "ok" computed values, "nosolution" -999 throughout, "missing" the MVD throughout.
-expected='Station 1;cast 2|35|1.5|10|20|0|5|0|2100|400|0|ok
+expected='Station 1, cast 2|35|1.5|10|20|0|5|0|2100|400|0|ok
 North Sea 4|-9|0.5|5|15|0|2|1000|2050|350|-9|ok
-Gas;too much|34.5|0|0|25|10|25|10|2000|150000|-999|nosolution
+Gas, too much|34.5|0|0|25|10|25|10|2000|150000|-999|nosolution
 Fram Strait|33.2|0.8|12|1|0|1|3000|2150|-9|-9|missing
-Deep;4000 m|36|2|40|28|0|4|4000|1950|300|0|ok'
+Deep, 4000 m|36|2|40|28|0|4|4000|1950|300|0|ok'
 labels='ID1 Sal TP TSi Tinp Pinp Tout Pout TC fCO2inp TA pHinp pHout fCO2out OmegaCainp OmegaArinp OmegaCaout OmegaArout HCO3inp CO3inp HCO3out CO3out MVFlag'
 
 awk -F'\t' -v expected="$expected" -v labels="$labels" '
@@ -113,5 +113,30 @@ awk -F'\t' -v expected="$expected" -v labels="$labels" '
     }
     exit failed
   }' "$tmp/cells.tsv" || fail "the sheet does not hold one sample per row, one value per column"
+
+# The command's csv of the same file: the row of column names, then one row
+# per sample with the ID in the first column as text, the flag in the 23rd,
+# and every other value, where there is one, a number (a missing value is an
+# empty cell).
+"$ventiq" batch --pair 5 --format csv -o "$tmp/command.csv" "$tmp/samples.inp" ||
+  fail "ventiq batch --format csv: exit status $?"
+HOME=$tmp LC_ALL=C ssconvert --export-type=Gnumeric_XmlIO:sax:0 "$tmp/command.csv" "$tmp/command.xml" \
+  > "$tmp/ssconvert.log" 2>&1 || fail "ssconvert of the command's csv: $(cat "$tmp/ssconvert.log")"
+sed -n 's|.*<gnm:Cell Row="\([0-9]*\)" Col="\([0-9]*\)" ValueType="\([0-9]*\)"[^>]*>\(.*\)</gnm:Cell>.*|\1\t\2\t\3\t\4|p' \
+  "$tmp/command.xml" > "$tmp/command.tsv"
+awk -F'\t' -v ids='Station 1, cast 2|North Sea 4|Gas, too much|Fram Strait|Deep, 4000 m' '
+  function bad(msg) { print "FAIL: csv " msg > "/dev/stderr"; failed = 1 }
+  { if ($1 > last) last = $1; if ($2 + 1 > width[$1]) width[$1] = $2 + 1; type[$1, $2] = $3; value[$1, $2] = $4 }
+  END {
+    n = split(ids, id, "|")
+    if (last != n) bad(last " rows after the names, expected " n)
+    if (value[0, 0] != "ID1" || value[0, 22] != "MVFlag") bad("column names: " value[0, 0] " ... " value[0, 22])
+    for (r = 0; r <= last; r++) if (width[r] != 23) bad("row " r + 1 " has " width[r] " columns")
+    for (r = 1; r <= n; r++) {
+      if (type[r, 0] != 60 || value[r, 0] != id[r]) bad("row " r + 1 " ID: " value[r, 0])
+      for (c = 1; c < 23; c++) if ((r, c) in type && type[r, c] != 40) bad("row " r + 1 " column " c + 1 ": " value[r, c])
+    }
+    exit failed
+  }' "$tmp/command.tsv" || fail "the command's csv does not hold one sample per row, one value per column"
 
 echo "PASS: every sample in one row, every value in its own column"

@@ -25,6 +25,7 @@ enum class Op { Text, Number, Line };
 struct Outcome {
   std::string text;
   float number = 0;
+  bool empty = false;  // an empty numeric field
   int error = 0;  // run error code, 0 for none
   bool operator==(const Outcome&) const = default;
 };
@@ -52,7 +53,7 @@ class Reference {
         i_ = close == std::string_view::npos ? b_.size() : close + 1;
       } else {
         const std::size_t start = i_;
-        while (i_ < b_.size() && b_[i_] != ',' && !IsLineEnd(b_[i_])) ++i_;
+        while (i_ < b_.size() && !IsSeparator(b_[i_]) && !IsLineEnd(b_[i_])) ++i_;
         outcome.text = std::string(b_.substr(start, i_ - start));
         while (!outcome.text.empty() && IsBlank(outcome.text.back())) outcome.text.pop_back();
       }
@@ -60,9 +61,13 @@ class Reference {
       return outcome;
     }
     const std::size_t start = i_;
-    while (i_ < b_.size() && b_[i_] != ',' && !IsBlank(b_[i_]) && !IsLineEnd(b_[i_])) ++i_;
+    while (i_ < b_.size() && !IsSeparator(b_[i_]) && !IsBlank(b_[i_]) && !IsLineEnd(b_[i_])) ++i_;
     const std::string_view field = b_.substr(start, std::min<std::size_t>(i_ - start, 128));
     EndField();
+    if (field.empty()) {
+      outcome.empty = true;
+      return outcome;
+    }
     // Stored as the nearest single; Overflow when that is infinite.
     const auto value = static_cast<float>(ventiq::NumberFromText(field));
     if (std::isinf(value)) return Error(6);
@@ -71,7 +76,8 @@ class Reference {
   }
 
  private:
-  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+  static bool IsBlank(char c) { return c == ' '; }
+  static bool IsSeparator(char c) { return c == ',' || c == '\t'; }
   static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
   static Outcome Error(int code) {
     Outcome outcome;
@@ -91,7 +97,7 @@ class Reference {
   }
   void EndField() {
     SkipBlanks();
-    if (i_ < b_.size() && b_[i_] == ',') {
+    if (i_ < b_.size() && IsSeparator(b_[i_])) {
       ++i_;
     } else {
       LineEnd();
@@ -102,12 +108,17 @@ class Reference {
   std::size_t i_ = 0;
 };
 
-Outcome RunScanner(ventiq::FieldScanner& scanner, Op op) {
+Outcome RunScanner(ventiq::InputFieldScanner& scanner, Op op) {
   Outcome outcome;
   try {
     switch (op) {
       case Op::Text: scanner.ReadText(outcome.text); break;
-      case Op::Number: outcome.number = scanner.ReadNumber(); break;
+      case Op::Number: {
+        const ventiq::NumberField field = scanner.ReadNumber();
+        outcome.number = field.value;
+        outcome.empty = field.empty;
+        break;
+      }
       case Op::Line: scanner.SkipLine(); break;
     }
   } catch (const RunError& error) {
@@ -117,7 +128,7 @@ Outcome RunScanner(ventiq::FieldScanner& scanner, Op op) {
 }
 
 std::string Describe(const Outcome& o) {
-  return "{text \"" + o.text.substr(0, 80) + "\" number " + std::to_string(o.number) + " error " +
+  return "{text \"" + o.text.substr(0, 80) + "\" number " + std::to_string(o.number) + (o.empty ? " empty" : "") + " error " +
          std::to_string(o.error) + "}";
 }
 
@@ -132,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = ventiq::fuzz::WriteScratchFile("scanner.inp", bytes);
   std::string opened;
   const std::unique_ptr<ventiq::BatchInputFile> file = ventiq::BatchInputFile::Open(path, opened);
-  ventiq::FieldScanner scanner(*file);
+  ventiq::InputFieldScanner scanner(*file);
   Reference reference(bytes);
 
   // Every read that does not fail consumes at least one byte.

@@ -63,8 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.runStage = 3;
     if (ventiq::BatchInputAtEnd(state)) break;
     state.skipSample = false;
+    state.flagValue = std::nanf("");  // left as it is only by the blank end of the input
     ventiq::ReadBatchRecord(console, state);
     ++state.recordNumber;
+    if (state.skipSample && std::isnan(state.flagValue)) {
+      // Only blanks and line ends were left: no line is written, and the
+      // input is at its end.
+      FUZZ_CHECK(ventiq::BatchInputAtEnd(state), "a blank record before the end of the input");
+      continue;
+    }
 
     const ventiq::SampleConditions& c = state.conditions;
     const std::string shown = "record " + std::to_string(record);

@@ -411,8 +411,9 @@ TEST_F(HostileInputTest, FullDiskFoundWhileTheTrapWritesOutIsReported) {
   } const cases[] = {
       {"", Outcome::Restarted, {61}},
       {"E", Outcome::Ended, {61}},
-      // Continue: the disk, then the end of the input, then the last lines
-      // written out as the run closes its files.
+      // Continue: the disk, then the end of the input (the blank line writes
+      // no line); closing the files finds the bytes kept since the first
+      // failure still unwritable on the full disk.
       {"C", Outcome::Ended, {61, 62, 61}},
   };
   for (const Case& c : cases) {

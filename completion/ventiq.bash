@@ -1,0 +1,39 @@
+# bash completion for ventiq: the commands, their options and the values the
+# options take. Installed as share/bash-completion/completions/ventiq.
+_ventiq() {
+  local cur prev words cword
+  _init_completion 2>/dev/null || {
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    words=("${COMP_WORDS[@]}")
+    cword=$COMP_CWORD
+  }
+  local common="--pair --constants --kso4 --scale --help"
+  local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet"
+  local sample="$common --ta --tc --ph --fco2 --pco2 --sal --tp --tsi --t-in --p-in --t-out --p-out --json --sensitivities"
+
+  case $prev in
+    --pair) COMPREPLY=($(compgen -W "1 2 3 4 5 6 ta-tc ta-ph ta-fco2 tc-ph tc-fco2 ph-fco2" -- "$cur")); return ;;
+    --constants) COMPREPLY=($(compgen -W "roy goyet-poisson hansson mehrbach hansson-mehrbach geosecs peng freshwater" -- "$cur")); return ;;
+    --kso4) COMPREPLY=($(compgen -W "dickson khoo" -- "$cur")); return ;;
+    --scale) COMPREPLY=($(compgen -W "total seawater free nbs" -- "$cur")); return ;;
+    --format) COMPREPLY=($(compgen -W "classic csv" -- "$cur")); return ;;
+    -o|--output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+  esac
+
+  if ((cword == 1)); then
+    COMPREPLY=($(compgen -W "batch sample --help --version" -- "$cur"))
+    return
+  fi
+  case ${words[1]} in
+    batch)
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$batch" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -f -- "$cur"))
+      fi
+      ;;
+    sample) COMPREPLY=($(compgen -W "$sample" -- "$cur")) ;;
+  esac
+}
+complete -F _ventiq ventiq

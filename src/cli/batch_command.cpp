@@ -1,0 +1,748 @@
+// The batch command. The input is streamed through the file layer's buffered
+// reader and parsed by the record reader of the interactive batch mode on one
+// thread; blocks of parsed records are computed and formatted on the worker
+// threads; the main thread writes the finished blocks in input order, so the
+// output does not depend on the number of threads. At most a few blocks per
+// thread are in flight, which bounds the memory for any input size.
+#include "cli/batch_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "cli/cli.h"
+#include "cli/engine_options.h"
+#include "files/file_io.h"
+#include "records/result_line.h"
+
+namespace ventiq::cli {
+namespace {
+
+constexpr std::size_t kBlockRecords = 1024;
+constexpr std::size_t kBlocksPerThread = 4;
+
+std::string ToUpper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+int FillerCount(const BatchConfig& c) { return kResultFields + (c.flag ? 1 : 0); }
+
+// ------------------------------------------------------------------ csv
+
+// A text field of RFC 4180: quoted when it holds a comma, a quote or a line end.
+void AppendCsvText(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out.push_back('"');
+  for (const char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+// The fields of a picture such as " #.####, ####.#, ": "#.####", "####.#".
+std::vector<std::string_view> FieldPictures(std::string_view picture) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0;
+  while ((at = picture.find_first_of("#.", at)) != std::string_view::npos) {
+    const std::size_t end = picture.find_first_not_of("#.", at);
+    fields.push_back(picture.substr(at, end - at));
+    if (end == std::string_view::npos) break;
+    at = end;
+  }
+  return fields;
+}
+
+// A value through its classic picture, without padding and without the
+// overflow marker: the same rounding, a value too wide written in full.
+void AppendCsvNumber(std::string& out, std::string_view picture, float value) {
+  std::string text;
+  const PictureItem item = value;
+  FormatUsing(text, picture, std::span<const PictureItem>(&item, 1));
+  std::size_t start = text.find_first_not_of(" %");
+  if (start == std::string::npos) start = text.size();
+  std::size_t end = text.find_last_not_of(' ');
+  out.append(text, start, end == std::string::npos ? 0 : end + 1 - start);
+}
+
+template <std::size_t N>
+void AppendCsvValues(std::string& out, std::string_view picture, const std::array<float, N>& values) {
+  const std::vector<std::string_view> fields = FieldPictures(picture);
+  for (std::size_t i = 0; i < N && i < fields.size(); ++i) {
+    out.push_back(',');
+    AppendCsvNumber(out, fields[i], values[i]);
+  }
+}
+
+void AppendCsvRepeated(std::string& out, std::string_view field, int count) {
+  for (int i = 0; i < count; ++i) {
+    out.push_back(',');
+    out += field;
+  }
+}
+
+std::string_view UnitOf(std::string_view label) {
+  if (label.starts_with("TA") || label.starts_with("TC") || label.starts_with("HCO3") || label.starts_with("CO3")) {
+    return "umol/kg-SW";
+  }
+  if (label.starts_with("fCO2") || label.starts_with("pCO2")) return "uatm";
+  return "";
+}
+
+// "TA, TC, pHinp" into the labels with their units.
+void AppendCsvLabels(std::string& out, std::string_view labels) {
+  std::size_t at = 0;
+  while (at < labels.size()) {
+    std::size_t end = labels.find(',', at);
+    if (end == std::string_view::npos) end = labels.size();
+    std::string_view label = labels.substr(at, end - at);
+    while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+    while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+    if (!label.empty()) {
+      out.push_back(',');
+      out += label;
+      if (!UnitOf(label).empty()) {
+        out += " (";
+        out += UnitOf(label);
+        out += ')';
+      }
+    }
+    at = end + 1;
+  }
+}
+
+std::string_view LineEndOf(const BatchConfig& c) {
+  return c.format == OutputFormat::Classic || c.crlf ? std::string_view("\r\n") : std::string_view("\n");
+}
+
+// ------------------------------------------------------- one record's line
+
+// Whether the two parameters at input conditions are computed: the
+// interactive run writes them when the failure came after them.
+bool InputPartSolves(const SampleOptions& o, SampleConditions conditions, float given1, float given2,
+                     SampleState& s) {
+  try {
+    if (o.constantsChoice == kGeosecs) conditions.tp = conditions.tsi = 0;
+    s.conditions = conditions;
+    SetNutrientTotals(s);
+    SetInputConditions(s);
+    ComputeConstantsNow(o, s);
+    TakeGivenValues(o, s, given1, given2);
+    return SolveGivenPair(o, s, RunDirectly{});
+  } catch (const RunError&) {
+    return false;
+  }
+}
+
+enum class Outcome { Computed, NoSolution, GivenMissing, FailedBeforePair, FailedAfterPair };
+
+struct Computation {
+  Outcome outcome = Outcome::Computed;
+  float flag = 0;
+  int error = 0;
+};
+
+Computation Compute(const BatchConfig& c, const std::array<float, kRecordNumbers>& values, SampleState& s) {
+  Computation result;
+  SampleConditions conditions = ConditionsAsRead(values);
+  try {
+    ApplyMissingValueRules(conditions, c.mvd, result.flag);
+  } catch (const RunError& error) {
+    result.outcome = Outcome::FailedBeforePair;
+    result.error = error.code();
+    result.flag = c.mvd;
+    return result;
+  }
+  const float given1 = values[kGiven1], given2 = values[kGiven2];
+  if (given1 == c.mvd || given2 == c.mvd) {
+    result.outcome = Outcome::GivenMissing;
+    result.flag = c.mvd;
+    return result;
+  }
+  try {
+    if (ComputeSample(c.options, conditions, given1, given2, s) == SampleOutcome::NoSolution) {
+      result.outcome = Outcome::NoSolution;
+    }
+  } catch (const RunError& error) {
+    result.error = error.code();
+    result.flag = c.mvd;
+    result.outcome = InputPartSolves(c.options, conditions, given1, given2, s) ? Outcome::FailedAfterPair
+                                                                               : Outcome::FailedBeforePair;
+  }
+  return result;
+}
+
+void AppendClassic(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out) {
+  switch (r.outcome) {
+    case Outcome::Computed:
+      AppendPairValues(out, c.options, s.input);
+      AppendResultTail(out, c.options, s);
+      if (c.flag) {
+        out += ", ";
+        FormatCompact(out, r.flag);
+      }
+      break;
+    case Outcome::NoSolution: AppendFiller(out, kNoSolution, FillerCount(c)); break;
+    case Outcome::GivenMissing:
+    case Outcome::FailedBeforePair: AppendFiller(out, c.mvd, FillerCount(c)); break;
+    case Outcome::FailedAfterPair:
+      AppendPairValues(out, c.options, JustSolved(s));
+      AppendFiller(out, c.mvd, FillerCount(c) - kPairFields);
+      break;
+  }
+}
+
+void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out) {
+  switch (r.outcome) {
+    case Outcome::Computed:
+      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, s.input));
+      AppendCsvValues(out, kTailPicture, TailValues(c.options, s));
+      break;
+    case Outcome::NoSolution: AppendCsvRepeated(out, "-999", kResultFields); break;
+    case Outcome::GivenMissing:
+    case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", kResultFields); break;
+    case Outcome::FailedAfterPair:
+      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, JustSolved(s)));
+      AppendCsvRepeated(out, "", kTailFields);
+      break;
+  }
+  if (c.flag) {
+    out.push_back(',');
+    FormatCompact(out, r.outcome == Outcome::NoSolution ? kNoSolution : r.flag);
+  }
+}
+
+void AppendCsvEcho(const BatchConfig& c, const RecordFields& fields, const std::array<float, kRecordNumbers>& values,
+                   std::string& out) {
+  bool first = true;
+  const auto separate = [&] {
+    if (!first) out.push_back(',');
+    first = false;
+  };
+  for (const std::string& id : fields.ids) {
+    separate();
+    AppendCsvText(out, id);
+  }
+  for (const float value : values) {
+    separate();
+    if (value != c.mvd) FormatCompact(out, value);
+  }
+}
+
+// ------------------------------------------------------------- the output
+
+struct OutputFailure {
+  int error;
+};
+
+// The output: standard output or a file, written through a buffer with the
+// system's reason for a failure.
+class Sink {
+ public:
+  explicit Sink(int fd) : fd_(fd) {}
+  ~Sink() {
+    if (fd_ > STDERR_FILENO) close(fd_);
+  }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+
+  void Write(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  void Flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+      const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw OutputFailure{errno};
+      done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+  }
+  void Close() {
+    Flush();
+    if (fd_ > STDERR_FILENO) {
+      const int fd = fd_;
+      fd_ = -1;
+      if (close(fd) != 0) throw OutputFailure{errno};
+    }
+  }
+
+ private:
+  static constexpr std::size_t kFlushSize = 1 << 20;
+  int fd_;
+  std::string buffer_;
+};
+
+// The input, counting the bytes taken, for the progress line.
+class CountingInput {
+ public:
+  explicit CountingInput(BatchInputFile& file) : file_(file) {}
+  int Peek() { return file_.Peek(); }
+  int Get() {
+    const int c = file_.Get();
+    if (c != kEndOfBytes) ++taken_;
+    return c;
+  }
+  std::uint64_t Taken() const { return taken_; }
+
+ private:
+  BatchInputFile& file_;
+  std::uint64_t taken_ = 0;
+};
+
+// ------------------------------------------------------------ the blocks
+
+struct Block {
+  std::size_t sequence = 0;
+  long long firstRecord = 1;
+  std::vector<RecordFields> records;
+  std::size_t used = 0;
+  std::string text;
+  std::vector<std::string> warnings;
+  bool failed = false;    // a record warned
+  bool stopped = false;   // --strict: text holds the records before the one that failed
+  bool readFailed = false;
+  int readError = 0;
+  bool endOfInput = false;
+};
+
+std::string Describe(long long number, const RecordFields& fields) {
+  std::string text = "record " + std::to_string(number);
+  if (!fields.ids.empty()) {
+    text += " (";
+    for (std::size_t i = 0; i < fields.ids.size(); ++i) {
+      if (i > 0) text += ", ";
+      text += '"' + fields.ids[i] + '"';
+    }
+    text += ')';
+  }
+  return text;
+}
+
+// Scans up to kBlockRecords records into block (their numbers are converted
+// with the rest of the work on a record, by ProcessBlock).
+void ParseBlock(const BatchConfig& c, CountingInput& input, Block& block) {
+  block.records.resize(kBlockRecords);
+  block.used = 0;
+  while (block.used < kBlockRecords) {
+    if (input.Peek() == kEndOfBytes) {
+      block.endOfInput = true;
+      return;
+    }
+    RecordFields& fields = block.records[block.used];
+    ScanRecord(input, c.idFields, fields);
+    const int error = fields.error;
+    if (error != 0 && error != kOverflow && error != kInputPastEndOfFile) {
+      block.readFailed = true;
+      block.readError = error;
+      block.endOfInput = true;
+      return;
+    }
+    if (fields.EndedBeforeAnyField()) {  // blank lines at the end: no record
+      block.endOfInput = true;
+      return;
+    }
+    ++block.used;
+  }
+}
+
+void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
+  block.text.clear();
+  block.warnings.clear();
+  block.failed = block.stopped = false;
+  std::string line;
+  for (std::size_t i = 0; i < block.used; ++i) {
+    ConvertRecord(block.records[i]);
+    line.clear();
+    const RecordResult result = FormatRecord(c, block.records[i], s, line);
+    if (result.failed) {
+      block.failed = true;
+      block.warnings.push_back(Describe(block.firstRecord + static_cast<long long>(i), block.records[i]) + ": " +
+                               result.warning);
+      if (c.strict) {
+        block.stopped = true;
+        return;
+      }
+    }
+    block.text += line;
+  }
+}
+
+// ------------------------------------------------------------ the run
+
+class ProgressLine {
+ public:
+  ProgressLine(bool enabled, std::uint64_t totalBytes) : enabled_(enabled), total_(totalBytes) {}
+  void Update(long long records, std::uint64_t bytes) {
+    if (!enabled_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    if (elapsed < 1.0 || now - last_ < std::chrono::milliseconds(200)) return;
+    last_ = now;
+    const double rate = static_cast<double>(records) / elapsed;
+    char text[160];
+    int n = std::snprintf(text, sizeof text, "\rventiq batch: %lld records, %.0f records/s", records, rate);
+    if (total_ > 0 && bytes > 0 && bytes <= total_) {
+      const double left = elapsed * static_cast<double>(total_ - bytes) / static_cast<double>(bytes);
+      n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ", about %.0f s left", left);
+    }
+    std::fprintf(stderr, "%s\033[K", text);
+    shown_ = true;
+  }
+  void Finish() {
+    if (shown_) std::fprintf(stderr, "\r\033[K");
+    shown_ = false;
+  }
+
+ private:
+  bool enabled_;
+  std::uint64_t total_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_{};
+};
+
+struct RunTotals {
+  long long records = 0;
+  bool warned = false;
+  bool stopped = false;
+  bool readFailed = false;
+  int readError = 0;
+};
+
+// Writes one finished block; false when the run stops after it.
+bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
+  sink.Write(block.text);
+  for (const std::string& warning : block.warnings) std::cerr << "ventiq batch: warning: " << warning << '\n';
+  totals.records += static_cast<long long>(block.used);
+  if (block.failed) totals.warned = true;
+  if (block.readFailed) {
+    totals.readFailed = true;
+    totals.readError = block.readError;
+  }
+  if (block.stopped) {
+    totals.stopped = true;
+    return false;
+  }
+  return !block.endOfInput;
+}
+
+void RunInline(const BatchConfig& c, CountingInput& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
+  SampleState s;
+  Block block;
+  for (bool more = true; more;) {
+    block.firstRecord = totals.records + 1;
+    ParseBlock(c, input, block);
+    ProcessBlock(c, block, s);
+    more = WriteBlock(block, sink, totals);
+    progress.Update(totals.records, input.Taken());
+  }
+}
+
+// The threaded run: the reader thread scans, the workers convert, compute
+// and format, the calling thread writes in order. Each waits on its own
+// condition, so a finished block wakes the writer alone and a new block one worker.
+class ThreadedRun {
+ public:
+  ThreadedRun(const BatchConfig& c, CountingInput& input) : c_(c), input_(input) {}
+
+  void Run(Sink& sink, RunTotals& totals, ProgressLine& progress) {
+    const std::size_t limit = kBlocksPerThread * c_.jobs;
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < c_.jobs; ++i) workers.emplace_back([this] { Work(); });
+    std::jthread reader([this, limit] { Read(limit); });
+    try {
+      WriteInOrder(sink, totals, progress);
+    } catch (...) {
+      Stop();
+      throw;
+    }
+    Stop();
+  }
+
+ private:
+  void Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    space_.notify_all();
+    work_.notify_all();
+  }
+
+  void Read(std::size_t limit) {
+    long long next = 1;
+    for (std::size_t sequence = 0;; ++sequence) {
+      std::unique_ptr<Block> block;
+      {
+        std::unique_lock lock(mutex_);
+        space_.wait(lock, [&] { return stop_ || inFlight_ < limit; });
+        if (stop_) return;
+        ++inFlight_;
+        if (!spare_.empty()) {
+          block = std::move(spare_.back());
+          spare_.pop_back();
+        }
+      }
+      if (!block) block = std::make_unique<Block>();
+      block->sequence = sequence;
+      block->firstRecord = next;
+      block->endOfInput = block->readFailed = false;
+      ParseBlock(c_, input_, *block);
+      next += static_cast<long long>(block->used);
+      bytes_.store(input_.Taken(), std::memory_order_relaxed);
+      const bool last = block->endOfInput;
+      {
+        const std::lock_guard lock(mutex_);
+        todo_.push_back(std::move(block));
+        if (last) readerDone_ = true;
+      }
+      if (last) {
+        work_.notify_all();
+        return;
+      }
+      work_.notify_one();
+    }
+  }
+
+  void Work() {
+    SampleState s;
+    for (;;) {
+      std::unique_ptr<Block> block;
+      {
+        std::unique_lock lock(mutex_);
+        work_.wait(lock, [&] { return stop_ || !todo_.empty() || readerDone_; });
+        if (stop_ || todo_.empty()) return;
+        block = std::move(todo_.front());
+        todo_.pop_front();
+      }
+      ProcessBlock(c_, *block, s);
+      {
+        const std::lock_guard lock(mutex_);
+        done_[block->sequence] = std::move(block);
+      }
+      finished_.notify_one();
+    }
+  }
+
+  void WriteInOrder(Sink& sink, RunTotals& totals, ProgressLine& progress) {
+    for (std::size_t sequence = 0;; ++sequence) {
+      std::unique_ptr<Block> block;
+      {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return done_.count(sequence) > 0; });
+        block = std::move(done_[sequence]);
+        done_.erase(sequence);
+      }
+      const bool more = WriteBlock(*block, sink, totals);
+      progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
+      {
+        const std::lock_guard lock(mutex_);
+        --inFlight_;
+        spare_.push_back(std::move(block));
+      }
+      space_.notify_one();
+      if (!more) return;
+    }
+  }
+
+  const BatchConfig& c_;
+  CountingInput& input_;
+  std::mutex mutex_;
+  std::condition_variable work_, space_, finished_;
+  std::deque<std::unique_ptr<Block>> todo_;
+  std::map<std::size_t, std::unique_ptr<Block>> done_;
+  std::vector<std::unique_ptr<Block>> spare_;
+  std::size_t inFlight_ = 0;
+  bool readerDone_ = false;
+  bool stop_ = false;
+  std::atomic<std::uint64_t> bytes_{0};
+};
+
+std::string InputName(const BatchConfig& c) { return c.input == "-" ? std::string("-") : c.input; }
+
+void Fail(const std::string& what, int error) {
+  std::cerr << "ventiq batch: " << what << ": " << std::strerror(error) << '\n';
+}
+
+}  // namespace
+
+std::string FormatHeader(const BatchConfig& c, const std::string& inputName) {
+  std::string out;
+  if (c.format == OutputFormat::Csv) {
+    bool first = true;
+    for (int k = 1; k <= c.idFields; ++k) {
+      if (!first) out.push_back(',');
+      first = false;
+      out += "ID" + std::to_string(k);
+    }
+    std::string rest;
+    AppendCsvLabels(rest, "Sal");
+    rest += ",TP (umol/kg-SW),TSi (umol/kg-SW),Tinp (deg C),Pinp (dbar),Tout (deg C),Pout (dbar)";
+    AppendCsvLabels(rest, PairLabels(c.options.inputPair, c.options.pco2Given));
+    AppendCsvLabels(rest, OutputLabels(c.options.pco2Given));
+    if (c.flag) rest += ",MVFlag";
+    out += first ? rest.substr(1) : rest;
+    out += LineEndOf(c);
+    return out;
+  }
+  out += FirstHeaderLine(ToUpper(inputName)) + "\r\n";
+  out += ConstantsLine(c.options) + "\r\n";
+  for (const std::string& title : c.titles) out += title + "\r\n";
+  for (int k = 1; k <= c.idFields; ++k) out += "ID" + std::to_string(k) + ", ";
+  out += "Sal, TP, TSi, Tinp, Pinp, Tout, Pout, ";
+  out += PairLabels(c.options.inputPair, c.options.pco2Given);
+  out += OutputLabels(c.options.pco2Given);
+  if (c.flag) out += ", MVFlag ";
+  out += "\r\n";
+  return out;
+}
+
+RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, SampleState& s, std::string& out) {
+  RecordResult result;
+  const std::array<float, kRecordNumbers> values = ValuesAsRead(fields, c.mvd);
+  if (fields.error == kInputPastEndOfFile) {
+    result.failed = true;
+    result.warning = "the input ended inside the record; its missing fields are taken as missing values";
+  } else if (fields.error == kOverflow) {
+    result.failed = true;
+    result.warning = "a number beyond the single-precision range, taken as a missing value";
+  }
+  const Computation computation = Compute(c, values, s);
+  if (computation.error != 0) {
+    result.failed = true;
+    result.warning = RunErrorText(computation.error) + "; its results are written as missing";
+  }
+  if (c.format == OutputFormat::Classic) {
+    AppendEcho(out, fields, values);
+    AppendClassic(c, computation, s, out);
+  } else {
+    AppendCsvEcho(c, fields, values, out);
+    AppendCsv(c, computation, s, out);
+  }
+  out += LineEndOf(c);
+  return result;
+}
+
+int RunBatch(const BatchConfig& c) {
+  // The input.
+  const std::string inputPath = c.input == "-" ? "/dev/stdin" : c.input;
+  const std::string inputShown = c.input == "-" ? "standard input" : c.input;
+  struct stat inputInfo {};
+  {
+    const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      Fail("cannot open " + inputShown, errno);
+      return kExitInput;
+    }
+    const bool statOk = fstat(fd, &inputInfo) == 0;
+    const int statError = errno;
+    close(fd);
+    if (!statOk) {
+      Fail("cannot open " + inputShown, statError);
+      return kExitInput;
+    }
+    if (S_ISDIR(inputInfo.st_mode)) {
+      Fail("cannot read " + inputShown, EISDIR);
+      return kExitInput;
+    }
+  }
+  std::unique_ptr<BatchInputFile> file;
+  try {
+    std::string opened;
+    file = BatchInputFile::Open(inputPath, opened);
+  } catch (const RunError& error) {
+    std::cerr << "ventiq batch: cannot open " << inputShown << " (error " << error.code() << ")\n";
+    return kExitInput;
+  }
+
+  // The output, never the input itself.
+  int outFd = STDOUT_FILENO;
+  const std::string outputShown = c.output.empty() || c.output == "-" ? "standard output" : c.output;
+  if (!c.output.empty() && c.output != "-") {
+    struct stat outputInfo {};
+    if (stat(c.output.c_str(), &outputInfo) == 0 && outputInfo.st_dev == inputInfo.st_dev &&
+        outputInfo.st_ino == inputInfo.st_ino && S_ISREG(outputInfo.st_mode)) {
+      std::cerr << "ventiq batch: " << c.output << " is the input file; not overwritten\n";
+      return kExitOutput;
+    }
+    outFd = open(c.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (outFd < 0) {
+      Fail("cannot write " + outputShown, errno);
+      return kExitOutput;
+    }
+  }
+  Sink sink(outFd);
+
+  CountingInput input(*file);
+  RunTotals totals;
+  ProgressLine progress(!c.quiet && isatty(STDERR_FILENO) != 0,
+                        S_ISREG(inputInfo.st_mode) ? static_cast<std::uint64_t>(inputInfo.st_size) : 0);
+  bool headerShort = false;
+  try {
+    sink.Write(FormatHeader(c, InputName(c)));
+    try {
+      FieldScanner<CountingInput> scanner(input);
+      for (int line = 0; line < c.headerLines; ++line) scanner.SkipLine();
+    } catch (const RunError& error) {
+      if (error.code() != kInputPastEndOfFile) {
+        totals.readFailed = true;
+        totals.readError = error.code();
+      } else {
+        headerShort = true;
+      }
+    }
+    if (!headerShort && !totals.readFailed) {
+      if (c.jobs <= 1) {
+        RunInline(c, input, sink, totals, progress);
+      } else {
+        ThreadedRun(c, input).Run(sink, totals, progress);
+      }
+    }
+    progress.Finish();
+    sink.Close();
+  } catch (const OutputFailure& failure) {
+    progress.Finish();
+    Fail("cannot write " + outputShown, failure.error);
+    return kExitOutput;
+  }
+  if (totals.readFailed) {
+    std::cerr << "ventiq batch: cannot read " << inputShown << " (error " << totals.readError << ") after "
+              << totals.records << " records\n";
+    return kExitInput;
+  }
+  if (headerShort) {
+    std::cerr << "ventiq batch: warning: " << inputShown << " has fewer than " << c.headerLines
+              << " header lines; no records\n";
+    return kExitRecordWarnings;
+  }
+  if (totals.stopped) {
+    std::cerr << "ventiq batch: stopped at the first record that failed (--strict)\n";
+    return kExitStrict;
+  }
+  return totals.warned ? kExitRecordWarnings : kExitOk;
+}
+
+}  // namespace ventiq::cli

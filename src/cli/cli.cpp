@@ -1,0 +1,216 @@
+// The commands and their options, parsed with CLI11.
+#include "cli/cli.h"
+
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/batch_command.h"
+#include "cli/engine_options.h"
+#include "cli/sample_command.h"
+#include "console/format.h"
+
+namespace ventiq {
+namespace {
+
+using cli::UsageError;
+
+// A number as the program's number reader reads it; the whole text must be a number.
+double NumberOption(const std::string& option, const std::string& text) {
+  std::size_t consumed = 0;
+  const double value = NumberFromText(text, &consumed);
+  std::size_t end = text.find_last_not_of(' ');
+  end = end == std::string::npos ? 0 : end + 1;
+  if (consumed == 0 || consumed < end || !std::isfinite(value)) {
+    throw UsageError(option + ": \"" + text + "\" is not a number");
+  }
+  return value;
+}
+
+constexpr std::string_view kBatchFooter =
+    "Exit status: 0 every record computed and written; 1 finished, with warnings\n"
+    "on standard error for some records (their results are written as missing);\n"
+    "2 usage error; 3 the input cannot be opened or read; 4 the output cannot be\n"
+    "written; 5 --strict stopped at the first record that failed.\n";
+
+int Batch(int argc, char** argv) {
+  CLI::App app{"Computes every sample of a batch input file (the format of the interactive\n"
+               "batch mode: header lines, then per sample the ID fields and nine numbers).",
+               "ventiq batch"};
+  cli::BatchConfig config;
+  cli::EngineOptionText engine;
+  std::string format = "classic";
+  std::string missing = "-9";
+  bool noFlag = false;
+  int jobs = 0;
+  app.add_option("INPUT", config.input, "the input file; standard input when absent or -");
+  app.add_option("-o,--output", config.output, "the output file (default: standard output)")->option_text("FILE");
+  cli::AddEngineOptions(app, engine, true);
+  app.add_option("--header-lines", config.headerLines, "header lines before the data (default 1)")
+      ->check(CLI::Range(0, 32767))
+      ->option_text("N");
+  app.add_option("--id-fields", config.idFields, "ID fields per sample (default 1)")
+      ->check(CLI::Range(0, 32767))
+      ->option_text("N");
+  app.add_option("--missing", missing, "the missing-value designator (default -9)")->option_text("VALUE");
+  app.add_flag("--no-flag", noFlag, "no missing-value flag field at the end of each line");
+  app.add_option("--title", config.titles, "a line written after the two header lines (repeatable)")
+      ->option_text("TEXT")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--format", format, "classic (default: as the interactive batch mode) or csv")
+      ->check(CLI::IsMember({"classic", "csv"}))
+      ->option_text("FORMAT");
+  app.add_flag("--crlf", config.crlf, "csv: CR LF line ends (classic always has them)");
+  app.add_flag("--strict", config.strict, "stop at the first record that fails, with status 5");
+  app.add_option("-j,--jobs", jobs, "threads (default: every core); the output is the same for any N")
+      ->check(CLI::Range(1, 1024))
+      ->option_text("N");
+  app.add_flag("-q,--quiet", config.quiet, "no progress line");
+  app.footer(std::string(kBatchFooter));
+  try {
+    app.parse(argc, argv);
+    config.options = cli::ResolveEngineOptions(engine);
+    config.mvd = static_cast<float>(NumberOption("--missing", missing));
+    if (!std::isfinite(config.mvd)) throw UsageError("--missing: beyond the single-precision range");
+    config.flag = !noFlag;
+    config.format = format == "csv" ? cli::OutputFormat::Csv : cli::OutputFormat::Classic;
+    config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    for (const std::string& title : config.titles) {
+      if (title.empty()) throw UsageError("--title: an empty line would end the titles in the dialog");
+    }
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? kExitOk : kExitUsage;
+  } catch (const UsageError& error) {
+    std::cerr << "ventiq batch: " << error.what() << "\nRun with --help for more information.\n";
+    return kExitUsage;
+  }
+  return cli::RunBatch(config);
+}
+
+int Sample(int argc, char** argv) {
+  CLI::App app{"Computes one sample and prints every quantity of the result pages at input\n"
+               "and output conditions.",
+               "ventiq sample"};
+  cli::EngineOptionText engine;
+  std::map<std::string, std::optional<std::string>> given{
+      {"ta", {}}, {"tc", {}}, {"ph", {}}, {"fco2", {}}, {"pco2", {}}};
+  std::map<std::string, std::optional<std::string>> conditions{
+      {"sal", {}}, {"tp", {}}, {"tsi", {}}, {"t-in", {}}, {"p-in", {}}, {"t-out", {}}, {"p-out", {}}};
+  bool json = false;
+  bool sensitivities = false;
+  cli::AddEngineOptions(app, engine, false);
+  app.add_option("--ta", given["ta"], "TA in umol/kg-SW (default 2300)")->option_text("VALUE");
+  app.add_option("--tc", given["tc"], "TC in umol/kg-SW (default 2100)")->option_text("VALUE");
+  app.add_option("--ph", given["ph"], "pH on the chosen scale (default 7.9)")->option_text("VALUE");
+  app.add_option("--fco2", given["fco2"], "fCO2 in uatm (default 600)")->option_text("VALUE");
+  app.add_option("--pco2", given["pco2"], "pCO2 in uatm: the gas value is pCO2")->option_text("VALUE");
+  app.add_option("--sal", conditions["sal"], "salinity (default 35)")->option_text("VALUE");
+  app.add_option("--tp", conditions["tp"], "total phosphate, umol/kg-SW (default 0)")->option_text("VALUE");
+  app.add_option("--tsi", conditions["tsi"], "total silicate, umol/kg-SW (default 0)")->option_text("VALUE");
+  app.add_option("--t-in", conditions["t-in"], "input temperature, deg C (default 20)")->option_text("VALUE");
+  app.add_option("--p-in", conditions["p-in"], "input pressure, dbar (default 0)")->option_text("VALUE");
+  app.add_option("--t-out", conditions["t-out"], "output temperature, deg C (default 5)")->option_text("VALUE");
+  app.add_option("--p-out", conditions["p-out"], "output pressure, dbar (default 0)")->option_text("VALUE");
+  app.add_flag("--json", json, "one JSON object; numbers are the stored values written exactly");
+  app.add_flag("--sensitivities", sensitivities, "the rows of the sensitivity page too");
+  app.footer(
+      "Without --pair, the pair is that of the two given values named, or TA and TC.\n"
+      "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error.\n");
+
+  SampleOptions options;
+  cli::TypedSample typed;
+  try {
+    app.parse(argc, argv);
+    if (given["fco2"] && given["pco2"]) throw UsageError("--fco2 and --pco2: give one gas value");
+    engine.pco2 = given["pco2"].has_value();
+    // The pair of the given values named, when --pair is not given.
+    static constexpr std::pair<const char*, const char*> kPairs[] = {
+        {"ta", "tc"}, {"ta", "ph"}, {"ta", "gas"}, {"tc", "ph"}, {"tc", "gas"}, {"ph", "gas"}};
+    const auto named = [&](const std::string& key) {
+      return key == "gas" ? given["fco2"] || given["pco2"] : given[key].has_value();
+    };
+    InputPair inferred = kPairTaTc;
+    int count = 0;
+    for (const std::string key : {"ta", "tc", "ph", "gas"}) count += named(key) ? 1 : 0;
+    if (count > 2) throw UsageError("give at most two of --ta, --tc, --ph and --fco2/--pco2");
+    if (count == 2) {
+      for (InputPair p = 1; p <= 6; ++p) {
+        if (named(kPairs[p - 1].first) && named(kPairs[p - 1].second)) inferred = p;
+      }
+    } else if (count == 1 && engine.pair.empty()) {
+      throw UsageError("give two of --ta, --tc, --ph and --fco2/--pco2, or --pair");
+    }
+    options = cli::ResolveEngineOptions(engine, inferred);
+    if (count == 2 && !engine.pair.empty() && options.inputPair != inferred) {
+      throw UsageError("--pair does not match the given values named");
+    }
+    const auto number = [&](auto& table, const std::string& key, double& into) {
+      if (table[key]) into = NumberOption("--" + key, *table[key]);
+    };
+    number(given, "ta", typed.ta);
+    number(given, "tc", typed.tc);
+    number(given, "ph", typed.ph);
+    number(given, "fco2", typed.gas);
+    number(given, "pco2", typed.gas);
+    number(conditions, "sal", typed.sal);
+    number(conditions, "tp", typed.tp);
+    number(conditions, "tsi", typed.tsi);
+    number(conditions, "t-in", typed.tempIn);
+    number(conditions, "p-in", typed.presIn);
+    number(conditions, "t-out", typed.tempOut);
+    number(conditions, "p-out", typed.presOut);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? kExitOk : kExitUsage;
+  } catch (const UsageError& error) {
+    std::cerr << "ventiq sample: " << error.what() << "\nRun with --help for more information.\n";
+    return kExitUsage;
+  }
+
+  SampleState s;
+  try {
+    if (!cli::ComputeTypedSample(options, typed, s)) {
+      std::cerr << "ventiq sample: no solution: dissolved CO2 alone exceeds TC\n";
+      return kExitRecordWarnings;
+    }
+    // The sensitivities are taken from the sample as computed, before the
+    // report recomputes the constants for the pH-scale page.
+    cli::SensitivityReport steps;
+    if (sensitivities) {
+      steps.wanted = true;
+      steps.base = SensitivityBaseOf(s);
+      SampleState trial = s;
+      if (!ComputeSensitivityRows(options, trial, steps.base, steps.rows)) {
+        std::cerr << "ventiq sample: a stepped input has no solution; no sensitivities\n";
+        return kExitRecordWarnings;
+      }
+    }
+    const SampleReport report = ReportSample(options, s);
+    std::cout << (json ? cli::FormatReportJson(options, report, steps)
+                       : cli::FormatReportTable(options, report, steps));
+  } catch (const RunError& error) {
+    std::cerr << "ventiq sample: " << cli::RunErrorText(error.code()) << '\n';
+    return kExitRecordWarnings;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+bool IsCommand(std::string_view word) { return word == "batch" || word == "sample"; }
+
+int RunCommand(int argc, char** argv) {
+  const std::string_view command = argv[1];
+  // CLI11 sees the command's own arguments, with the command as the program name.
+  if (command == "batch") return Batch(argc - 1, argv + 1);
+  return Sample(argc - 1, argv + 1);
+}
+
+}  // namespace ventiq

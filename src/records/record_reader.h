@@ -1,0 +1,272 @@
+// The batch input format as a pure reading of bytes: the field scanner and the
+// parse of one record (the ID fields and the nine numbers), over any byte
+// source. The interactive batch mode reads its open input file through it, the
+// command line reads standard input or a file through it, so both read every
+// file the same way.
+//
+// After its header lines the input is a stream of fields:
+//   - blanks before a field are skipped; a comma, a tab or a line end (CR,
+//     CR LF or LF) ends a field, so two of them in a row give an empty field;
+//   - a text field in double quotes runs to the next double quote (commas,
+//     tabs, blanks and line ends inside belong to it);
+//   - an unquoted text field runs to the next comma, tab or line end; blanks
+//     inside belong to it, blanks at its end are dropped;
+//   - a numeric field also ends at a blank, so numbers may be separated by
+//     blanks alone; its text is read by the number reader of the console
+//     layer (text that is not a number reads as 0);
+//   - after a field, blanks are skipped, then one comma, tab or line end.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/run_error.h"
+#include "base/store.h"
+#include "console/format.h"
+#include "sample/sample.h"
+
+namespace ventiq {
+
+// What a byte source returns once its bytes are used up.
+inline constexpr int kEndOfBytes = -1;
+
+// A byte source over bytes in memory. A source has int Peek() and int Get(),
+// each giving the next byte (0..255) or kEndOfBytes.
+class ByteView {
+ public:
+  explicit ByteView(std::string_view bytes) : bytes_(bytes) {}
+  int Peek() const { return next_ < bytes_.size() ? static_cast<unsigned char>(bytes_[next_]) : kEndOfBytes; }
+  int Get() { return next_ < bytes_.size() ? static_cast<unsigned char>(bytes_[next_++]) : kEndOfBytes; }
+  std::size_t Position() const { return next_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t next_ = 0;
+};
+
+// A numeric field: its value, or empty (nothing but blanks between two separators).
+struct NumberField {
+  float value = 0;
+  bool empty = true;
+};
+
+// The value of a numeric field's text: stored as its nearest single; one
+// whose nearest single would be infinite is an Overflow (run error 6), so
+// "3.40282347E+38" still reads as the largest single. Empty text is an empty field.
+inline NumberField NumberFromField(std::string_view text) {
+  if (text.empty()) return {};
+  return {StoreSingle(NumberFromText(text)), false};
+}
+
+template <class Source>
+class FieldScanner {
+ public:
+  explicit FieldScanner(Source& source) : in_(source) {}
+
+  // A text field appended to out, without its quotes. Returns whether the
+  // field held anything (a quote or a character that is not a blank). Raises
+  // 62 at the end of the input before the field starts.
+  bool ReadText(std::string& out) {
+    RequireField();
+    bool content = false;
+    if (in_.Peek() == '"') {
+      in_.Get();
+      content = true;
+      for (int c = in_.Get(); c != '"' && c != kEndOfBytes; c = in_.Get()) out.push_back(static_cast<char>(c));
+    } else {
+      const std::size_t start = out.size();
+      std::size_t kept = start;  // length without the trailing blanks
+      for (int c = in_.Peek(); !EndsText(c); c = in_.Peek()) {
+        out.push_back(static_cast<char>(in_.Get()));
+        if (!IsBlank(c)) kept = out.size();
+      }
+      content = kept > start;
+      out.resize(kept);
+    }
+    EndField();
+    return content;
+  }
+
+  // The number reader looks at no more than 128 characters of a field.
+  static constexpr std::size_t kNumberTextLimit = 128;
+
+  // A numeric field. Raises 62 like ReadText, and 6 (after the field has been
+  // consumed) for a value whose nearest single is beyond the single range.
+  NumberField ReadNumber() {
+    char text[kNumberTextLimit];
+    return NumberFromField(std::string_view(text, ReadNumberText(text)));
+  }
+
+  // The text of a numeric field (a longer field is read to its end, but only
+  // its start is kept): its length, 0 for an empty field. Raises 62 like ReadText.
+  std::size_t ReadNumberText(char (&text)[kNumberTextLimit]) {
+    RequireField();
+    std::size_t length = 0;
+    for (int c = in_.Peek(); !EndsNumber(c); c = in_.Peek()) {
+      in_.Get();
+      if (length < kNumberTextLimit) text[length++] = static_cast<char>(c);
+    }
+    EndField();
+    return length;
+  }
+
+  // A whole header line up to and including its line end; 62 at the end of the input.
+  void SkipLine() {
+    if (in_.Peek() == kEndOfBytes) RaiseRunError(kInputPastEndOfFile);
+    for (int c = in_.Peek(); !IsLineEnd(c) && c != kEndOfBytes; c = in_.Peek()) in_.Get();
+    ConsumeLineEnd();
+  }
+
+ private:
+  static bool IsBlank(int c) { return c == ' '; }
+  static bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+  static bool IsSeparator(int c) { return c == ',' || c == '\t'; }
+  static bool EndsText(int c) { return IsSeparator(c) || IsLineEnd(c) || c == kEndOfBytes; }
+  static bool EndsNumber(int c) { return EndsText(c) || IsBlank(c); }
+
+  void SkipBlanks() {
+    while (IsBlank(in_.Peek())) in_.Get();
+  }
+  void RequireField() {
+    SkipBlanks();
+    if (in_.Peek() == kEndOfBytes) RaiseRunError(kInputPastEndOfFile);
+  }
+  void ConsumeLineEnd() {
+    const int c = in_.Peek();
+    if (c == '\r') {
+      in_.Get();
+      if (in_.Peek() == '\n') in_.Get();
+    } else if (c == '\n') {
+      in_.Get();
+    }
+  }
+  // Blanks, then one comma, tab or line end; any other character starts the next field.
+  void EndField() {
+    SkipBlanks();
+    if (IsSeparator(in_.Peek())) {
+      in_.Get();
+    } else {
+      ConsumeLineEnd();
+    }
+  }
+
+  Source& in_;
+};
+
+// The nine numbers of a record, in the order of the file.
+inline constexpr std::size_t kRecordNumbers = 9;
+enum RecordNumber : std::size_t { kSal, kTp, kTsi, kTempIn, kPresIn, kTempOut, kPresOut, kGiven1, kGiven2 };
+
+// One record as read. A number that is not present (an empty field, one
+// beyond the single range, or one the input ended before) is a missing value.
+struct RecordFields {
+  std::vector<std::string> ids;
+  std::array<float, kRecordNumbers> numbers{};
+  std::array<bool, kRecordNumbers> present{};
+  // The first run error met inside the record: 0, 6 (a number beyond the
+  // single range) or 62 (the input ended inside the record), or the code of
+  // a failed read of the source.
+  std::int16_t error = 0;
+  // No field held anything: only blanks and line ends came before the input
+  // ended (the blank lines after the last sample). Such a record is no sample.
+  bool blank = true;
+
+  bool EndedBeforeAnyField() const { return error == kInputPastEndOfFile && blank; }
+
+  // Between ScanRecord and ConvertRecord: the texts of the numbers scanned,
+  // one after another, and where each ends.
+  std::string numberTexts;
+  std::array<std::uint16_t, kRecordNumbers> numberEnds{};
+  std::size_t numbersScanned = 0;
+};
+
+// The first half of ParseRecord: the fields are found and the number texts
+// kept, but not converted, so that the conversion can run elsewhere (on
+// another thread) while the next records are scanned.
+template <class Source>
+void ScanRecord(Source& source, int idFields, RecordFields& fields) {
+  fields.ids.resize(static_cast<std::size_t>(idFields > 0 ? idFields : 0));
+  for (std::string& id : fields.ids) id.clear();
+  fields.numberTexts.clear();
+  fields.numbersScanned = 0;
+  fields.error = 0;
+  fields.blank = true;
+  FieldScanner<Source> scanner(source);
+  try {
+    for (std::string& id : fields.ids) {
+      if (scanner.ReadText(id)) fields.blank = false;
+    }
+    char text[FieldScanner<Source>::kNumberTextLimit];
+    for (std::size_t k = 0; k < kRecordNumbers; ++k) {
+      const std::size_t length = scanner.ReadNumberText(text);
+      fields.numberTexts.append(text, length);
+      fields.numberEnds[k] = static_cast<std::uint16_t>(fields.numberTexts.size());
+      fields.numbersScanned = k + 1;
+      if (length > 0) fields.blank = false;
+    }
+  } catch (const RunError& error) {
+    fields.error = error.code();
+  }
+}
+
+// The second half: the number texts into values. A number beyond the single
+// range is not present, and Overflow becomes the record's error (it comes
+// before any end of the input, which cuts the record after it).
+inline void ConvertRecord(RecordFields& fields) {
+  fields.numbers.fill(0);
+  fields.present.fill(false);
+  std::size_t start = 0;
+  bool overflow = false;
+  for (std::size_t k = 0; k < fields.numbersScanned; ++k) {
+    const std::string_view text(fields.numberTexts.data() + start, fields.numberEnds[k] - start);
+    start = fields.numberEnds[k];
+    try {
+      const NumberField field = NumberFromField(text);
+      fields.numbers[k] = field.value;
+      fields.present[k] = !field.empty;
+    } catch (const RunError& error) {
+      if (!overflow) fields.error = error.code();
+      overflow = true;
+    }
+  }
+}
+
+// Parses the next record from source: idFields text fields, then the nine
+// numbers. Raises nothing: the first failure is kept in fields.error, a number
+// beyond the range is skipped over, and at the end of the input the fields
+// not reached stay absent. fields is reused, so a run of records allocates
+// only while its ID texts grow.
+template <class Source>
+void ParseRecord(Source& source, int idFields, RecordFields& fields) {
+  ScanRecord(source, idFields, fields);
+  ConvertRecord(fields);
+}
+
+// The nine values of a record as the echo shows them: a missing one is the
+// missing-value designator.
+std::array<float, kRecordNumbers> ValuesAsRead(const RecordFields& fields, float mvd);
+
+// An ID as the output shows it: as read, or in double quotes (a quote inside
+// doubled) when it holds a comma or a double quote, so that it stays one column.
+void AppendId(std::string& out, std::string_view id);
+
+// The echo of a record: each ID and each of the nine values (free format
+// without its trailing blank) followed by a comma.
+void AppendEcho(std::string& out, const RecordFields& fields, const std::array<float, kRecordNumbers>& values);
+
+// The missing-value rules, in their order, on conditions as read (exact
+// comparison of singles with mvd): salinity 35, TP and TSi 0 (then both in
+// mol/kg-SW), input temperature 20, input pressure 0, output temperature and
+// pressure those of the input. flag becomes mvd when a value is replaced; it
+// is 0 before the first rule, so it is right as far as the rules got when one
+// fails (a designator beyond the range makes TP overflow).
+void ApplyMissingValueRules(SampleConditions& conditions, float mvd, float& flag);
+
+// The conditions as read, before the rules.
+SampleConditions ConditionsAsRead(const std::array<float, kRecordNumbers>& values);
+
+}  // namespace ventiq

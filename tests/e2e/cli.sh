@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The commands `ventiq batch` and `ventiq sample` as a script uses them:
+# classic output byte for byte as the interactive batch mode writes it (the
+# batch goldens, and every example file run through plain mode), the same
+# output for any number of threads, csv, warnings, exit statuses and the
+# sample command's table and JSON.
+#
+# Usage: bash cli.sh path/to/ventiq
+set -uo pipefail
+
+ventiq=$(realpath "${1:?usage: cli.sh path/to/ventiq}")
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+golden=$src/tests/fixtures/batch
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ventiq-cli-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+mask() { sed 's/ on [0-9][0-9]-[0-9][0-9]-[0-9]\{4\}\r$/ on MM-DD-YYYY\r/'; }
+
+# --- classic output against the batch goldens -------------------------------
+# name, input fixture, options (as the golden was set up in the dialog).
+while read -r name fixture options; do
+  cp "$golden/$fixture" "$fixture"
+  # shellcheck disable=SC2086
+  "$ventiq" batch $options "$fixture" > "$name.out" 2> "$name.err"
+  status=$?
+  ((status == 0)) || fail "$name: exit status $status ($(cat "$name.err"))"
+  mask < "$name.out" | cmp -s - "$golden/$name.golden" || fail "$name: classic output differs from the golden"
+done <<'EOF'
+pair1 pair1.inp --pair 1
+pair2 pair2.inp --pair ta-ph
+pair3 pair3.inp --pair 3
+pair4 pair4.inp --pair tc-ph
+pair5 pair5.inp --pair 5
+pair6 pair6.inp --pair ph-fco2
+pair1_p pair1.inp --pair 1 --pco2
+pair3_p pair3.inp --pair 3 --pco2
+pair5_p pair5.inp --pair 5 --pco2
+pair6_p pair6.inp --pair 6 --pco2
+pair2_geosecs pair2.inp --pair 2 --constants geosecs
+pair4_peng pair4.inp --pair 4 --constants 7
+pair1_freshwater pair1.inp --pair 1 --constants freshwater
+noid_flagN noid.inp --header-lines 0 --id-fields 0 --no-flag
+ids ids.inp --id-fields 2
+mvd0 mvd0.inp --missing 0
+missing missing.inp
+EOF
+
+# --- classic output against the interactive batch mode ----------------------
+# Every example file through plain mode (banner, three general pages, topic
+# menu, item 1 batch mode, Enter, the pair; the set-up answers; one title
+# line; no further run), then through the command with the same settings.
+for example in "$src"/examples/*.inp; do
+  base=$(basename "$example")
+  pair=${base:4:1}
+  cp "$example" "$base"
+  answers=('' '' '' '' '' 1 2 '' "$pair" "$base" "$base.dialog" 1 1 -9 Y Y 'Cruise 12, leg 2' '' n)
+  printf '%s\n' "${answers[@]}" | "$ventiq" > /dev/null 2>&1 || fail "$base: plain-mode run failed"
+  "$ventiq" batch --pair "$pair" --title 'Cruise 12, leg 2' -o "$base.cli" "$base" || fail "$base: exit status $?"
+  cmp -s "$base.dialog" "$base.cli" || fail "$base: differs from the interactive batch output"
+done
+
+# --- the same output for any number of threads ------------------------------
+# 12,000 records (with a failing one, a missing one and a cut record at the
+# end) cross a dozen blocks of the thread pipeline.
+awk 'BEGIN { print "header"
+  for (i = 1; i <= 12000; i++) {
+    if (i == 2345) { print "\"zero, S\" 0 0 0 20 0 5 0 2300 2100"; continue }
+    if (i == 9456) { print "gap\t35\t\t\t20\t0\t5\t0\t\t2100"; continue }
+    printf "\"St %d\" %.2f %.1f %d %.1f %d %.1f %d %d %d\n", i, 30 + i % 70 / 10, i % 30 / 10, i % 90, i % 28, i % 5000, (i * 7) % 30, (i * 3) % 4000, 2200 + i % 300, 1950 + i % 200
+  }
+  print "\"cut\" 35 0"
+}' > many.inp
+"$ventiq" batch -j 1 --constants geosecs many.inp > many.1 2> many.err1
+status=$?
+((status == 1)) || fail "threads: exit status $status with failing records, expected 1"
+for n in 2 3 8 15; do
+  "$ventiq" batch -j "$n" --constants geosecs many.inp > "many.$n" 2> "many.err$n"
+  cmp -s many.1 "many.$n" || fail "-j $n: output differs from -j 1"
+  cmp -s many.err1 "many.err$n" || fail "-j $n: warnings differ from -j 1"
+done
+"$ventiq" batch --constants geosecs --format csv -j 1 many.inp > many.c1 2> /dev/null
+"$ventiq" batch --constants geosecs --format csv -j 6 many.inp > many.c6 2> /dev/null
+cmp -s many.c1 many.c6 || fail "csv -j 6 differs from -j 1"
+grep -q 'record 2345 ("zero, S"): Illegal function call (error 5)' many.err1 ||
+  fail "no warning naming record 2345 and its ID: $(head -3 many.err1)"
+grep -q 'record 12001 ("cut"): the input ended inside the record' many.err1 ||
+  fail "no warning for the cut record: $(tail -2 many.err1)"
+[[ $(grep -c . many.err1) == 2 ]] || fail "warnings: $(cat many.err1)"
+[[ $(wc -l < many.1) == 12004 ]] || fail "classic lines: $(wc -l < many.1), expected 3 + 12001"
+grep -q $'^"zero, S", 0, 0, 0, 20, 0, 5, 0, 2300, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9\r$' many.1 ||
+  fail "the failing record's line: $(grep zero many.1)"
+grep -q $'^gap, 35,-9,-9, 20, 0, 5, 0,-9, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9\r$' many.1 ||
+  fail "the tab-separated record with empty cells: $(grep '^gap' many.1)"
+"$ventiq" batch --constants geosecs --strict -j 4 many.inp > strict.out 2> strict.err
+status=$?
+((status == 5)) || fail "--strict: exit status $status, expected 5"
+[[ $(wc -l < strict.out) == 2347 ]] || fail "--strict: $(wc -l < strict.out) lines, expected 3 + 2344"
+grep -q 'zero' strict.out && fail "--strict wrote the failing record"
+
+# --- csv ------------------------------------------------------------------
+cp "$golden/missing.inp" "$golden/ids.inp" .
+"$ventiq" batch --format csv missing.inp > missing.csv
+head -1 missing.csv | grep -qx 'ID1,Sal,TP (umol/kg-SW),TSi (umol/kg-SW),Tinp (deg C),Pinp (dbar),Tout (deg C),Pout (dbar),TA (umol/kg-SW),TC (umol/kg-SW),pHinp,fCO2inp (uatm),pHout,fCO2out (uatm),OmegaCainp,OmegaArinp,OmegaCaout,OmegaArout,HCO3inp (umol/kg-SW),CO3inp (umol/kg-SW),HCO3out (umol/kg-SW),CO3out (umol/kg-SW),MVFlag' ||
+  fail "csv header: $(head -1 missing.csv)"
+sed -n 2p missing.csv | grep -qx 'sal,,1,10,25,100,5,0,2300,2100,7.8259,720.7,8.1516,297.3,3.66,2.42,3.41,2.15,1925.2,154.3,1941.6,142.9,-9' ||
+  fail "csv missing salinity: $(sed -n 2p missing.csv)"
+sed -n 10p missing.csv | grep -qx 'ta,35,1,10,25,100,5,0,,2100,,,,,,,,,,,,,-9' || fail "csv missing TA: $(sed -n 10p missing.csv)"
+grep -q $'\r' missing.csv && fail "csv has CR without --crlf"
+"$ventiq" batch --format csv --crlf missing.inp | head -1 | grep -q $'MVFlag\r$' || fail "--crlf"
+"$ventiq" batch --format csv --id-fields 2 ids.inp | sed -n 2p | grep -q '^St 1,"a, b",35,' || fail "csv quoted ID"
+# Every row has the same number of columns (the comma inside a quoted ID is not one).
+if command -v python3 > /dev/null; then
+  python3 -c 'import csv, sys; rows = list(csv.reader(open(sys.argv[1], newline=""))); sys.exit(len({len(r) for r in rows}) != 1 or len(rows) != 12002)' many.c1 ||
+    fail "csv rows with a different column count"
+fi
+
+# --- errors and exit statuses ---------------------------------------------
+"$ventiq" batch no-such.inp > /dev/null 2> err.txt
+status=$?
+((status == 3)) || fail "missing input: exit status $status, expected 3"
+grep -q 'no-such.inp: No such file or directory' err.txt || fail "missing input message: $(cat err.txt)"
+"$ventiq" batch -o no-dir/x.out missing.inp 2> err.txt
+status=$?
+((status == 4)) || fail "unwritable output: exit status $status, expected 4"
+grep -q 'no-dir/x.out: No such file or directory' err.txt || fail "unwritable output message: $(cat err.txt)"
+if [[ -w /dev/full ]]; then
+  "$ventiq" batch -o /dev/full missing.inp 2> err.txt
+  status=$?
+  ((status == 4)) || fail "full disk: exit status $status, expected 4"
+  grep -q 'No space left on device' err.txt || fail "full disk message: $(cat err.txt)"
+fi
+"$ventiq" batch -o missing.inp missing.inp 2> err.txt
+((($?) == 4)) || fail "output naming the input was not refused"
+cmp -s missing.inp "$golden/missing.inp" || fail "the input was overwritten"
+for bad in "--pair 7" "--constants 9" "--scale acid" "--constants freshwater --scale total" "--missing x" "-j 0" "--frobnicate"; do
+  # shellcheck disable=SC2086
+  "$ventiq" batch $bad missing.inp > /dev/null 2>&1
+  status=$?
+  ((status == 2)) || fail "batch $bad: exit status $status, expected 2"
+done
+"$ventiq" batch < "$golden/pair1.inp" | mask | sed 's/file - on/file PAIR1.INP on/' | cmp -s - "$golden/pair1.golden" ||
+  fail "standard input to standard output"
+# A title before the input names only its own line; titles keep their order.
+cp "$golden/pair1.inp" .
+"$ventiq" batch --title 'a, "b"' pair1.inp --title c | sed -n '3,4p' | tr -d '\r' | paste -sd '|' |
+  grep -qx 'a, "b"|c' || fail "--title lines"
+"$ventiq" batch --help | grep -q -- '--header-lines' || fail "batch --help"
+"$ventiq" sample --help | grep -q -- '--t-out' || fail "sample --help"
+"$ventiq" --help | grep -q 'ventiq batch' || fail "ventiq --help names the commands"
+"$ventiq" batch -q missing.inp 2> err.txt > /dev/null
+[[ -s err.txt ]] && fail "a clean run wrote to standard error: $(cat err.txt)"
+
+# --- the progress line ---------------------------------------------------------
+# Shown on a terminal once the run takes more than a second, and not with -q.
+# The input arrives in two parts 1.5 s apart, so the run lasts long enough.
+if command -v script > /dev/null; then
+  awk 'BEGIN { print "h"; for (i = 0; i < 3000; i++) print "x 35 0 0 20 0 5 0 2300 2100" }' > long.inp
+  slowly="{ head -n 1500 long.inp; sleep 1.5; tail -n +1501 long.inp; }"
+  script -qec "$slowly | '$ventiq' batch -j 1 -o long.out" /dev/null > tty.txt 2>&1
+  grep -q '[0-9] records, [0-9]* records/s' tty.txt || fail "no progress line on a terminal: $(tr '\r' '\n' < tty.txt | tail -2)"
+  script -qec "$slowly | '$ventiq' batch -q -j 1 -o long.out" /dev/null > tty.txt 2>&1
+  grep -q 'records/s' tty.txt && fail "a progress line with -q"
+fi
+
+# --- sample -----------------------------------------------------------------
+# The README's single-input example: TA 2350, TC 2050, salinity 34.5, input
+# temperature 25; the pages show fCO2 442.9 and 179.0, pCO2 444.3 and 179.7,
+# xCO2 458.4 and 181.3, Revelle 9.69 and 9.95, omegas 5.36, 5.00, 3.53, 3.16.
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --json > sample.json || fail "sample --json: $?"
+if command -v python3 > /dev/null; then
+  python3 - sample.json <<'PY' || fail "sample --json values"
+import json, sys
+r = json.load(open(sys.argv[1]))
+shown = {"fco2": (442.9, 179.0, 1), "pco2": (444.3, 179.7, 1), "xco2": (458.4, 181.3, 1),
+         "revelle": (9.69, 9.95, 2), "omega_calcite": (5.36, 5.00, 2), "omega_aragonite": (3.53, 3.16, 2)}
+for name, (i, o, d) in shown.items():
+    assert round(r[name + "_in"], d) == i and round(r[name + "_out"], d) == o, (name, r[name + "_in"], r[name + "_out"])
+assert r["ta_in"] == 2350 and r["pair"] == 1
+PY
+fi
+# The same sample's sensitivity page: TA row .0015 -1.7 .0016 -0.7, K0 row
+# the gas alone (-4.4), temperature row without output columns.
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --sensitivities --json > steps.json ||
+  fail "sample --sensitivities: $?"
+if command -v python3 > /dev/null; then
+  python3 - steps.json <<'PY' || fail "sample --sensitivities values"
+import json, sys
+rows = {r["change"]: r for r in json.load(open(sys.argv[1]))["sensitivities"]}
+assert list(rows) == ["ta", "tc", "sal", "t_in", "p_in", "k0", "k1", "k2"], list(rows)
+ta = rows["ta"]
+assert (round(ta["ph_in"], 4), round(ta["fco2_in"], 1), round(ta["ph_out"], 4), round(ta["fco2_out"], 1)) == (0.0015, -1.7, 0.0016, -0.7), ta
+assert rows["k0"]["ph_in"] is None and round(rows["k0"]["fco2_in"], 1) == -4.4, rows["k0"]
+assert rows["t_in"]["ph_out"] is None and round(rows["t_in"]["fco2_in"], 1) == 17.9, rows["t_in"]
+PY
+fi
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep -q '^fco2 *uatm *442.90' || fail "sample table"
+"$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
+((($?) == 1)) || fail "sample without solution: expected status 1"
+"$ventiq" sample --ta 2300 > /dev/null 2>&1
+((($?) == 2)) || fail "sample with one given value: expected status 2"
+
+if ((failures > 0)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "PASS: the commands"
