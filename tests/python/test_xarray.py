@@ -42,6 +42,13 @@ def solve(data):
                                p=data.depth, t_out=25, p_out=0, constants="geosecs")
 
 
+def assert_same_attributes(a, b, name):
+    # flag_masks is an array (a NumPy array again when read from NetCDF).
+    assert list(a) == list(b), name
+    for key in b:
+        np.testing.assert_array_equal(a[key], b[key], err_msg=f"{name} {key}")
+
+
 def assert_same_bits(result, expected):
     assert list(result.data_vars) == list(expected.data_vars)
     for name in expected.data_vars:
@@ -49,7 +56,7 @@ def assert_same_bits(result, expected):
         assert a.dims == b.dims and a.dtype == b.dtype, name
         np.testing.assert_array_equal(np.asarray(a).view(np.uint8), np.asarray(b).view(np.uint8),
                                       err_msg=name)
-        assert a.attrs == b.attrs, name
+        assert_same_attributes(a.attrs, b.attrs, name)
     for name in expected.coords:
         np.testing.assert_array_equal(result[name], expected[name])
     assert result.attrs == expected.attrs
@@ -95,9 +102,10 @@ def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
 
 
 def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_memory):
-    for quantities, expected in (([], ["error"]),
+    flags = ["error", "range_flags_in", "range_flags_out"]
+    for quantities, expected in (([], flags),
                                  (["omega_calcite_out", "ph_in"],
-                                  ["ph_in", "omega_calcite_out", "error"])):
+                                  ["ph_in", "omega_calcite_out"] + flags)):
         lazy = ventiq.xarray.solve(field.chunk(CHUNKS), ta="talk", tc="dic", sal="so",
                                    t="thetao", p=field.depth, t_out=25, p_out=0,
                                    constants="geosecs", quantities=quantities)
@@ -130,4 +138,9 @@ def test_argument_errors_come_at_once_not_in_a_task(field):
     with pytest.raises(ValueError):
         ventiq.xarray.solve(lazy, ta="talk", tc="nothing", sal="so", t="thetao")
     with pytest.raises(ValueError):
-        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao", constants=12)
+        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao", constants=13)
+    with pytest.raises(ValueError):
+        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao", kf="perez")
+    with pytest.raises(ValueError):
+        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao",
+                            uncertainty={"ta": -2})
