@@ -317,6 +317,9 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     along that axis (those of nonzero uncertainty: the given values by their
     names, then sal, temp, tp, tsi, pK0, pK1, pK2, pKB, pKW, pKspA, pKspC, TB).
     u and the budget are NaN where the result is NaN or the propagation fails.
+    Each source of nonzero uncertainty costs about four more computations of
+    the sample, and the budget holds a float64 per output, source and sample:
+    on large grids choose the results with ``quantities``.
 
     ``quantities`` selects results by name (default: all); ``threads`` is the
     number of threads of the loop (default: every core). The loop runs without

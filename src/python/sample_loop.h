@@ -10,10 +10,9 @@
 // over threads.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include <array>
 #include <vector>
 
 #include "sample/report.h"
@@ -55,8 +54,8 @@ struct ResultTable {
   std::int16_t* error = nullptr;
   std::size_t count = 0;
   bool withOutput = false;
-  std::uint16_t* rangeIn = nullptr;
-  std::uint16_t* rangeOut = nullptr;
+  FitRangeFlags* rangeIn = nullptr;
+  FitRangeFlags* rangeOut = nullptr;
 };
 
 inline constexpr std::size_t kQuantitiesPerConditions = kReportQuantities.size();
