@@ -8,6 +8,11 @@ on Dask-backed arrays.
 
 Units are the program's: TA, TC, TP, TSi in umol/kg-SW, fCO2 and pCO2 in uatm,
 temperatures in deg C, pressures in dbar.
+
+Every result carries range flags of the fits whose published ranges exclude
+its sample (RANGE_FLAGS, fit_ranges); with ``uncertainty=`` it also carries
+the propagated standard uncertainties and, with ``budget=True``, the part of
+each variance that each source contributes.
 """
 
 import operator
@@ -49,12 +54,13 @@ KF = {"dickson-riley": 1, "perez-fraga": 2}
 #: of the fit). A set bit says the sample lies outside the published salinity
 #: or temperature range of that fit; it is computed all the same.
 #: fit_ranges(...) names the fit of each role for a set of options.
-RANGE_FLAGS = {1: ("K1K2", "K1 and K2 of the constants choice"),
-               2: ("KSO4", "KSO4 of the bisulfate choice"),
-               4: ("KF", "KF of the KF choice"),
-               8: ("KB", "KB of Dickson (1990)"),
-               16: ("Ksp", "solubility products of calcite and aragonite, Mucci (1983)"),
-               32: ("fH", "activity coefficient of H+, Takahashi et al (1982)")}
+_RANGE_ROLES = {"K1K2": "K1 and K2 of the constants choice",
+                "KSO4": "KSO4 of the bisulfate choice",
+                "KF": "KF of the KF choice",
+                "KB": "KB of Dickson (1990)",
+                "Ksp": "solubility products of calcite and aragonite, Mucci (1983)",
+                "fH": "activity coefficient of H+, Takahashi et al (1982)"}
+RANGE_FLAGS = {bit: (key, _RANGE_ROLES[key]) for bit, key in _ventiq.range_flags}
 
 #: The results that get an uncertainty: "u_" + name (and "budget_" + name).
 UNCERTAINTY_OUTPUTS = tuple(_ventiq.uncertainty_outputs)

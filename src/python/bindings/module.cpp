@@ -232,6 +232,13 @@ PYBIND11_MODULE(_ventiq, m) {
         "The names of the budget's sources, in the order of its last axis.");
   m.attr("uncertainty_outputs") = UncertaintyOutputs();
   {
+    py::list flags;
+    for (const FitRangeFlags flag : kAllRangeFlags) {
+      flags.append(py::make_tuple(static_cast<int>(flag), std::string(FitRangeFlagName(flag))));
+    }
+    m.attr("range_flags") = flags;
+  }
+  {
     const ConstantUncertainties orr;
     m.attr("default_constant_uncertainties") = py::make_tuple(
         orr.pK0, orr.pK1, orr.pK2, orr.pKB, orr.pKW, orr.pKspA, orr.pKspC, orr.tbRelative);
