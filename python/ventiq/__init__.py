@@ -8,6 +8,11 @@ on Dask-backed arrays.
 
 Units are the program's: TA, TC, TP, TSi in umol/kg-SW, fCO2 and pCO2 in uatm,
 temperatures in deg C, pressures in dbar.
+
+Every result carries range flags of the fits whose published ranges exclude
+its sample (RANGE_FLAGS, fit_ranges); with ``uncertainty=`` it also carries
+the propagated standard uncertainties and, with ``budget=True``, the part of
+each variance that each source contributes.
 """
 
 import operator
@@ -17,7 +22,8 @@ import numpy as np
 
 from . import _ventiq
 
-__all__ = ["solve", "result_names", "QUANTITIES", "CONSTANTS", "KSO4", "SCALES",
+__all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KSO4", "BORON",
+           "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
            "MISSING_INPUT", "NO_SOLUTION"]
 
 #: (name, unit, long name) of every quantity reported at one set of conditions;
@@ -29,11 +35,40 @@ MISSING_INPUT = _ventiq.MISSING_INPUT
 #: Error code of a TC, fCO2 (pCO2) sample without solution (K0 fCO2 / TC >= 1).
 NO_SOLUTION = _ventiq.NO_SOLUTION
 
-#: The constants choices by name.
+#: The constants choices by name: K1 and K2 of 1 Roy et al (1993), 2 Goyet and
+#: Poisson (1989), 3-5 the refits of Dickson and Millero (1987), 6 GEOSECS,
+#: 7 Peng et al (1987), 8 fresh water (Millero 1979), 9 Lueker, Dickson and
+#: Keeling (2000), 10 Millero (2010), 11 Waters, Millero and Woosley (2014),
+#: 12 Sulpis et al (2020). Choices 9-12 take the other constants of 1-5.
 CONSTANTS = {"roy": 1, "goyet-poisson": 2, "hansson": 3, "mehrbach": 4,
-             "hansson-mehrbach": 5, "geosecs": 6, "peng": 7, "freshwater": 8}
+             "hansson-mehrbach": 5, "geosecs": 6, "peng": 7, "freshwater": 8,
+             "lueker": 9, "millero2010": 10, "waters2014": 11, "sulpis2020": 12}
 #: The bisulfate choices by name.
 KSO4 = {"dickson": 1, "khoo": 2}
+#: Total boron of the seawater constants: Uppstrom (1974) or Lee et al (2010).
+BORON = {"uppstrom": 1, "lee": 2}
+#: KF: Dickson and Riley (1979) or Perez and Fraga (1987).
+KF = {"dickson-riley": 1, "perez-fraga": 2}
+
+#: The bits of "range_flags_in" and "range_flags_out": bit -> (key, the role
+#: of the fit). A set bit says the sample lies outside the published salinity
+#: or temperature range of that fit; it is computed all the same.
+#: fit_ranges(...) names the fit of each role for a set of options.
+_RANGE_ROLES = {"K1K2": "K1 and K2 of the constants choice",
+                "KSO4": "KSO4 of the bisulfate choice",
+                "KF": "KF of the KF choice",
+                "KB": "KB of Dickson (1990)",
+                "Ksp": "solubility products of calcite and aragonite, Mucci (1983)",
+                "fH": "activity coefficient of H+, Takahashi et al (1982)"}
+RANGE_FLAGS = {bit: (key, _RANGE_ROLES[key]) for bit, key in _ventiq.range_flags}
+
+#: The results that get an uncertainty: "u_" + name (and "budget_" + name).
+UNCERTAINTY_OUTPUTS = tuple(_ventiq.uncertainty_outputs)
+_CONSTANT_KEYS = ("pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "tb")
+#: Standard uncertainties of the constants of Orr et al (2018), table 1: pK
+#: units, and "tb" total boron as a fraction of itself.
+CONSTANT_UNCERTAINTIES = dict(zip(_CONSTANT_KEYS, _ventiq.default_constant_uncertainties))
+_MEASURED_KEYS = ("ta", "tc", "ph", "gas", "sal", "t", "tp", "tsi")
 #: The pH scales by name (the freshwater constants have a scale of their own).
 SCALES = {"total": 0, "seawater": 1, "free": 2, "nbs": 3}
 
@@ -70,7 +105,8 @@ def _choice(value, names, what):
 class _Options:
     """The options of a computation, checked: what the compiled loop takes."""
 
-    def __init__(self, given, constants, kso4, scale):
+    def __init__(self, given, constants, kso4, scale, boron="uppstrom", kf="dickson-riley",
+                 uncertainty=None, budget=False):
         if len(given) != 2:
             raise ValueError("give exactly two of ta, tc, ph, fco2, pco2 "
                              f"(given: {', '.join(given) or 'none'})")
@@ -83,6 +119,12 @@ class _Options:
         self.pair = _PAIRS[key]
         self.constants = _choice(constants, CONSTANTS, "constants")
         self.kso4 = _choice(kso4, KSO4, "kso4")
+        self.boron = _choice(boron, BORON, "boron")
+        self.kf = _choice(kf, KF, "kf")
+        self.measured, self.constant_u = _uncertainties(uncertainty)
+        if budget and self.measured is None:
+            raise ValueError("budget=True needs uncertainty={...}")
+        self.budget = bool(budget)
         if self.constants == _FRESHWATER:
             if scale is not None:
                 raise ValueError("the freshwater constants have a pH scale of their own: "
@@ -102,18 +144,110 @@ class _Options:
         kso4 = {v: k for k, v in KSO4.items()}[self.kso4]
         scale = "freshwater" if self.scale == _FRESH_SCALE else \
             {v: k for k, v in SCALES.items()}[self.scale]
-        return {"constants": f"{self.constants} ({constants})", "kso4": kso4,
-                "ph_scale": scale, "given": ", ".join(self.given)}
+        attributes = {"constants": f"{self.constants} ({constants})", "kso4": kso4,
+                      "boron": {v: k for k, v in BORON.items()}[self.boron],
+                      "kf": {v: k for k, v in KF.items()}[self.kf],
+                      "ph_scale": scale, "given": ", ".join(self.given)}
+        if self.measured is not None:
+            measured = dict(zip(_MEASURED_KEYS, self.measured))
+            gas = "pco2" if self.pco2_given else "fco2"
+            attributes["uncertainty"] = ", ".join(
+                f"{gas if k == 'gas' else k} {v:g}" for k, v in measured.items() if v) or "none"
+            attributes["uncertainty_constants"] = ", ".join(
+                f"{k} {v:g}" for k, v in zip(_CONSTANT_KEYS, self.constant_u))
+        return attributes
+
+    def result_names(self, with_output, quantities):
+        return result_names(with_output, quantities, self.measured is not None, self.budget)
+
+    def fit_ranges(self):
+        ranges = {}
+        for bit, key, fit, s_min, s_max, t_min, t_max in _ventiq.fit_ranges(
+                self.constants, self.kso4, self.scale, self.boron, self.kf):
+            ranges[bit] = (key, fit, (s_min, s_max), (t_min, t_max))
+        return ranges
+
+    def budget_sources(self):
+        """The sources of the budget: those of nonzero uncertainty."""
+        if not self.budget:
+            return ()
+        return tuple(_ventiq.budget_sources(self.pair, self.pco2_given, self.measured,
+                                            self.constant_u))
+
+
+def _nonnegative(value, what):
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.number)):
+        raise ValueError(f"{what} must be a number, not {value!r}")
+    value = float(value)
+    if not np.isfinite(value) or value < 0:
+        raise ValueError(f"{what} must be a finite number of at least 0, not {value!r}")
+    return value
+
+
+def _constant_uncertainties(value):
+    """The eight uncertainties of the constants from "default", "none" or a dict."""
+    constants = dict(CONSTANT_UNCERTAINTIES)
+    if isinstance(value, str) and value in ("default", "none"):
+        if value == "none":
+            constants = dict.fromkeys(_CONSTANT_KEYS, 0.0)
+    elif isinstance(value, dict):
+        unknown = [k for k in value if k not in _CONSTANT_KEYS]
+        if unknown:
+            raise ValueError(f"no such constant: {', '.join(map(str, unknown))} "
+                             f"(the constants are {', '.join(_CONSTANT_KEYS)})")
+        for k, v in value.items():
+            constants[k] = _nonnegative(v, f"uncertainty of {k}")
+    else:
+        raise ValueError(f"uncertainty constants must be 'default', 'none' or a dict, "
+                         f"not {value!r}")
+    return tuple(constants[k] for k in _CONSTANT_KEYS)
+
+
+def _uncertainties(uncertainty):
+    """(the eight measured uncertainties, the eight of the constants), or
+    (None, None) without uncertainty."""
+    if uncertainty is None:
+        return None, None
+    if not isinstance(uncertainty, dict):
+        raise ValueError(f"uncertainty must be a dict, not {uncertainty!r}")
+    if "fco2" in uncertainty and "pco2" in uncertainty:
+        raise ValueError("give the uncertainty of fco2 or of pco2, not both")
+    measured = dict.fromkeys(_MEASURED_KEYS, 0.0)
+    constants = _constant_uncertainties(uncertainty.get("constants", "default"))
+    for key, value in uncertainty.items():
+        if key == "constants":
+            continue
+        if key in ("fco2", "pco2"):
+            measured["gas"] = _nonnegative(value, f"uncertainty of {key}")
+        elif key in _MEASURED_KEYS and key != "gas":
+            measured[key] = _nonnegative(value, f"uncertainty of {key}")
+        else:
+            raise ValueError(f"no such uncertainty: {key!r} (the keys are ta, tc, ph, fco2 or "
+                             "pco2, sal, t, tp, tsi, constants)")
+    return tuple(measured[k] for k in _MEASURED_KEYS), constants
+
+
+def fit_ranges(constants="roy", kso4="dickson", scale=None, boron="uppstrom",
+               kf="dickson-riley"):
+    """The fits behind the range flags for a set of options (named as for
+    solve): {bit: (key, fit, (s_min, s_max), (t_min, t_max))}, the ranges
+    inclusive, in salinity and deg C; fit None (the limits NaN) where the
+    options use no fit in that role or its paper gives no range."""
+    return _Options(["ta", "tc"], constants, kso4, scale, boron, kf).fit_ranges()
 
 
 def _given_names(values):
     return [name for name in _GIVEN if values[name] is not None]
 
 
-def result_names(with_output=True, quantities=None):
+def result_names(with_output=True, quantities=None, uncertainty=False, budget=False):
     """The keys of a result, in order: the quantities at input conditions,
-    at output conditions (with_output), then "error". quantities, when given,
-    selects among the first two groups (e.g. ["ph_in", "omega_aragonite_out"])."""
+    at output conditions (with_output), then "error" and the range flags
+    ("range_flags_in", and "range_flags_out" with_output); with uncertainty
+    "u_" + each of UNCERTAINTY_OUTPUTS, with budget "budget_" + each and
+    "budget_sources". quantities, when given, selects among the quantities
+    (e.g. ["ph_in", "omega_aragonite_out"]); the uncertainties and budgets
+    of the selected ones come with them."""
     names = [q[0] + "_in" for q in QUANTITIES]
     if with_output:
         names += [q[0] + "_out" for q in QUANTITIES]
@@ -124,7 +258,12 @@ def result_names(with_output=True, quantities=None):
             raise ValueError(f"no such result: {', '.join(unknown)} "
                              f"(the results are {', '.join(names)})")
         names = [n for n in names if n in wanted]
-    return names + ["error"]
+    outputs = [n for n in UNCERTAINTY_OUTPUTS if n in names]
+    flags = ["range_flags_in"] + (["range_flags_out"] if with_output else [])
+    extra = ["u_" + n for n in outputs] if uncertainty else []
+    if uncertainty and budget:
+        extra += ["budget_" + n for n in outputs] + ["budget_sources"]
+    return names + ["error"] + flags + extra
 
 
 def _threads(threads):
@@ -137,6 +276,7 @@ def _threads(threads):
 
 def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, tsi=0.0,
           p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson", scale=None,
+          boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
           quantities=None, threads=None):
     """The CO2 system of every sample from two given values.
 
@@ -154,10 +294,38 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     the NumPy way, and each value is rounded to the nearest float32 single, as
     the program stores a number it reads.
 
-    Options: ``constants`` 1 to 8 or roy, goyet-poisson, hansson, mehrbach,
-    hansson-mehrbach, geosecs, peng, freshwater; ``kso4`` dickson or khoo (1,
-    2); ``scale`` total, seawater, free or nbs (default: total, NBS for geosecs
-    and peng; the freshwater constants have their own scale and take none).
+    Options: ``constants`` 1 to 12 or roy, goyet-poisson, hansson, mehrbach,
+    hansson-mehrbach, geosecs, peng, freshwater, lueker, millero2010,
+    waters2014, sulpis2020 (see CONSTANTS); ``kso4`` dickson or khoo (1, 2);
+    ``scale`` total, seawater, free or nbs (default: total, NBS for geosecs
+    and peng; the freshwater constants have their own scale and take none);
+    ``boron`` uppstrom (Uppstrom 1974, the default) or lee (Lee et al 2010),
+    the total boron of the seawater constants (GEOSECS and Peng keep their
+    own); ``kf`` dickson-riley (Dickson and Riley 1979, the default) or
+    perez-fraga (Perez and Fraga 1987).
+
+    ``uncertainty``: a dict of standard uncertainties, by measured quantity
+    (scalars, in the units of the arguments): ``ta``, ``tc`` (umol/kg-SW),
+    ``ph``, ``fco2`` or ``pco2`` (uatm), ``sal``, ``t`` (deg C; the input
+    temperature), ``tp``, ``tsi`` (umol/kg-SW), 0 where left out, and of the
+    constants: ``"constants": "default"`` (Orr et al 2018, the default; see
+    CONSTANT_UNCERTAINTIES), ``"none"``, or a dict overriding some of pK0, pK1,
+    pK2, pKB, pKW, pKspA, pKspC (pK units) and tb (a fraction of total boron).
+    Uncertainties of quantities that are not the given pair are not used.
+    They are propagated to first order, with uncorrelated sources, by central
+    differences through the same computation. The result then holds
+    "u_" + name (float64) for each result of UNCERTAINTY_OUTPUTS, in the units
+    of that result (umol/kg-SW, uatm, ppm; pH, the Revelle factor and the
+    omegas as they are). ``budget=True`` adds, for each, "budget_" + name
+    (float64, the broadcast shape plus a last axis over the sources): the part
+    of the variance of the result that each source contributes, in its units
+    squared; they add up to u squared. "budget_sources" names the sources
+    along that axis (those of nonzero uncertainty: the given values by their
+    names, then sal, temp, tp, tsi, pK0, pK1, pK2, pKB, pKW, pKspA, pKspC, TB).
+    u and the budget are NaN where the result is NaN or the propagation fails.
+    Each source of nonzero uncertainty costs about four more computations of
+    the sample, and the budget holds a float64 per output, source and sample:
+    on large grids choose the results with ``quantities``.
 
     ``quantities`` selects results by name (default: all); ``threads`` is the
     number of threads of the loop (default: every core). The loop runs without
@@ -171,11 +339,18 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     function call, 6 overflow, 11 division by zero), MISSING_INPUT (-1) where an
     input is NaN, or NO_SOLUTION (-999) for TC and fCO2 without solution; such
     a sample has NaN in every result. No sample raises for the whole array.
+
+    "range_flags_in" and "range_flags_out" (uint16, the latter with output
+    conditions) hold the bits of RANGE_FLAGS of the fits whose published
+    salinity or temperature range excludes the sample at its input and at its
+    output temperature (0: every fit in range); the sample is computed all
+    the same. fit_ranges names the fits and their ranges.
     """
     values = dict(ta=ta, tc=tc, ph=ph, fco2=fco2, pco2=pco2)
-    options = _Options(_given_names(values), constants, kso4, scale)
+    options = _Options(_given_names(values), constants, kso4, scale, boron, kf, uncertainty,
+                       budget)
     with_output = t_out is not None or p_out is not None
-    names = result_names(with_output, quantities)
+    names = options.result_names(with_output, quantities)
     inputs = dict(sal=sal, tp=tp, tsi=tsi, t=t, p=p, t_out=t_out, p_out=p_out,
                   given1=values[options.given[0]], given2=values[options.given[1]])
     return _compute(options, with_output, names, _threads(threads), inputs)
@@ -198,14 +373,29 @@ def _compute(options, with_output, names, threads, inputs):
             else:
                 columns[k] = np.ascontiguousarray(np.broadcast_to(a, shape),
                                                   dtype=np.float32).reshape(-1)
-    table, error = _ventiq.solve_columns(
+    table, error, range_in, range_out, u, budget, sources = _ventiq.solve_columns(
         options.constants, options.kso4, options.scale, options.pair, options.pco2_given,
+        options.boron, options.kf,
         columns["sal"], columns["tp"], columns["tsi"], columns["t"], columns["p"],
         columns.get("t_out"), columns.get("p_out"), columns["given1"], columns["given2"],
-        count, with_output, threads)
-    row = {n: i for i, n in enumerate(result_names(with_output))}
-    result = {n: table[row[n]].reshape(shape) for n in names[:-1]}
-    result["error"] = error.reshape(shape)
+        count, with_output, threads, options.measured,
+        options.constant_u or _ventiq.default_constant_uncertainties, options.budget)
+    rows = len(table)
+    arrays = {n: table[i] for i, n in enumerate(result_names(with_output)[:rows])}
+    arrays.update(error=error, range_flags_in=range_in, range_flags_out=range_out)
+    for j, name in enumerate(UNCERTAINTY_OUTPUTS):
+        if u is not None:
+            arrays["u_" + name] = u[j]
+        if budget is not None:
+            arrays["budget_" + name] = budget[j]
+    result = {}
+    for n in names:
+        if n == "budget_sources":
+            result[n] = np.array(sources, dtype=str)
+        elif n.startswith("budget_"):
+            result[n] = arrays[n].reshape(shape + (len(sources),))
+        else:
+            result[n] = arrays[n].reshape(shape)
     return result
 
 

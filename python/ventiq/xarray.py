@@ -11,7 +11,8 @@ are attributes of the Dataset, so it can be written with ``to_netcdf`` as it is.
 import numpy as np
 import xarray as xr
 
-from . import QUANTITIES, _compute, _given_names, _Options, _threads, result_names
+from . import QUANTITIES, RANGE_FLAGS, UNCERTAINTY_OUTPUTS, _compute, _given_names, _Options, \
+    _threads
 
 __all__ = ["solve"]
 
@@ -33,10 +34,39 @@ def _attributes():
             attrs[name + suffix] = {"units": unit or _DIMENSIONLESS,
                                     "long_name": f"{long_name} {where}"}
     attrs["error"] = _ERROR_ATTRS
+    # Flags in the CF conventions' form: each bit a flag of its own.
+    masks = np.array(sorted(RANGE_FLAGS), dtype=np.uint16)
+    meanings = " ".join(f"{RANGE_FLAGS[int(m)][0]}_out_of_range" for m in masks)
+    for suffix, where in (("_in", "input"), ("_out", "output")):
+        attrs["range_flags" + suffix] = {
+            "long_name": f"fits outside their published range at {where} conditions",
+            "flag_masks": masks, "flag_meanings": meanings,
+            "comment": "; ".join(f"{m}: {RANGE_FLAGS[int(m)][1]}" for m in masks) +
+                       ". The sample is computed all the same; the Dataset's attribute "
+                       "fit_ranges names the fits and their ranges."}
+    for name in UNCERTAINTY_OUTPUTS:
+        unit = attrs[name]["units"]
+        attrs["u_" + name] = {"units": unit,
+                              "long_name": "standard uncertainty of " + attrs[name]["long_name"]}
+        squared = _DIMENSIONLESS if unit == _DIMENSIONLESS else f"({unit})2"
+        attrs["budget_" + name] = {
+            "units": squared,
+            "long_name": "part of the variance of " + attrs[name]["long_name"] +
+                         " from each source"}
     return attrs
 
 
 _ATTRS = _attributes()
+
+
+def _fit_ranges_text(options):
+    """The fits behind the range flags, for the attributes."""
+    parts = []
+    for bit, (key, fit, (s_min, s_max), (t_min, t_max)) in options.fit_ranges().items():
+        if fit is not None:
+            parts.append(f"{bit} {key}: {fit}, S {s_min:g} to {s_max:g}, "
+                         f"t {t_min:g} to {t_max:g} deg C")
+    return "; ".join(parts)
 
 
 def _resolve(data, name, value):
@@ -58,7 +88,8 @@ def _is_dask(value):
 
 def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0,
           tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson",
-          scale=None, quantities=None, threads=None):
+          scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
+          quantities=None, threads=None):
     """ventiq.solve on xarray objects; returns an xarray.Dataset.
 
     Each of ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out is a
@@ -67,7 +98,10 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     does. The pair, the options, the units and the results are those of
     ventiq.solve (see its documentation): the Dataset holds one variable per
     result, with the quantities at output conditions only when t_out or p_out
-    is given.
+    is given. The range flags carry flag_masks and flag_meanings (CF
+    conventions). With budget=True each "budget_" variable has a dimension
+    "source" after those of the inputs, with the names of the sources as its
+    coordinate.
 
     On Dask-backed inputs nothing is computed here: each chunk becomes one task
     of the sample loop, run when the result is computed or written (for
@@ -79,9 +113,11 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     values = {name: _resolve(data, name, value) for name, value in
               zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out))}
     given = _given_names(values)
-    options = _Options(given, constants, kso4, scale)  # option errors now, not in a task
+    # option errors now, not in a task
+    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget)
     with_output = t_out is not None or p_out is not None
-    names = result_names(with_output, quantities)
+    names = [n for n in options.result_names(with_output, quantities) if n != "budget_sources"]
+    sources = list(options.budget_sources())
     lazy = any(_is_dask(value) for value in values.values())
     threads = _threads(1 if threads is None and lazy else threads)
     inputs = dict(values, given1=values[given[0]], given2=values[given[1]])
@@ -94,10 +130,21 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
         outputs = tuple(result[n] for n in names)
         return outputs if len(outputs) > 1 else outputs[0]
 
-    dtypes = [np.float32] * (len(names) - 1) + [np.int16]
+    def dtype_of(name):
+        if name == "error":
+            return np.int16
+        if name.startswith("range_flags"):
+            return np.uint16
+        if name.startswith(("u_", "budget_")):
+            return np.float64
+        return np.float32
+
+    core = [["source"] if n.startswith("budget_") else [] for n in names]
     results = xr.apply_ufunc(compute_block, *(inputs[k] for k in columns),
-                             output_core_dims=[()] * len(names),
-                             dask="parallelized", output_dtypes=dtypes,
+                             output_core_dims=core,
+                             dask="parallelized", output_dtypes=[dtype_of(n) for n in names],
+                             dask_gufunc_kwargs={"output_sizes": {"source": len(sources)}}
+                             if sources else None,
                              keep_attrs="override")  # the coordinates keep theirs
     if not isinstance(results, tuple):
         results = (results,)
@@ -109,6 +156,10 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
         result.attrs = dict(_ATTRS[name])
         variables[name] = result
     dataset = xr.Dataset(variables)
+    if sources:
+        dataset = dataset.assign_coords(source=("source", np.array(sources, dtype=str),
+                                                {"long_name": "source of uncertainty"}))
     dataset.attrs = options.attributes()
+    dataset.attrs["fit_ranges"] = _fit_ranges_text(options)
     return dataset
 

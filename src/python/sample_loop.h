@@ -10,11 +10,14 @@
 // over threads.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "sample/report.h"
 #include "sample/sample.h"
+#include "sample/uncertainty.h"
 
 namespace ventiq {
 
@@ -41,14 +44,46 @@ struct SampleColumns {
 // of sample i is values[q * count + i]; with withOutput, the same quantity at
 // output conditions is values[(kReportQuantities.size() + q) * count + i].
 // A sample that is not computed has NaN in every value.
+//
+// rangeIn and rangeOut, when given, receive the FitRangeFlags of the sample
+// at its input and at its output temperature (0 where an input is NaN or
+// infinite); they are set for every sample whose conditions are read, also
+// one whose computation fails.
 struct ResultTable {
   float* values = nullptr;
   std::int16_t* error = nullptr;
   std::size_t count = 0;
   bool withOutput = false;
+  FitRangeFlags* rangeIn = nullptr;
+  FitRangeFlags* rangeOut = nullptr;
 };
 
 inline constexpr std::size_t kQuantitiesPerConditions = kReportQuantities.size();
+
+// Where each output of PropagateUncertainty (SampleOutput) is reported: the
+// index in kReportQuantities, whether at output conditions, and the factor
+// from the engine's units (mol/kg-SW, atm, mole fraction) to the report's
+// (umol/kg-SW, uatm, ppm); 1 for pH, the Revelle factor and the omegas.
+struct OutputPlace {
+  std::size_t quantity;
+  bool atOutput;
+  double factor;
+};
+extern const std::array<OutputPlace, kOutputCount> kOutputPlaces;
+
+// Uncertainties of the samples: PropagateUncertainty of spec for each
+// computed sample. u[j * count + i] is the standard uncertainty of output j of
+// sample i in the report's units; with budget given, the part of its variance
+// from source sources[k] is budget[(j * count + i) * sources.size() + k], in
+// the report's units squared.
+// Where the sample is not computed, the output is not shown (NaN in the
+// report) or the propagation itself fails, its u and parts are NaN.
+struct UncertaintyTable {
+  UncertaintySpec spec;
+  double* u = nullptr;
+  double* budget = nullptr;
+  std::vector<UncertaintySource> sources;  // the sources of the budget
+};
 
 // The conditions and given values of sample i as a batch record takes them;
 // returns kSampleComputed, kMissingInput, or kOverflow for an infinite input
@@ -57,13 +92,14 @@ std::int16_t ConditionsOf(const SampleColumns& columns, std::size_t i, SampleCon
                           float& given1, float& given2);
 
 // Sample i: its results and its error code into the table.
+// uncertainty may be null: no uncertainties.
 void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std::size_t i,
-                       const ResultTable& table);
+                       const ResultTable& table, const UncertaintyTable* uncertainty = nullptr);
 
 // Every sample of the table, dealt out in blocks of consecutive samples to at
 // most threads threads (0: every core). A run error of one sample is its error
 // code; anything else (out of memory) is rethrown after every thread ended.
 void ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
-                    unsigned threads);
+                    unsigned threads, const UncertaintyTable* uncertainty = nullptr);
 
 }  // namespace ventiq

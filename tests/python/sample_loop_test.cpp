@@ -95,5 +95,31 @@ TEST(SampleLoopTest, NanInfiniteAndFailingSamplesLeaveNanAndTheirCode) {
   EXPECT_FLOAT_EQ(table.values[0], 2300.0f);
 }
 
+// The range flags are those of the conditions, also where the computation
+// fails; a sample whose conditions cannot be read has none. GEOSECS at S 0 is
+// outside the S 19 to 43 of Mehrbach et al (1973) and below the S 5 of
+// Dickson's (1990) KSO4.
+TEST(SampleLoopTest, RangeFlagsOfFailingSamplesStandAndUnreadSamplesHaveNone) {
+  const std::vector<float> sal{35, NAN, 0};
+  const float ta = 2300, tc = 2000, zero = 0, t = 20, tOut = 38;
+  const SampleColumns columns{{sal.data(), 1}, {&zero, 0}, {&zero, 0}, {&t, 0},  {&zero, 0},
+                              {&tOut, 0},      {},         {&ta, 0},   {&tc, 0}};
+  SampleOptions o;
+  o.constantsChoice = kGeosecs;
+  o.phScale = PhScale::Nbs;
+  Table table(sal.size());
+  std::vector<std::uint16_t> in(sal.size(), 99), out(sal.size(), 99);
+  ResultTable view = table.View();
+  view.rangeIn = in.data();
+  view.rangeOut = out.data();
+  ComputeSamples(o, columns, view, 1);
+  EXPECT_NE(table.error[2], kSampleComputed);
+  EXPECT_EQ(in[0], 0);
+  EXPECT_EQ(out[0], kRangeK1K2);  // 38 deg C: above 35
+  EXPECT_EQ(in[1], 0);
+  EXPECT_EQ(out[1], 0);
+  EXPECT_EQ(in[2] & (kRangeK1K2 | kRangeKSO4), kRangeK1K2 | kRangeKSO4);
+}
+
 }  // namespace
 }  // namespace ventiq

@@ -40,18 +40,29 @@ PAIR_NUMBER = {"ta tc": 1, "ta ph": 2, "ta fco2": 3, "ta pco2": 3, "tc ph": 4, "
                "tc pco2": 5, "ph fco2": 6, "ph pco2": 6}
 SCALE_NUMBER = {"total": 0, "seawater": 1, "free": 2, "nbs": 3}
 CONSTANTS_NAMES = ["roy", "goyet-poisson", "hansson", "mehrbach", "hansson-mehrbach",
-                   "geosecs", "peng", "freshwater"]
+                   "geosecs", "peng", "freshwater", "lueker", "millero2010", "waters2014",
+                   "sulpis2020"]
+BORON_NUMBER = {"uppstrom": 1, "lee": 2}
+KF_NUMBER = {"dickson-riley": 1, "perez-fraga": 2}
 
 QUANTITY_NAMES = [q[0] for q in ventiq.QUANTITIES]
 RESULTS = [n + "_in" for n in QUANTITY_NAMES] + [n + "_out" for n in QUANTITY_NAMES]
+FLAGS = ["error", "range_flags_in", "range_flags_out"]
 
 
 def option_cases():
-    """(pair, constants, kso4, scale) over every pair, choice, scale and gas."""
-    for pair, constants, kso4 in itertools.product(GIVEN_PAIRS, range(1, 9), ("dickson", "khoo")):
+    """(pair, constants, kso4, scale, boron, kf) over every pair, choice, scale
+    and gas with the default boron and KF, and the other boron and KF choices
+    over every pair for a choice of each kind (seawater, GEOSECS, fresh
+    water, one of the newer ones)."""
+    for pair, constants, kso4 in itertools.product(GIVEN_PAIRS, range(1, 13), ("dickson", "khoo")):
         scales = [None] if constants == 8 else [None, "total", "seawater", "free", "nbs"]
         for scale in scales:
-            yield pair, constants, kso4, scale
+            yield pair, constants, kso4, scale, None, None
+    for pair, constants, (boron, kf) in itertools.product(
+            GIVEN_PAIRS, (1, 6, 8, 10),
+            (("lee", "dickson-riley"), ("uppstrom", "perez-fraga"), ("lee", "perez-fraga"))):
+        yield pair, constants, "dickson", None, boron, kf
 
 
 def scale_number(constants, scale):
@@ -70,34 +81,44 @@ def rows_of(pair):
     return rows
 
 
-def reference(lines):
-    """The reference program's results: per line (code, 56 uint32 or None)."""
+def run_reference(lines, *arguments):
     program = os.environ.get("VENTIQ_REFERENCE")
     if not program:
         pytest.skip("VENTIQ_REFERENCE (the reference program) is not set: run through ctest")
-    out = subprocess.run([program], input="\n".join(lines) + "\n", capture_output=True,
-                         text=True, check=True).stdout.splitlines()
+    out = subprocess.run([program, *arguments], input="\n".join(lines) + "\n",
+                         capture_output=True, text=True, check=True).stdout.splitlines()
     assert len(out) == len(lines)
+    return [line.split() for line in out]
+
+
+def reference(lines):
+    """The reference program's results: per line (code, range flags in, out,
+    56 uint32 or None)."""
     results = []
-    for line in out:
-        fields = line.split()
-        code = int(fields[0])
-        bits = np.array([int(f, 16) for f in fields[1:]], dtype=np.uint32) if code == 0 else None
-        results.append((code, bits))
+    for fields in run_reference(lines):
+        code, flags_in, flags_out = (int(f) for f in fields[:3])
+        bits = np.array([int(f, 16) for f in fields[3:]], dtype=np.uint32) if code == 0 else None
+        results.append((code, flags_in, flags_out, bits))
     return results
+
+
+def head_of(pair, constants, kso4, scale, boron=None, kf=None):
+    """The options of a reference line."""
+    return (f"{constants} {1 if kso4 == 'dickson' else 2} {scale_number(constants, scale)} "
+            f"{PAIR_NUMBER[' '.join(pair)]} {int(pair[1] == 'pco2')} "
+            f"{BORON_NUMBER[boron or 'uppstrom']} {KF_NUMBER[kf or 'dickson-riley']}")
 
 
 def test_every_pair_choice_scale_and_gas_gives_the_singles_of_the_sample_computation():
     cases = list(option_cases())
     lines = []
-    for pair, constants, kso4, scale in cases:
-        head = (f"{constants} {1 if kso4 == 'dickson' else 2} {scale_number(constants, scale)} "
-                f"{PAIR_NUMBER[' '.join(pair)]} {int(pair[1] == 'pco2')}")
-        for conditions, g1, g2 in rows_of(pair):
+    for case in cases:
+        head = head_of(*case)
+        for conditions, g1, g2 in rows_of(case[0]):
             lines.append(" ".join((head,) + conditions + (g1, g2)))
     expected = iter(reference(lines))
     computed = failed = 0
-    for pair, constants, kso4, scale in cases:
+    for pair, constants, kso4, scale, boron, kf in cases:
         rows = rows_of(pair)
         columns = list(zip(*[c for c, _, _ in rows]))
         arguments = {name: np.array([float(v) for v in column])
@@ -107,13 +128,17 @@ def test_every_pair_choice_scale_and_gas_gives_the_singles_of_the_sample_computa
         arguments[pair[1]] = np.array([float(g2) for _, _, g2 in rows])
         # Names and numbers of the constants are the same choice.
         name = CONSTANTS_NAMES[constants - 1] if constants % 2 else constants
-        result = ventiq.solve(**arguments, constants=name, kso4=kso4, scale=scale)
-        assert list(result) == RESULTS + ["error"]
+        # Boron and KF left out are their defaults.
+        chosen = {k: v for k, v in (("boron", boron), ("kf", kf)) if v is not None}
+        result = ventiq.solve(**arguments, constants=name, kso4=kso4, scale=scale, **chosen)
+        assert list(result) == RESULTS + FLAGS
         table = np.stack([result[n] for n in RESULTS], axis=1).view(np.uint32)
         for i in range(len(rows)):
-            code, bits = next(expected)
-            case = f"{pair} constants {constants} {kso4} {scale} row {i}"
+            code, flags_in, flags_out, bits = next(expected)
+            case = f"{pair} constants {constants} {kso4} {scale} {boron} {kf} row {i}"
             assert result["error"][i] == code, case
+            assert result["range_flags_in"][i] == flags_in, case
+            assert result["range_flags_out"][i] == flags_out, case
             if code == 0:
                 computed += 1
                 np.testing.assert_array_equal(table[i], bits, err_msg=case)
@@ -194,11 +219,11 @@ def test_output_conditions_default_to_the_input_ones_or_are_left_out():
     assert_same_bits(only_t, both)
     assert_same_bits(only_p, both)
     without = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100)
-    assert list(without) == RESULTS[:len(QUANTITY_NAMES)] + ["error"]
+    assert list(without) == RESULTS[:len(QUANTITY_NAMES)] + FLAGS[:2]
     assert_same_bits(without, {n: both[n] for n in without})
     picked = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=2,
                           quantities=["omega_aragonite_out", "ph_in"])
-    assert list(picked) == ["ph_in", "omega_aragonite_out", "error"]
+    assert list(picked) == ["ph_in", "omega_aragonite_out"] + FLAGS
 
 
 def test_threads_split_the_samples_without_changing_a_bit():
@@ -217,12 +242,27 @@ def test_threads_split_the_samples_without_changing_a_bit():
     dict(ta=2300),                                   # one given value
     dict(ta=2300, tc=2000, ph=8.0),                  # three
     dict(fco2=400, pco2=400),                        # the gas twice
-    dict(ta=2300, tc=2000, constants=9),
+    dict(ta=2300, tc=2000, constants=13),
     dict(ta=2300, tc=2000, constants=0),
     dict(ta=2300, tc=2000, constants="bogus"),
     dict(ta=2300, tc=2000, constants=True),
     dict(ta=2300, tc=2000, constants=2.5),
     dict(ta=2300, tc=2000, kso4=3),
+    dict(ta=2300, tc=2000, boron="lee2010"),
+    dict(ta=2300, tc=2000, boron=3),
+    dict(ta=2300, tc=2000, kf="perez"),
+    dict(ta=2300, tc=2000, kf=0),
+    dict(ta=2300, tc=2000, uncertainty=[2, 2]),                 # not a dict
+    dict(ta=2300, tc=2000, uncertainty={"alk": 2}),             # no such quantity
+    dict(ta=2300, tc=2000, uncertainty={"ta": -1}),
+    dict(ta=2300, tc=2000, uncertainty={"ta": float("nan")}),
+    dict(ta=2300, tc=2000, uncertainty={"ta": "2"}),
+    dict(ta=2300, tc=2000, uncertainty={"ta": [1, 2]}),
+    dict(ta=2300, fco2=400, uncertainty={"fco2": 2, "pco2": 2}),
+    dict(ta=2300, tc=2000, uncertainty={"constants": "orr"}),
+    dict(ta=2300, tc=2000, uncertainty={"constants": {"pK3": 0.01}}),
+    dict(ta=2300, tc=2000, uncertainty={"constants": {"pK1": float("inf")}}),
+    dict(ta=2300, tc=2000, budget=True),                        # a budget without uncertainty
     dict(ta=2300, tc=2000, scale="nbs-ish"),
     dict(ta=2300, tc=2000, scale=1),
     dict(ta=2300, tc=2000, constants="freshwater", scale="total"),

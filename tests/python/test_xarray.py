@@ -42,6 +42,13 @@ def solve(data):
                                p=data.depth, t_out=25, p_out=0, constants="geosecs")
 
 
+def assert_same_attributes(a, b, name):
+    # flag_masks is an array (a NumPy array again when read from NetCDF).
+    assert list(a) == list(b), name
+    for key in b:
+        np.testing.assert_array_equal(a[key], b[key], err_msg=f"{name} {key}")
+
+
 def assert_same_bits(result, expected):
     assert list(result.data_vars) == list(expected.data_vars)
     for name in expected.data_vars:
@@ -49,7 +56,7 @@ def assert_same_bits(result, expected):
         assert a.dims == b.dims and a.dtype == b.dtype, name
         np.testing.assert_array_equal(np.asarray(a).view(np.uint8), np.asarray(b).view(np.uint8),
                                       err_msg=name)
-        assert a.attrs == b.attrs, name
+        assert_same_attributes(a.attrs, b.attrs, name)
     for name in expected.coords:
         np.testing.assert_array_equal(result[name], expected[name])
     assert result.attrs == expected.attrs
@@ -95,9 +102,10 @@ def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
 
 
 def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_memory):
-    for quantities, expected in (([], ["error"]),
+    flags = ["error", "range_flags_in", "range_flags_out"]
+    for quantities, expected in (([], flags),
                                  (["omega_calcite_out", "ph_in"],
-                                  ["ph_in", "omega_calcite_out", "error"])):
+                                  ["ph_in", "omega_calcite_out"] + flags)):
         lazy = ventiq.xarray.solve(field.chunk(CHUNKS), ta="talk", tc="dic", sal="so",
                                    t="thetao", p=field.depth, t_out=25, p_out=0,
                                    constants="geosecs", quantities=quantities)
@@ -130,4 +138,37 @@ def test_argument_errors_come_at_once_not_in_a_task(field):
     with pytest.raises(ValueError):
         ventiq.xarray.solve(lazy, ta="talk", tc="nothing", sal="so", t="thetao")
     with pytest.raises(ValueError):
-        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao", constants=12)
+        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao", constants=13)
+    with pytest.raises(ValueError):
+        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao", kf="perez")
+    with pytest.raises(ValueError):
+        ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao",
+                            uncertainty={"ta": -2})
+
+
+def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):
+    small = field.isel(lat=slice(0, 8), lon=slice(0, 10))  # S = 0 at one corner
+    options = dict(constants="lueker", kf="perez-fraga", boron="lee",
+                   uncertainty={"ta": 2, "tc": 2, "constants": {"pK1": 0.01}}, budget=True)
+    lazy = ventiq.xarray.solve(small.chunk({"depth": 5, "lat": 4}), ta="talk", tc="dic",
+                               sal="so", t="thetao", p=small.depth, t_out=25, **options)
+    arrays = ventiq.solve(ta=small.talk.values, tc=small.dic.values, sal=small.so.values,
+                          t=small.thetao.values, p=small.depth.values[:, None, None], t_out=25,
+                          **options)
+    result = lazy.compute()
+    assert list(result.data_vars) == [n for n in arrays if n != "budget_sources"]
+    np.testing.assert_array_equal(result.source, arrays["budget_sources"])
+    for name in result.data_vars:
+        np.testing.assert_array_equal(result[name].values.view(np.uint8),
+                                      arrays[name].view(np.uint8), err_msg=name)
+    assert result.budget_ph_in.dims == ("depth", "lat", "lon", "source")
+    assert result.u_ta_in.attrs["units"] == "umol/kg-SW"
+    assert result.budget_fco2_out.attrs["units"] == "(uatm)2"
+    assert result.sel(source="tc").budget_tc_in.max() > 0
+    flags = result.range_flags_in
+    assert list(flags.attrs["flag_masks"]) == [1, 2, 4, 8, 16, 32]
+    assert flags.attrs["flag_meanings"].split()[0] == "K1K2_out_of_range"
+    assert flags.attrs["flag_masks"].dtype == flags.dtype
+    assert (flags.values[:, 0, 0] & 1).all()  # S = 0: outside Lueker et al (2000)
+    assert "Lueker et al (2000), S 19 to 43" in result.attrs["fit_ranges"]
+    assert result.attrs["boron"] == "lee" and result.attrs["kf"] == "perez-fraga"

@@ -7,9 +7,12 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "python/sample_loop.h"
 
@@ -23,13 +26,17 @@ using FloatColumn = py::array_t<float, py::array::c_style | py::array::forcecast
 constexpr std::array<PhScale, 5> kScales = {PhScale::Total, PhScale::Seawater, PhScale::Free,
                                             PhScale::Nbs, PhScale::Fresh};
 constexpr int kFirstConstants = kRoy;
-constexpr int kLastConstants = kFreshwater;
+constexpr int kLastConstants = kLastConstantsChoice;
+constexpr double kMicroPerUnit = 1000000.0;  // umol/kg-SW to mol/kg-SW
 
-SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2Given) {
+SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2Given, int boron,
+                        int kf) {
   if (constants < kFirstConstants || constants > kLastConstants) {
-    throw std::invalid_argument("constants must be 1 to 8");
+    throw std::invalid_argument("constants must be 1 to 12");
   }
   if (kso4 != kKso4Dickson && kso4 != kKso4Khoo) throw std::invalid_argument("kso4 must be 1 or 2");
+  if (boron != kBoronUppstrom && boron != kBoronLee) throw std::invalid_argument("boron must be 1 or 2");
+  if (kf != kKfDicksonRiley && kf != kKfPerezFraga) throw std::invalid_argument("kf must be 1 or 2");
   if (scale < 0 || scale >= static_cast<int>(kScales.size())) {
     throw std::invalid_argument("scale must be 0 to 4");
   }
@@ -40,7 +47,45 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
   o.phScale = kScales[static_cast<std::size_t>(scale)];
   o.inputPair = static_cast<InputPair>(pair);
   o.pco2Given = pco2Given;
+  o.boronChoice = static_cast<BoronChoice>(boron);
+  o.kfChoice = static_cast<KfChoice>(kf);
   return o;
+}
+
+// The measured quantities' uncertainties in the module's units (ta, tc, ph,
+// gas, sal, t, tp, tsi; TP and TSi in umol/kg-SW) and the constants' (pK0,
+// pK1, pK2, pKB, pKW, pKspA, pKspC, TB as a fraction) as the engine takes them.
+UncertaintySpec SpecOf(InputPair pair, const std::array<double, 8>& measured,
+                       const std::array<double, 8>& constants) {
+  MeasurementUncertainties m;
+  m.ta = measured[0];
+  m.tc = measured[1];
+  m.ph = measured[2];
+  m.gas = measured[3];
+  m.sal = measured[4];
+  m.temp = measured[5];
+  m.tp = measured[6] / kMicroPerUnit;
+  m.tsi = measured[7] / kMicroPerUnit;
+  UncertaintySpec spec;
+  spec.inputs = InputUncertaintiesFor(pair, m);
+  spec.constants = {constants[0], constants[1], constants[2], constants[3],
+                    constants[4], constants[5], constants[6], constants[7]};
+  for (const double u : SourceUncertainties(spec)) {
+    if (!(u >= 0) || std::isinf(u)) {
+      throw std::invalid_argument("an uncertainty must be a finite number of at least 0");
+    }
+  }
+  return spec;
+}
+
+// The sources of nonzero uncertainty, in the order of UncertaintySource.
+std::vector<UncertaintySource> SourcesOf(const UncertaintySpec& spec) {
+  std::vector<UncertaintySource> sources;
+  const std::array<double, kSourceCount> u = SourceUncertainties(spec);
+  for (std::size_t k = 0; k < kSourceCount; ++k) {
+    if (u[k] != 0) sources.push_back(static_cast<UncertaintySource>(k));
+  }
+  return sources;
 }
 
 Column ColumnOf(const std::optional<FloatColumn>& array, py::ssize_t count, const char* name) {
@@ -53,15 +98,18 @@ Column ColumnOf(const std::optional<FloatColumn>& array, py::ssize_t count, cons
   return {array->data(), size == 1 ? 0u : 1u};
 }
 
-py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Given,
+py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Given, int boron,
+                       int kf,
                        const std::optional<FloatColumn>& sal, const std::optional<FloatColumn>& tp,
                        const std::optional<FloatColumn>& tsi, const std::optional<FloatColumn>& t,
                        const std::optional<FloatColumn>& p, const std::optional<FloatColumn>& tOut,
                        const std::optional<FloatColumn>& pOut, const std::optional<FloatColumn>& given1,
                        const std::optional<FloatColumn>& given2, py::ssize_t count, bool withOutput,
-                       unsigned threads) {
+                       unsigned threads,
+                       const std::optional<std::array<double, 8>>& measuredUncertainties,
+                       const std::array<double, 8>& constantUncertainties, bool budget) {
   if (count < 0) throw std::invalid_argument("count must not be negative");
-  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given);
+  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given, boron, kf);
   SampleColumns columns{ColumnOf(sal, count, "sal"),    ColumnOf(tp, count, "tp"),
                         ColumnOf(tsi, count, "tsi"),    ColumnOf(t, count, "t"),
                         ColumnOf(p, count, "p"),        ColumnOf(tOut, count, "t_out"),
@@ -75,13 +123,80 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
       static_cast<py::ssize_t>(kQuantitiesPerConditions) * (withOutput ? 2 : 1);
   py::array_t<float> values({rows, count});
   py::array_t<std::int16_t> error(count);
+  py::array_t<std::uint16_t> rangeIn(count);
+  py::array_t<std::uint16_t> rangeOut(withOutput ? count : 0);
   const ResultTable table{values.mutable_data(), error.mutable_data(), static_cast<std::size_t>(count),
-                          withOutput};
+                          withOutput, rangeIn.mutable_data(),
+                          withOutput ? rangeOut.mutable_data() : nullptr};
+  std::optional<UncertaintyTable> uncertainty;
+  py::object u = py::none();
+  py::object parts = py::none();
+  py::list sourceNames;
+  if (measuredUncertainties) {
+    uncertainty.emplace();
+    uncertainty->spec = SpecOf(o.inputPair, *measuredUncertainties, constantUncertainties);
+    py::array_t<double> uArray({static_cast<py::ssize_t>(kOutputCount), count});
+    uncertainty->u = uArray.mutable_data();
+    u = uArray;
+    if (budget) {
+      uncertainty->sources = SourcesOf(uncertainty->spec);
+      const auto n = static_cast<py::ssize_t>(uncertainty->sources.size());
+      py::array_t<double> budgetArray({static_cast<py::ssize_t>(kOutputCount), count, n});
+      uncertainty->budget = budgetArray.mutable_data();
+      parts = budgetArray;
+      for (const UncertaintySource source : uncertainty->sources) {
+        sourceNames.append(std::string(SourceName(o, source)));
+      }
+    }
+  }
   {
     const py::gil_scoped_release released;
-    ComputeSamples(o, columns, table, threads);
+    ComputeSamples(o, columns, table, threads, uncertainty ? &*uncertainty : nullptr);
   }
-  return py::make_tuple(values, error);
+  return py::make_tuple(values, error, rangeIn, withOutput ? py::object(rangeOut) : py::none(), u,
+                        parts, sourceNames);
+}
+
+// The names of the budget's sources for a pair and its uncertainties.
+py::list BudgetSources(int pair, bool pco2Given, const std::array<double, 8>& measured,
+                       const std::array<double, 8>& constants) {
+  SampleOptions o;
+  o.inputPair = static_cast<InputPair>(pair);
+  o.pco2Given = pco2Given;
+  py::list names;
+  for (const UncertaintySource source : SourcesOf(SpecOf(o.inputPair, measured, constants))) {
+    names.append(std::string(SourceName(o, source)));
+  }
+  return names;
+}
+
+// The fits the options use in each role of the range flags: per bit, (bit,
+// key, fit, sMin, sMax, tMin, tMax), with fit None (and the limits NaN) where
+// the options use no fit in that role or its range is not recorded.
+py::list FitRanges(int constants, int kso4, int scale, int boron, int kf) {
+  const SampleOptions o = OptionsOf(constants, kso4, scale, kPairTaTc, false, boron, kf);
+  const EngineOptions e = EngineOptionsOf(o);
+  py::list list;
+  for (const FitRangeFlags flag : kAllRangeFlags) {
+    const std::optional<FitValidity> range = FitValidityOf(e, flag);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    list.append(py::make_tuple(
+        static_cast<int>(flag), std::string(FitRangeFlagName(flag)),
+        range ? py::object(py::str(std::string(range->fit))) : py::none(),
+        range ? double(range->sMin) : none, range ? double(range->sMax) : none,
+        range ? double(range->tMin) : none, range ? double(range->tMax) : none));
+  }
+  return list;
+}
+
+// The outputs of the uncertainty propagation: per output, the name of the
+// reported quantity it is (with "_in" or "_out").
+py::list UncertaintyOutputs() {
+  py::list list;
+  for (const OutputPlace& place : kOutputPlaces) {
+    list.append(std::string(kReportQuantities[place.quantity].name) + (place.atOutput ? "_out" : "_in"));
+  }
+  return list;
 }
 
 // The names, units and long names of the reported quantities, in table order.
@@ -100,12 +215,34 @@ PYBIND11_MODULE(_ventiq, m) {
   using namespace ventiq;
   m.doc() = "The compiled sample loop of ventiq; use ventiq.solve.";
   m.def("solve_columns", &SolveColumns, py::arg("constants"), py::arg("kso4"), py::arg("scale"),
-        py::arg("pair"), py::arg("pco2_given"), py::arg("sal"), py::arg("tp"), py::arg("tsi"),
+        py::arg("pair"), py::arg("pco2_given"), py::arg("boron"), py::arg("kf"), py::arg("sal"), py::arg("tp"), py::arg("tsi"),
         py::arg("t"), py::arg("p"), py::arg("t_out").none(true), py::arg("p_out").none(true),
         py::arg("given1"), py::arg("given2"), py::arg("count"), py::arg("with_output"),
-        py::arg("threads"),
+        py::arg("threads"), py::arg("measured_uncertainties").none(true),
+        py::arg("constant_uncertainties"), py::arg("budget"),
         "Every sample of the columns (float32, length 1 or count) computed; returns "
-        "(values[rows, count] float32, error[count] int16).");
+        "(values[rows, count] float32, error[count] int16, range_in[count] uint16, "
+        "range_out[count] uint16 or None, u[outputs, count] float64 or None, "
+        "budget[outputs, count, sources] float64 or None, the names of the sources).");
+  m.def("fit_ranges", &FitRanges, py::arg("constants"), py::arg("kso4"), py::arg("scale"),
+        py::arg("boron"), py::arg("kf"),
+        "Per range flag: (bit, key, fit or None, sMin, sMax, tMin, tMax) for the options.");
+  m.def("budget_sources", &BudgetSources, py::arg("pair"), py::arg("pco2_given"),
+        py::arg("measured_uncertainties"), py::arg("constant_uncertainties"),
+        "The names of the budget's sources, in the order of its last axis.");
+  m.attr("uncertainty_outputs") = UncertaintyOutputs();
+  {
+    py::list flags;
+    for (const FitRangeFlags flag : kAllRangeFlags) {
+      flags.append(py::make_tuple(static_cast<int>(flag), std::string(FitRangeFlagName(flag))));
+    }
+    m.attr("range_flags") = flags;
+  }
+  {
+    const ConstantUncertainties orr;
+    m.attr("default_constant_uncertainties") = py::make_tuple(
+        orr.pK0, orr.pK1, orr.pK2, orr.pKB, orr.pKW, orr.pKspA, orr.pKspC, orr.tbRelative);
+  }
   m.attr("quantities") = Quantities();
   m.attr("MISSING_INPUT") = kMissingInput;
   m.attr("NO_SOLUTION") = kNoSolutionCode;
