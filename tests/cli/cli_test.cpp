@@ -39,7 +39,7 @@ TEST(BatchCsv, ValueTooWideForItsPictureIsWrittenInFull) {
   const std::size_t mark = classic.find('%');
   const std::string wide = classic.substr(mark + 1, classic.find(',', mark) - mark - 1);
   EXPECT_NE(csv.find("," + wide + ","), std::string::npos) << wide << " in " << csv;
-  EXPECT_TRUE(csv.ends_with(",0\n")) << csv;
+  EXPECT_TRUE(csv.ends_with(",0,\n")) << csv;  // the flag, then no fit out of range
 }
 
 // An ID needs quotes in csv when it holds a comma, a quote or a line end.

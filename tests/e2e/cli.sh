@@ -88,7 +88,8 @@ grep -q 'record 2345 ("zero, S"): Illegal function call (error 5)' many.err1 ||
   fail "no warning naming record 2345 and its ID: $(head -3 many.err1)"
 grep -q 'record 12001 ("cut"): the input ended inside the record' many.err1 ||
   fail "no warning for the cut record: $(tail -2 many.err1)"
-[[ $(grep -c . many.err1) == 2 ]] || fail "warnings: $(cat many.err1)"
+# The two failures; the other warnings name records outside a fit's range.
+[[ $(grep -vc 'outside the published range' many.err1) == 2 ]] || fail "warnings: $(grep -v 'outside the published' many.err1)"
 [[ $(wc -l < many.1) == 12004 ]] || fail "classic lines: $(wc -l < many.1), expected 3 + 12001"
 grep -q $'^"zero, S", 0, 0, 0, 20, 0, 5, 0, 2300, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9\r$' many.1 ||
   fail "the failing record's line: $(grep zero many.1)"
@@ -103,13 +104,13 @@ grep -q 'zero' strict.out && fail "--strict wrote the failing record"
 # --- csv ------------------------------------------------------------------
 cp "$golden/missing.inp" "$golden/ids.inp" .
 "$ventiq" batch --format csv missing.inp > missing.csv
-head -1 missing.csv | grep -qx 'ID1,Sal,TP (umol/kg-SW),TSi (umol/kg-SW),Tinp (deg C),Pinp (dbar),Tout (deg C),Pout (dbar),TA (umol/kg-SW),TC (umol/kg-SW),pHinp,fCO2inp (uatm),pHout,fCO2out (uatm),OmegaCainp,OmegaArinp,OmegaCaout,OmegaArout,HCO3inp (umol/kg-SW),CO3inp (umol/kg-SW),HCO3out (umol/kg-SW),CO3out (umol/kg-SW),MVFlag' ||
+head -1 missing.csv | grep -qx 'ID1,Sal,TP (umol/kg-SW),TSi (umol/kg-SW),Tinp (deg C),Pinp (dbar),Tout (deg C),Pout (dbar),TA (umol/kg-SW),TC (umol/kg-SW),pHinp,fCO2inp (uatm),pHout,fCO2out (uatm),OmegaCainp,OmegaArinp,OmegaCaout,OmegaArout,HCO3inp (umol/kg-SW),CO3inp (umol/kg-SW),HCO3out (umol/kg-SW),CO3out (umol/kg-SW),MVFlag,range_flags' ||
   fail "csv header: $(head -1 missing.csv)"
-sed -n 2p missing.csv | grep -qx 'sal,,1,10,25,100,5,0,2300,2100,7.8259,720.7,8.1516,297.3,3.66,2.42,3.41,2.15,1925.2,154.3,1941.6,142.9,-9' ||
+sed -n 2p missing.csv | grep -qx 'sal,,1,10,25,100,5,0,2300,2100,7.8259,720.7,8.1516,297.3,3.66,2.42,3.41,2.15,1925.2,154.3,1941.6,142.9,-9,' ||
   fail "csv missing salinity: $(sed -n 2p missing.csv)"
-sed -n 10p missing.csv | grep -qx 'ta,35,1,10,25,100,5,0,,2100,,,,,,,,,,,,,-9' || fail "csv missing TA: $(sed -n 10p missing.csv)"
+sed -n 10p missing.csv | grep -qx 'ta,35,1,10,25,100,5,0,,2100,,,,,,,,,,,,,-9,' || fail "csv missing TA: $(sed -n 10p missing.csv)"
 grep -q $'\r' missing.csv && fail "csv has CR without --crlf"
-"$ventiq" batch --format csv --crlf missing.inp | head -1 | grep -q $'MVFlag\r$' || fail "--crlf"
+"$ventiq" batch --format csv --crlf missing.inp | head -1 | grep -q $'MVFlag,range_flags\r$' || fail "--crlf"
 "$ventiq" batch --format csv --id-fields 2 ids.inp | sed -n 2p | grep -q '^St 1,"a, b",35,' || fail "csv quoted ID"
 # Every row has the same number of columns (the comma inside a quoted ID is not one).
 if command -v python3 > /dev/null; then
