@@ -351,6 +351,27 @@ help=$("$ventiq" batch --help)
 help=$("$ventiq" sample --help)
 [[ $help == *sulpis2020*--budget* ]] || fail "sample --help: sulpis2020, --budget"
 
+# --- the bash completion of the new options and names ---------------------------
+# shellcheck source=/dev/null
+if source "$src/completion/ventiq.bash" 2> /dev/null; then
+  while IFS='|' read -r line expected; do
+    read -ra COMP_WORDS <<< "$line"
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _ventiq 2> /dev/null
+    [[ "${COMPREPLY[*]}" == "$expected" ]] || fail "completion of '$line': '${COMPREPLY[*]}', expected '$expected'"
+  done <<'CASES'
+ventiq batch --constants su|sulpis2020
+ventiq sample --constants l|lueker
+ventiq batch --boron l|lee
+ventiq sample --kf p|perez-fraga
+ventiq batch --u-constants n|none
+ventiq batch --u-co|--u-constants
+ventiq sample --bu|--budget
+ventiq batch --no-r|--no-range-warnings
+CASES
+fi
+
 if ((failures > 0)); then
   echo "$failures failure(s)"
   exit 1
