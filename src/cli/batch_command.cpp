@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "cli/cli.h"
 #include "cli/engine_options.h"
@@ -415,17 +416,37 @@ void ParseBlock(const BatchConfig& c, CountingInput& input, Block& block) {
   }
 }
 
+// The range warnings of a run's records, by their flags: the text depends on
+// the flags alone, and cold or brackish files repeat a few of them.
+class RangeWarnings {
+ public:
+  explicit RangeWarnings(const SampleOptions& o) : options_(o) {}
+  const std::string& For(const SampleRangeFlags& flags) {
+    const std::uint32_t key = (std::uint32_t{flags.atInput} << 16) | flags.atOutput;
+    auto found = texts_.find(key);
+    if (found == texts_.end()) found = texts_.emplace(key, RangeWarning(options_, flags)).first;
+    return found->second;
+  }
+
+ private:
+  const SampleOptions& options_;
+  std::unordered_map<std::uint32_t, std::string> texts_;
+};
+
 void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
   block.text.clear();
   block.warnings.clear();
   block.failed = block.stopped = false;
+  RangeWarnings rangeWarnings(c.options);
   std::string line;
   for (std::size_t i = 0; i < block.used; ++i) {
     ConvertRecord(block.records[i]);
     line.clear();
     const RecordResult result = FormatRecord(c, block.records[i], s, line);
     const auto described = [&] { return Describe(block.firstRecord + static_cast<long long>(i), block.records[i]); };
-    if (c.rangeWarnings && !result.rangeWarning.empty()) block.warnings.push_back(described() + ": " + result.rangeWarning);
+    if (c.rangeWarnings && AnyOutOfRange(result.range)) {
+      block.warnings.push_back(described() + ": " + rangeWarnings.For(result.range));
+    }
     if (result.failed) {
       block.failed = true;
       block.warnings.push_back(described() + ": " + result.warning);
@@ -483,7 +504,16 @@ struct RunTotals {
 // Writes one finished block; false when the run stops after it.
 bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
   sink.Write(block.text);
-  for (const std::string& warning : block.warnings) std::cerr << "ventiq batch: warning: " << warning << '\n';
+  if (!block.warnings.empty()) {
+    // One write for the block's warnings: standard error is unbuffered.
+    std::string text;
+    for (const std::string& warning : block.warnings) {
+      text += "ventiq batch: warning: ";
+      text += warning;
+      text += '\n';
+    }
+    std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
   totals.records += static_cast<long long>(block.used);
   if (block.failed) totals.warned = true;
   if (block.readFailed) {
@@ -718,10 +748,8 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     result.warning = RunErrorText(computation.error) + "; its results are written as missing";
   }
   SampleRangeFlags range;
-  if (ResultsWritten(computation)) {
-    range = SampleFitsOutOfRange(c.options, computation.conditions);
-    if (AnyOutOfRange(range)) result.rangeWarning = RangeWarning(c.options, range);
-  }
+  if (ResultsWritten(computation)) range = SampleFitsOutOfRange(c.options, computation.conditions);
+  result.range = range;
   if (c.format == OutputFormat::Classic) {
     AppendEcho(out, fields, values);
     AppendClassic(c, computation, s, out);

@@ -49,7 +49,9 @@ std::string FormatHeader(const BatchConfig& config, const std::string& inputName
 struct RecordResult {
   bool failed = false;
   std::string warning;
-  std::string rangeWarning;  // computed, outside a fit's published range
+  // The fits whose published range the record lies outside of (its
+  // results are written); the run warns of them (RangeWarning).
+  SampleRangeFlags range;
 };
 
 // The outputs of the propagation that are the computed csv columns, in

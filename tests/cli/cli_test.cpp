@@ -261,12 +261,12 @@ TEST(BatchCsvRange, FitsOutOfRangeAreNamedAndTheRecordComputed) {
     ASSERT_EQ(fields.size(), 1 + 9 + kResultFields + 2) << line;
     EXPECT_EQ(fields.back(), flags) << record;
     EXPECT_FALSE(result.failed) << record;
-    EXPECT_EQ(result.rangeWarning.empty(), std::string(flags).empty()) << result.rangeWarning;
+    EXPECT_EQ(AnyOutOfRange(result.range), !std::string(flags).empty()) << record;
     EXPECT_FALSE(fields[1 + 9 + 2].empty()) << "pH at output conditions is computed: " << line;
   }
   std::string line;
   const RecordResult cold = FormatRecord(config, Parse("cold, 35, 0, 0, 20, 0, 2, 0, 2300, 2100\r\n"), s, line);
-  EXPECT_EQ(cold.rangeWarning,
+  EXPECT_EQ(RangeWarning(config.options, cold.range),
             "outside the published range of Ksp calcite and aragonite Mucci (1983) (S 5 to 44, t 5 to 40 deg C) at "
             "output conditions; computed all the same");
 }
