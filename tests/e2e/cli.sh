@@ -148,9 +148,11 @@ done
 cp "$golden/pair1.inp" .
 "$ventiq" batch --title 'a, "b"' pair1.inp --title c | sed -n '3,4p' | tr -d '\r' | paste -sd '|' |
   grep -qx 'a, "b"|c' || fail "--title lines"
-"$ventiq" batch --help | grep -q -- '--header-lines' || fail "batch --help"
-"$ventiq" sample --help | grep -q -- '--t-out' || fail "sample --help"
-"$ventiq" --help | grep -q 'ventiq batch' || fail "ventiq --help names the commands"
+# Each text is taken whole before it is searched: grep -q ends the pipe at
+# its match, and the program still writing the rest would fail the pipeline.
+[[ $("$ventiq" batch --help) == *--header-lines* ]] || fail "batch --help"
+[[ $("$ventiq" sample --help) == *--t-out* ]] || fail "sample --help"
+[[ $("$ventiq" --help) == *"ventiq batch"* ]] || fail "ventiq --help names the commands"
 "$ventiq" batch -q missing.inp 2> err.txt > /dev/null
 [[ -s err.txt ]] && fail "a clean run wrote to standard error: $(cat err.txt)"
 
@@ -345,7 +347,6 @@ PY
 fi
 "$ventiq" sample --uncertainty --u-ta 2 --u-tc 2 | head -1 | grep -q 'u input *u output$' || fail "sample table u columns"
 "$ventiq" sample --uncertainty --u-constants none | grep -q '^ph  .* 0  *0$' || fail "sample: no uncertainty gives u 0"
-# (the whole text taken first: grep -q would end the pipe before the program.)
 help=$("$ventiq" batch --help)
 [[ $help == *--u-constants*--no-range-warnings* || $help == *--no-range-warnings*--u-constants* ]] || fail "batch --help: the new options"
 help=$("$ventiq" sample --help)
