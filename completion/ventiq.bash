@@ -8,13 +8,16 @@ _ventiq() {
     words=("${COMP_WORDS[@]}")
     cword=$COMP_CWORD
   }
-  local common="--pair --constants --kso4 --scale --help"
-  local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet"
+  local common="--pair --constants --kso4 --scale --boron --kf --uncertainty --budget --u-ta --u-tc --u-ph --u-fco2 --u-pco2 --u-sal --u-t --u-tp --u-tsi --u-constants --help"
+  local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet --no-range-warnings"
   local sample="$common --ta --tc --ph --fco2 --pco2 --sal --tp --tsi --t-in --p-in --t-out --p-out --json --sensitivities"
 
   case $prev in
     --pair) COMPREPLY=($(compgen -W "1 2 3 4 5 6 ta-tc ta-ph ta-fco2 tc-ph tc-fco2 ph-fco2" -- "$cur")); return ;;
-    --constants) COMPREPLY=($(compgen -W "roy goyet-poisson hansson mehrbach hansson-mehrbach geosecs peng freshwater" -- "$cur")); return ;;
+    --constants) COMPREPLY=($(compgen -W "roy goyet-poisson hansson mehrbach hansson-mehrbach geosecs peng freshwater lueker millero2010 waters2014 sulpis2020" -- "$cur")); return ;;
+    --boron) COMPREPLY=($(compgen -W "uppstrom lee" -- "$cur")); return ;;
+    --kf) COMPREPLY=($(compgen -W "dickson-riley perez-fraga" -- "$cur")); return ;;
+    --u-constants) COMPREPLY=($(compgen -W "default none" -- "$cur")); return ;;
     --kso4) COMPREPLY=($(compgen -W "dickson khoo" -- "$cur")); return ;;
     --scale) COMPREPLY=($(compgen -W "total seawater free nbs" -- "$cur")); return ;;
     --format) COMPREPLY=($(compgen -W "classic csv" -- "$cur")); return ;;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "cli/cli.h"
 #include "cli/engine_options.h"
@@ -160,7 +162,14 @@ struct Computation {
   Outcome outcome = Outcome::Computed;
   float flag = 0;
   int error = 0;
+  SampleConditions conditions;  // after the missing-value rules
+  float given1 = 0, given2 = 0;
 };
+
+// Whether the results of the record are written (in part at least).
+bool ResultsWritten(const Computation& r) {
+  return r.outcome == Outcome::Computed || r.outcome == Outcome::FailedAfterPair;
+}
 
 Computation Compute(const BatchConfig& c, const std::array<float, kRecordNumbers>& values, SampleState& s) {
   Computation result;
@@ -174,6 +183,9 @@ Computation Compute(const BatchConfig& c, const std::array<float, kRecordNumbers
     return result;
   }
   const float given1 = values[kGiven1], given2 = values[kGiven2];
+  result.conditions = conditions;
+  result.given1 = given1;
+  result.given2 = given2;
   if (given1 == c.mvd || given2 == c.mvd) {
     result.outcome = Outcome::GivenMissing;
     result.flag = c.mvd;
@@ -229,6 +241,42 @@ void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s,
   if (c.flag) {
     out.push_back(',');
     FormatCompact(out, r.outcome == Outcome::NoSolution ? kNoSolution : r.flag);
+  }
+}
+
+// The range_flags field, then the u_ and budget fields of the record.
+void AppendCsvExtras(const BatchConfig& c, SampleRangeFlags range,
+                     const std::optional<UncertaintyBudget>& budget, std::string& out) {
+  out.push_back(',');
+  bool first = true;
+  for (const std::string& key : RangeFlagKeys(range)) {
+    if (!first) out.push_back(' ');
+    first = false;
+    out += key;
+  }
+  const UncertaintyRequest& u = c.uncertainty;
+  if (!u.wanted) return;
+  const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(c.options);
+  const auto field = [&](float value) {
+    out.push_back(',');
+    if (!std::isnan(value)) out += Shortest(value);
+  };
+  for (const SampleOutput output : outputs) {
+    if (budget) {
+      field(DisplayedU(*budget, output));
+    } else {
+      out.push_back(',');
+    }
+  }
+  if (!u.budget) return;
+  for (const SampleOutput output : outputs) {
+    for (const UncertaintySource source : u.sources) {
+      if (budget) {
+        field(DisplayedPart(*budget, output, source));
+      } else {
+        out.push_back(',');
+      }
+    }
   }
 }
 
@@ -368,19 +416,40 @@ void ParseBlock(const BatchConfig& c, CountingInput& input, Block& block) {
   }
 }
 
+// The range warnings of a run's records, by their flags: the text depends on
+// the flags alone, and cold or brackish files repeat a few of them.
+class RangeWarnings {
+ public:
+  explicit RangeWarnings(const SampleOptions& o) : options_(o) {}
+  const std::string& For(const SampleRangeFlags& flags) {
+    const std::uint32_t key = (std::uint32_t{flags.atInput} << 16) | flags.atOutput;
+    auto found = texts_.find(key);
+    if (found == texts_.end()) found = texts_.emplace(key, RangeWarning(options_, flags)).first;
+    return found->second;
+  }
+
+ private:
+  const SampleOptions& options_;
+  std::unordered_map<std::uint32_t, std::string> texts_;
+};
+
 void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
   block.text.clear();
   block.warnings.clear();
   block.failed = block.stopped = false;
+  RangeWarnings rangeWarnings(c.options);
   std::string line;
   for (std::size_t i = 0; i < block.used; ++i) {
     ConvertRecord(block.records[i]);
     line.clear();
     const RecordResult result = FormatRecord(c, block.records[i], s, line);
+    const auto described = [&] { return Describe(block.firstRecord + static_cast<long long>(i), block.records[i]); };
+    if (c.rangeWarnings && AnyOutOfRange(result.range)) {
+      block.warnings.push_back(described() + ": " + rangeWarnings.For(result.range));
+    }
     if (result.failed) {
       block.failed = true;
-      block.warnings.push_back(Describe(block.firstRecord + static_cast<long long>(i), block.records[i]) + ": " +
-                               result.warning);
+      block.warnings.push_back(described() + ": " + result.warning);
       if (c.strict) {
         block.stopped = true;
         return;
@@ -435,7 +504,16 @@ struct RunTotals {
 // Writes one finished block; false when the run stops after it.
 bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
   sink.Write(block.text);
-  for (const std::string& warning : block.warnings) std::cerr << "ventiq batch: warning: " << warning << '\n';
+  if (!block.warnings.empty()) {
+    // One write for the block's warnings: standard error is unbuffered.
+    std::string text;
+    for (const std::string& warning : block.warnings) {
+      text += "ventiq batch: warning: ";
+      text += warning;
+      text += '\n';
+    }
+    std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
   totals.records += static_cast<long long>(block.used);
   if (block.failed) totals.warned = true;
   if (block.readFailed) {
@@ -589,6 +667,22 @@ void Fail(const std::string& what, int error) {
 
 }  // namespace
 
+std::array<SampleOutput, kResultFields> CsvOutputs(const SampleOptions& o) {
+  const SampleOutput gas = o.pco2Given ? kOutPco2 : kOutFco2;
+  const SampleOutput gasOut = o.pco2Given ? kOutPco2Out : kOutFco2Out;
+  std::array<SampleOutput, 2> pair{kOutPh, gas};
+  switch (o.inputPair) {
+    case kPairTaPh: pair = {kOutTc, gas}; break;
+    case kPairTaFco2: pair = {kOutTc, kOutPh}; break;
+    case kPairTcPh: pair = {kOutTa, gas}; break;
+    case kPairTcFco2: pair = {kOutTa, kOutPh}; break;
+    case kPairPhFco2: pair = {kOutTa, kOutTc}; break;
+    default: break;
+  }
+  return {pair[0],        pair[1],        kOutPhOut, gasOut,  kOutOmegaCa, kOutOmegaAr,
+          kOutOmegaCaOut, kOutOmegaArOut, kOutHco3,  kOutCo3, kOutHco3Out, kOutCo3Out};
+}
+
 std::string FormatHeader(const BatchConfig& c, const std::string& inputName) {
   std::string out;
   if (c.format == OutputFormat::Csv) {
@@ -604,6 +698,24 @@ std::string FormatHeader(const BatchConfig& c, const std::string& inputName) {
     AppendCsvLabels(rest, PairLabels(c.options.inputPair, c.options.pco2Given));
     AppendCsvLabels(rest, OutputLabels(c.options.pco2Given));
     if (c.flag) rest += ",MVFlag";
+    rest += ",range_flags";
+    if (c.uncertainty.wanted) {
+      const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(c.options);
+      const auto unit = [](SampleOutput output, bool squared) {
+        const std::string_view u = DisplayOf(output).unit;
+        if (u.empty()) return std::string();
+        return squared ? " ((" + std::string(u) + ")^2)" : " (" + std::string(u) + ")";
+      };
+      for (const SampleOutput output : outputs) rest += ",u_" + std::string(kOutputNames[output]) + unit(output, false);
+      if (c.uncertainty.budget) {
+        for (const SampleOutput output : outputs) {
+          for (const UncertaintySource source : c.uncertainty.sources) {
+            rest += ",budget_" + std::string(kOutputNames[output]) + "_" + std::string(SourceName(c.options, source)) +
+                    unit(output, true);
+          }
+        }
+      }
+    }
     out += first ? rest.substr(1) : rest;
     out += LineEndOf(c);
     return out;
@@ -635,12 +747,31 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     result.failed = true;
     result.warning = RunErrorText(computation.error) + "; its results are written as missing";
   }
+  SampleRangeFlags range;
+  if (ResultsWritten(computation)) range = SampleFitsOutOfRange(c.options, computation.conditions);
+  result.range = range;
   if (c.format == OutputFormat::Classic) {
     AppendEcho(out, fields, values);
     AppendClassic(c, computation, s, out);
   } else {
+    std::optional<UncertaintyBudget> budget;
+    if (c.uncertainty.wanted && computation.outcome == Outcome::Computed) {
+      try {
+        budget = PropagateUncertainty(c.options, computation.conditions, computation.given1, computation.given2,
+                                      c.uncertainty.spec);
+        if (budget->outcome != SampleOutcome::Computed) budget.reset();
+      } catch (const RunError& error) {
+        result.failed = true;
+        result.warning = "uncertainty: " + RunErrorText(error.code()) + " in a perturbed sample; its u_ columns are empty";
+      }
+      if (budget && std::isnan(budget->u[kOutPh])) {
+        result.failed = true;
+        result.warning = "uncertainty: a perturbed sample has no solution; its u_ columns are empty";
+      }
+    }
     AppendCsvEcho(c, fields, values, out);
     AppendCsv(c, computation, s, out);
+    AppendCsvExtras(c, range, budget, out);
   }
   out += LineEndOf(c);
   return result;

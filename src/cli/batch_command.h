@@ -2,10 +2,13 @@
 // a dialog, on every core, written in input order.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "cli/engine_options.h"
 #include "records/record_reader.h"
+#include "records/result_line.h"
 #include "sample/sample.h"
 
 namespace ventiq::cli {
@@ -14,6 +17,7 @@ enum class OutputFormat { Classic, Csv };
 
 struct BatchConfig {
   SampleOptions options;
+  UncertaintyRequest uncertainty;  // csv only
   int headerLines = 1;
   int idFields = 1;
   float mvd = -9.0f;
@@ -23,6 +27,7 @@ struct BatchConfig {
   bool crlf = false;  // csv: CR LF line ends
   bool strict = false;
   bool quiet = false;
+  bool rangeWarnings = true;  // warn of a record outside a fit's published range
   unsigned jobs = 1;
   std::string input = "-";  // "-": standard input
   std::string output;       // empty: standard output
@@ -30,7 +35,13 @@ struct BatchConfig {
 
 // The header of the output: classic, the two header lines, the titles and the
 // label line (CR LF), as the interactive batch mode writes them for an input
-// file of that name; csv, one row of column names with units.
+// file of that name; csv, one row of column names with units. After the
+// columns of classic, csv has range_flags (the fits the sample lies outside
+// of, as RangeFlagKeys, separated by blanks), then with --uncertainty a u_
+// column for each computed result (u_ and the output name of
+// kOutputNames) and with --budget a budget_<output>_<source> column for
+// each such result and each source of nonzero uncertainty (SourceName): the
+// part of the result's variance, in its unit squared.
 std::string FormatHeader(const BatchConfig& config, const std::string& inputName);
 
 // What one record gives: its line (nothing for the blank end of the input)
@@ -38,7 +49,14 @@ std::string FormatHeader(const BatchConfig& config, const std::string& inputName
 struct RecordResult {
   bool failed = false;
   std::string warning;
+  // The fits whose published range the record lies outside of (its
+  // results are written); the run warns of them (RangeWarning).
+  SampleRangeFlags range;
 };
+
+// The outputs of the propagation that are the computed csv columns, in
+// their order: the two at input conditions by pair, then the ten after them.
+std::array<SampleOutput, kResultFields> CsvOutputs(const SampleOptions& o);
 
 // Appends the output line of one parsed record. s is the caller's scratch
 // state for the computation (reused from record to record).

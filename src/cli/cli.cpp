@@ -19,23 +19,17 @@ namespace {
 
 using cli::UsageError;
 
-// A number as the program's number reader reads it; the whole text must be a number.
-double NumberOption(const std::string& option, const std::string& text) {
-  std::size_t consumed = 0;
-  const double value = NumberFromText(text, &consumed);
-  std::size_t end = text.find_last_not_of(' ');
-  end = end == std::string::npos ? 0 : end + 1;
-  if (consumed == 0 || consumed < end || !std::isfinite(value)) {
-    throw UsageError(option + ": \"" + text + "\" is not a number");
-  }
-  return value;
-}
+using cli::NumberOption;
 
 constexpr std::string_view kBatchFooter =
     "Exit status: 0 every record computed and written; 1 finished, with warnings\n"
     "on standard error for some records (their results are written as missing);\n"
     "2 usage error; 3 the input cannot be opened or read; 4 the output cannot be\n"
-    "written; 5 --strict stopped at the first record that failed.\n";
+    "written; 5 --strict stopped at the first record that failed.\n"
+    "Constants 9-12, --boron lee, --kf perez-fraga and --uncertainty need --format\n"
+    "csv: the classic header names only what the interactive program offers.\n"
+    "A sample outside a fit's published range is computed, named in the csv column\n"
+    "range_flags and warned about on standard error (the exit status stays 0).\n";
 
 int Batch(int argc, char** argv) {
   CLI::App app{"Computes every sample of a batch input file (the format of the interactive\n"
@@ -43,6 +37,7 @@ int Batch(int argc, char** argv) {
                "ventiq batch"};
   cli::BatchConfig config;
   cli::EngineOptionText engine;
+  cli::UncertaintyText uncertainty;
   std::string format = "classic";
   std::string missing = "-9";
   bool noFlag = false;
@@ -72,6 +67,10 @@ int Batch(int argc, char** argv) {
       ->check(CLI::Range(1, 1024))
       ->option_text("N");
   app.add_flag("-q,--quiet", config.quiet, "no progress line");
+  bool noRangeWarnings = false;
+  app.add_flag("--no-range-warnings", noRangeWarnings,
+               "no warning for a sample outside a fit's published range (csv still names the fits)");
+  cli::AddUncertaintyOptions(app, uncertainty);
   app.footer(std::string(kBatchFooter));
   try {
     app.parse(argc, argv);
@@ -79,7 +78,21 @@ int Batch(int argc, char** argv) {
     config.mvd = static_cast<float>(NumberOption("--missing", missing));
     if (!std::isfinite(config.mvd)) throw UsageError("--missing: beyond the single-precision range");
     config.flag = !noFlag;
+    config.rangeWarnings = !noRangeWarnings;
     config.format = format == "csv" ? cli::OutputFormat::Csv : cli::OutputFormat::Classic;
+    config.uncertainty = cli::ResolveUncertainty(uncertainty, config.options);
+    if (config.format == cli::OutputFormat::Classic) {
+      if (config.options.constantsChoice > kLastClassicChoice) {
+        throw UsageError("--constants " + std::string(ConstantsChoiceName(config.options.constantsChoice)) +
+                         ": the classic format names only the constants 1-8 of the interactive program; use --format csv");
+      }
+      if (cli::BeyondInteractiveProgram(config.options)) {
+        throw UsageError(std::string(config.options.boronChoice != kBoronUppstrom ? "--boron lee"
+                                                                                  : "--kf perez-fraga") +
+                         ": the classic header cannot name it; use --format csv");
+      }
+      if (config.uncertainty.wanted) throw UsageError("--uncertainty: the classic format has no u_ columns; use --format csv");
+    }
     config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
     for (const std::string& title : config.titles) {
       if (title.empty()) throw UsageError("--title: an empty line would end the titles in the dialog");
@@ -105,6 +118,8 @@ int Sample(int argc, char** argv) {
       {"sal", {}}, {"tp", {}}, {"tsi", {}}, {"t-in", {}}, {"p-in", {}}, {"t-out", {}}, {"p-out", {}}};
   bool json = false;
   bool sensitivities = false;
+  cli::UncertaintyText uncertainty;
+  cli::UncertaintyRequest wantedU;
   cli::AddEngineOptions(app, engine, false);
   app.add_option("--ta", given["ta"], "TA in umol/kg-SW (default 2300)")->option_text("VALUE");
   app.add_option("--tc", given["tc"], "TC in umol/kg-SW (default 2100)")->option_text("VALUE");
@@ -120,8 +135,11 @@ int Sample(int argc, char** argv) {
   app.add_option("--p-out", conditions["p-out"], "output pressure, dbar (default 0)")->option_text("VALUE");
   app.add_flag("--json", json, "one JSON object; numbers are the stored values written exactly");
   app.add_flag("--sensitivities", sensitivities, "the rows of the sensitivity page too");
+  cli::AddUncertaintyOptions(app, uncertainty);
   app.footer(
       "Without --pair, the pair is that of the two given values named, or TA and TC.\n"
+      "A sample outside a fit's published range is computed, named in the table (the JSON\n"
+      "field range_flags) and warned about on standard error.\n"
       "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error.\n");
 
   SampleOptions options;
@@ -166,6 +184,7 @@ int Sample(int argc, char** argv) {
     number(conditions, "p-in", typed.presIn);
     number(conditions, "t-out", typed.tempOut);
     number(conditions, "p-out", typed.presOut);
+    wantedU = cli::ResolveUncertainty(uncertainty, options);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? kExitOk : kExitUsage;
@@ -192,9 +211,23 @@ int Sample(int argc, char** argv) {
         return kExitRecordWarnings;
       }
     }
+    cli::ReportExtras extras;
+    extras.range = SampleFitsOutOfRange(options, s.conditions);
+    if (wantedU.wanted) {
+      extras.uncertainty = wantedU;
+      extras.budget = PropagateUncertainty(options, s.conditions, cli::GivenValue(options, typed, 1),
+                                           cli::GivenValue(options, typed, 2), wantedU.spec);
+      if (extras.budget.outcome != SampleOutcome::Computed) {
+        std::cerr << "ventiq sample: no solution for the uncertainty propagation\n";
+        return kExitRecordWarnings;
+      }
+    }
     const SampleReport report = ReportSample(options, s);
-    std::cout << (json ? cli::FormatReportJson(options, report, steps)
-                       : cli::FormatReportTable(options, report, steps));
+    if (cli::AnyOutOfRange(extras.range)) {
+      std::cerr << "ventiq sample: warning: " << cli::RangeWarning(options, extras.range) << '\n';
+    }
+    std::cout << (json ? cli::FormatReportJson(options, report, steps, extras)
+                       : cli::FormatReportTable(options, report, steps, extras));
   } catch (const RunError& error) {
     std::cerr << "ventiq sample: " << cli::RunErrorText(error.code()) << '\n';
     return kExitRecordWarnings;

@@ -1,16 +1,23 @@
 #include "cli/engine_options.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
+
+#include "console/format.h"
 
 namespace ventiq::cli {
 namespace {
 
+template <std::size_t N>
+std::map<std::string, std::string> NameMap(const std::array<OptionName, N>& table) {
+  std::map<std::string, std::string> names;
+  for (const OptionName& entry : table) names.emplace(std::string(entry.name), std::to_string(entry.value));
+  return names;
+}
+
 const std::map<std::string, std::string> kPairNames{
     {"ta-tc", "1"}, {"ta-ph", "2"}, {"ta-fco2", "3"}, {"tc-ph", "4"}, {"tc-fco2", "5"}, {"ph-fco2", "6"},
-};
-const std::map<std::string, std::string> kConstantsNames{
-    {"roy", "1"},      {"goyet-poisson", "2"},    {"hansson", "3"}, {"mehrbach", "4"},
-    {"hansson-mehrbach", "5"}, {"geosecs", "6"}, {"peng", "7"},    {"freshwater", "8"},
 };
 const std::map<std::string, std::string> kKso4Names{{"dickson", "1"}, {"khoo", "2"}};
 const std::map<std::string, std::string> kScaleNames{
@@ -23,6 +30,10 @@ PhScale ScaleOf(const std::string& name) {
   return PhScale::Total;
 }
 
+std::int16_t NumberOf(const std::string& text, std::int16_t absent) {
+  return text.empty() ? absent : static_cast<std::int16_t>(std::stoi(text));
+}
+
 }  // namespace
 
 void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
@@ -31,8 +42,11 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
       ->option_text("PAIR");
   app.add_option("--constants", text.constants,
                  "carbonic acid constants: 1-8 or roy, goyet-poisson, hansson, mehrbach,\n"
-                 "hansson-mehrbach, geosecs, peng, freshwater (default roy)")
-      ->transform(CLI::CheckedTransformer(kConstantsNames, CLI::ignore_case))
+                 "hansson-mehrbach, geosecs, peng, freshwater (default roy); beyond the\n"
+                 "interactive program 9-12 or lueker (Lueker et al 2000), millero2010\n"
+                 "(Millero 2010), waters2014 (Waters, Millero and Woosley 2014), sulpis2020\n"
+                 "(Sulpis et al 2020)")
+      ->transform(CLI::CheckedTransformer(NameMap(kConstantsChoiceNames), CLI::ignore_case))
       ->option_text("SET");
   app.add_option("--kso4", text.kso4, "bisulfate constant: dickson (default) or khoo")
       ->transform(CLI::CheckedTransformer(kKso4Names, CLI::ignore_case))
@@ -41,26 +55,60 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
                  "pH scale: total, seawater, free or nbs (default total; nbs for geosecs and peng)")
       ->transform(CLI::CheckedTransformer(kScaleNames, CLI::ignore_case))
       ->option_text("SCALE");
+  app.add_option("--boron", text.boron,
+                 "total boron from salinity: uppstrom (Uppstrom 1974, default) or lee\n"
+                 "(Lee et al 2010); constants 1-5 and 9-12")
+      ->transform(CLI::CheckedTransformer(NameMap(kBoronChoiceNames), CLI::ignore_case))
+      ->option_text("NAME");
+  app.add_option("--kf", text.kf,
+                 "HF dissociation constant: dickson-riley (Dickson and Riley 1979, default)\n"
+                 "or perez-fraga (Perez and Fraga 1987)")
+      ->transform(CLI::CheckedTransformer(NameMap(kKfChoiceNames), CLI::ignore_case))
+      ->option_text("NAME");
   if (pco2Flag) app.add_flag("--pco2", text.pco2, "the gas values are pCO2 (default fCO2)");
 }
 
 SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defaultPair) {
   SampleOptions o;
-  o.inputPair = text.pair.empty() ? defaultPair : static_cast<InputPair>(std::stoi(text.pair));
-  o.constantsChoice = text.constants.empty() ? kRoy : static_cast<ConstantsChoice>(std::stoi(text.constants));
-  o.kso4Choice = text.kso4.empty() ? kKso4Dickson : static_cast<Kso4Choice>(std::stoi(text.kso4));
+  o.inputPair = NumberOf(text.pair, defaultPair);
+  o.constantsChoice = NumberOf(text.constants, kRoy);
+  o.kso4Choice = NumberOf(text.kso4, kKso4Dickson);
+  o.boronChoice = NumberOf(text.boron, kBoronUppstrom);
+  o.kfChoice = NumberOf(text.kf, kKfDicksonRiley);
   o.pco2Given = text.pco2;
   if (o.constantsChoice == kFreshwater) {
     if (!text.scale.empty()) throw UsageError("--scale: the freshwater constants have their own pH scale");
     if (!text.kso4.empty()) throw UsageError("--kso4: the freshwater constants take no bisulfate constant");
+    if (!text.kf.empty()) throw UsageError("--kf: the freshwater constants take no fluoride constant");
     o.phScale = PhScale::Fresh;
     o.kso4Choice = kKso4Dickson;
   } else if (!text.scale.empty()) {
     o.phScale = ScaleOf(text.scale);
-  } else if (o.constantsChoice == kGeosecs || o.constantsChoice == kPeng) {
+  } else if (UsesGeosecsSet(o.constantsChoice)) {
     o.phScale = PhScale::Nbs;
   }
+  if (!text.boron.empty() && !UsesSeawaterSet(o.constantsChoice)) {
+    throw UsageError(o.constantsChoice == kFreshwater
+                         ? "--boron: the freshwater constants take no boron"
+                         : "--boron: the GEOSECS and Peng constants keep their own total boron (Culkin 1965)");
+  }
   return o;
+}
+
+bool BeyondInteractiveProgram(const SampleOptions& o) {
+  return o.constantsChoice > kLastClassicChoice || o.boronChoice != kBoronUppstrom ||
+         o.kfChoice != kKfDicksonRiley;
+}
+
+double NumberOption(const std::string& option, const std::string& text) {
+  std::size_t consumed = 0;
+  const double value = NumberFromText(text, &consumed);
+  std::size_t end = text.find_last_not_of(' ');
+  end = end == std::string::npos ? 0 : end + 1;
+  if (consumed == 0 || consumed < end || !std::isfinite(value)) {
+    throw UsageError(option + ": \"" + text + "\" is not a number");
+  }
+  return value;
 }
 
 std::string RunErrorText(int code) {
@@ -73,6 +121,190 @@ std::string RunErrorText(int code) {
     case kInputPastEndOfFile: return "Input past end of file (error 62)";
     default: return "run error " + std::to_string(code);
   }
+}
+
+std::string Shortest(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// ------------------------------------------------------- validity ranges
+
+std::vector<std::string> RangeFlagKeys(const SampleRangeFlags& flags) {
+  std::vector<std::string> keys;
+  for (const FitRangeFlags flag : kAllRangeFlags) {
+    if ((flags.atInput & flag) != 0) keys.push_back(std::string(FitRangeFlagName(flag)) + "_in");
+    if ((flags.atOutput & flag) != 0) keys.push_back(std::string(FitRangeFlagName(flag)) + "_out");
+  }
+  return keys;
+}
+
+namespace {
+
+std::string LimitsText(std::string_view what, float low, float high, std::string_view unit) {
+  if (std::isinf(low) && std::isinf(high)) return "";
+  std::string text(what);
+  text += ' ';
+  text += low == high ? Shortest(low) : Shortest(low) + " to " + Shortest(high);
+  text += unit;
+  return text;
+}
+
+}  // namespace
+
+std::string RangeWarning(const SampleOptions& o, const SampleRangeFlags& flags) {
+  const EngineOptions engine = EngineOptionsOf(o);
+  std::string text = "outside the published range of ";
+  bool first = true;
+  for (const FitRangeFlags flag : kAllRangeFlags) {
+    const bool in = (flags.atInput & flag) != 0, out = (flags.atOutput & flag) != 0;
+    if (!in && !out) continue;
+    const std::optional<FitValidity> range = FitValidityOf(engine, flag);
+    if (!range) continue;
+    if (!first) text += "; ";
+    first = false;
+    text += range->fit;
+    std::string limits = LimitsText("S", range->sMin, range->sMax, "");
+    const std::string t = LimitsText("t", range->tMin, range->tMax, " deg C");
+    if (!t.empty()) limits += (limits.empty() ? "" : ", ") + t;
+    text += " (" + limits + ") at ";
+    text += in && out ? "input and output" : in ? "input" : "output";
+    text += " conditions";
+  }
+  return text + "; computed all the same";
+}
+
+// ----------------------------------------------------------- uncertainty
+
+void AddUncertaintyOptions(CLI::App& app, UncertaintyText& text) {
+  app.add_flag("--uncertainty", text.wanted,
+               "propagate standard uncertainties (first order, uncorrelated) to the results:\n"
+               "u_ columns (fields)");
+  app.add_flag("--budget", text.budget,
+               "with --uncertainty: each source's part of the variance of each result");
+  const auto add = [&](const char* name, std::optional<std::string>& into, const char* what) {
+    app.add_option(name, into, what)->option_text("U");
+  };
+  add("--u-ta", text.ta, "standard uncertainty of TA, umol/kg-SW");
+  add("--u-tc", text.tc, "standard uncertainty of TC, umol/kg-SW");
+  add("--u-ph", text.ph, "standard uncertainty of the pH");
+  add("--u-fco2", text.fco2, "standard uncertainty of fCO2, uatm");
+  add("--u-pco2", text.pco2, "standard uncertainty of pCO2, uatm");
+  add("--u-sal", text.sal, "standard uncertainty of the salinity");
+  add("--u-t", text.t, "standard uncertainty of the input temperature, deg C");
+  add("--u-tp", text.tp, "standard uncertainty of total phosphate, umol/kg-SW");
+  add("--u-tsi", text.tsi, "standard uncertainty of total silicate, umol/kg-SW");
+  app.add_option("--u-constants", text.constants,
+                 "uncertainties of pK0, pK1, pK2, pKB, pKW, pKspA, pKspC and total boron:\n"
+                 "default (Orr et al 2018) or none")
+      ->check(CLI::IsMember({"default", "none"}))
+      ->option_text("SET");
+}
+
+namespace {
+
+constexpr double kMicro = 1000000.0;  // umol/kg-SW to mol/kg-SW
+
+// Whether the pair gives the measured quantity.
+bool PairGives(InputPair pair, std::string_view quantity) {
+  switch (pair) {
+    case kPairTaTc: return quantity == "ta" || quantity == "tc";
+    case kPairTaPh: return quantity == "ta" || quantity == "ph";
+    case kPairTaFco2: return quantity == "ta" || quantity == "gas";
+    case kPairTcPh: return quantity == "tc" || quantity == "ph";
+    case kPairTcFco2: return quantity == "tc" || quantity == "gas";
+    case kPairPhFco2: return quantity == "ph" || quantity == "gas";
+    default: return false;
+  }
+}
+
+}  // namespace
+
+UncertaintyRequest ResolveUncertainty(const UncertaintyText& text, const SampleOptions& o) {
+  struct Given {
+    const char* option;
+    const std::optional<std::string>* value;
+    double* into;
+  };
+  MeasurementUncertainties m;
+  const std::array<Given, 9> given{{{"--u-ta", &text.ta, &m.ta},
+                                    {"--u-tc", &text.tc, &m.tc},
+                                    {"--u-ph", &text.ph, &m.ph},
+                                    {"--u-fco2", &text.fco2, &m.gas},
+                                    {"--u-pco2", &text.pco2, &m.gas},
+                                    {"--u-sal", &text.sal, &m.sal},
+                                    {"--u-t", &text.t, &m.temp},
+                                    {"--u-tp", &text.tp, &m.tp},
+                                    {"--u-tsi", &text.tsi, &m.tsi}}};
+  UncertaintyRequest request;
+  if (!text.wanted) {
+    if (text.budget) throw UsageError("--budget needs --uncertainty");
+    for (const Given& g : given) {
+      if (g.value->has_value()) throw UsageError(std::string(g.option) + " needs --uncertainty");
+    }
+    if (!text.constants.empty()) throw UsageError("--u-constants needs --uncertainty");
+    return request;
+  }
+  request.wanted = true;
+  request.budget = text.budget;
+  if (text.fco2 && text.pco2) throw UsageError("--u-fco2 and --u-pco2: give the one of the gas value");
+  if (text.fco2 && o.pco2Given) throw UsageError("--u-fco2: the gas value is pCO2; give --u-pco2");
+  if (text.pco2 && !o.pco2Given) throw UsageError("--u-pco2: the gas value is fCO2; give --u-fco2");
+  for (const Given& g : given) {
+    if (!g.value->has_value()) continue;
+    const double u = NumberOption(g.option, **g.value);
+    if (u < 0) throw UsageError(std::string(g.option) + ": an uncertainty is not negative");
+    *g.into = u;
+  }
+  const auto check = [&](const std::optional<std::string>& value, const char* option, std::string_view quantity) {
+    if (value && !PairGives(o.inputPair, quantity)) {
+      throw UsageError(std::string(option) + ": not a given value of the pair");
+    }
+  };
+  check(text.ta, "--u-ta", "ta");
+  check(text.tc, "--u-tc", "tc");
+  check(text.ph, "--u-ph", "ph");
+  check(text.fco2, "--u-fco2", "gas");
+  check(text.pco2, "--u-pco2", "gas");
+  m.tp /= kMicro;
+  m.tsi /= kMicro;
+  request.spec.inputs = InputUncertaintiesFor(o.inputPair, m);
+  if (text.constants == "none") request.spec.constants = kNoConstantUncertainties;
+  const std::array<double, kSourceCount> u = SourceUncertainties(request.spec);
+  for (std::size_t i = 0; i < kSourceCount; ++i) {
+    if (u[i] != 0) request.sources.push_back(static_cast<UncertaintySource>(i));
+  }
+  return request;
+}
+
+OutputDisplay DisplayOf(SampleOutput output) {
+  switch (output) {
+    case kOutPh:
+    case kOutPhOut:
+    case kOutRevelle:
+    case kOutRevelleOut:
+    case kOutOmegaCa:
+    case kOutOmegaCaOut:
+    case kOutOmegaAr:
+    case kOutOmegaArOut: return {1.0, ""};
+    case kOutFco2:
+    case kOutFco2Out:
+    case kOutPco2:
+    case kOutPco2Out: return {kMicro, "uatm"};
+    case kOutXco2:
+    case kOutXco2Out: return {kMicro, "ppm"};
+    default: return {kMicro, "umol/kg-SW"};
+  }
+}
+
+float DisplayedU(const UncertaintyBudget& b, SampleOutput output) {
+  return static_cast<float>(b.u[output] * DisplayOf(output).factor);
+}
+
+float DisplayedPart(const UncertaintyBudget& b, SampleOutput output, UncertaintySource source) {
+  const double factor = DisplayOf(output).factor;
+  return static_cast<float>(b.variance[output][source] * factor * factor);
 }
 
 }  // namespace ventiq::cli

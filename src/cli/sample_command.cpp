@@ -12,13 +12,6 @@ constexpr double kMicro = 1000000.0;  // umol/kg-SW to mol/kg-SW, uatm to atm
 // A typed value in display units, stored as the prompts store it.
 float Stored(double typed, double factor) { return static_cast<float>(typed / factor); }
 
-// The shortest text that reads back as the same single.
-std::string Shortest(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 std::string_view ScaleLabel(PhScale scale) {
   switch (scale) {
     case PhScale::Total: return "total";
@@ -85,7 +78,67 @@ std::array<std::string, 4> RowColumnNames(const SampleOptions& o) {
 
 std::string ValueText(float value) { return std::isnan(value) ? std::string("-") : Shortest(value); }
 
+struct Propagated {
+  std::string_view name;
+  SampleOutput in, out;
+};
+constexpr std::array<Propagated, 15> kPropagated{{
+    {"ta", kOutTa, kOutTa},
+    {"tc", kOutTc, kOutTc},
+    {"ph", kOutPh, kOutPhOut},
+    {"fco2", kOutFco2, kOutFco2Out},
+    {"pco2", kOutPco2, kOutPco2Out},
+    {"xco2", kOutXco2, kOutXco2Out},
+    {"hco3", kOutHco3, kOutHco3Out},
+    {"co3", kOutCo3, kOutCo3Out},
+    {"alk_borate", kOutBAlk, kOutBAlkOut},
+    {"alk_hydroxide", kOutOh, kOutOhOut},
+    {"alk_phosphate", kOutPAlk, kOutPAlkOut},
+    {"alk_silicate", kOutSiAlk, kOutSiAlkOut},
+    {"revelle", kOutRevelle, kOutRevelleOut},
+    {"omega_calcite", kOutOmegaCa, kOutOmegaCaOut},
+    {"omega_aragonite", kOutOmegaAr, kOutOmegaArOut},
+}};
+
+// The uncertainty of a quantity at one of the conditions (0 input, 1 output);
+// NaN where the report shows no value or the propagation gave none.
+float UncertaintyAt(const ReportExtras& extras, const ReportQuantity& q, float value, int at) {
+  const auto outputs = PropagatedAs(q);
+  if (!outputs || std::isnan(value)) return std::nanf("");
+  return DisplayedU(extras.budget, (*outputs)[static_cast<std::size_t>(at)]);
+}
+
+float PartAt(const ReportExtras& extras, const ReportQuantity& q, float value, int at, UncertaintySource source) {
+  const auto outputs = PropagatedAs(q);
+  if (!outputs || std::isnan(value)) return std::nanf("");
+  return DisplayedPart(extras.budget, (*outputs)[static_cast<std::size_t>(at)], source);
+}
+
+std::string JsonNumber(float value) { return std::isnan(value) ? std::string("null") : Shortest(value); }
+
 }  // namespace
+
+std::optional<std::array<SampleOutput, 2>> PropagatedAs(const ReportQuantity& q) {
+  for (const Propagated& p : kPropagated) {
+    if (p.name == q.name) return std::array<SampleOutput, 2>{p.in, p.out};
+  }
+  return std::nullopt;
+}
+
+float GivenValue(const SampleOptions& o, const TypedSample& typed, int which) {
+  const auto v = [](double x) { return static_cast<float>(x); };
+  const std::array<float, 2> given = [&]() -> std::array<float, 2> {
+    switch (o.inputPair) {
+      case kPairTaPh: return {v(typed.ta), v(typed.ph)};
+      case kPairTaFco2: return {v(typed.ta), v(typed.gas)};
+      case kPairTcPh: return {v(typed.tc), v(typed.ph)};
+      case kPairTcFco2: return {v(typed.tc), v(typed.gas)};
+      case kPairPhFco2: return {v(typed.ph), v(typed.gas)};
+      default: return {v(typed.ta), v(typed.tc)};
+    }
+  }();
+  return given[which == 1 ? 0 : 1];
+}
 
 bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, SampleState& s) {
   const RunDirectly step;
@@ -129,17 +182,59 @@ bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, Sample
 }
 
 std::string FormatReportTable(const SampleOptions& o, const SampleReport& report,
-                              const SensitivityReport& sensitivities) {
+                              const SensitivityReport& sensitivities, const ReportExtras& extras) {
   std::string out;
   char line[160];
-  std::snprintf(line, sizeof line, "%-16s %-11s %15s %15s\n", "quantity", "unit", "input", "output");
+  const bool withU = extras.uncertainty.wanted;
+  std::snprintf(line, sizeof line, "%-16s %-11s %15s %15s", "quantity", "unit", "input", "output");
   out += line;
+  if (withU) {
+    std::snprintf(line, sizeof line, " %15s %15s", "u input", "u output");
+    out += line;
+  }
+  out += '\n';
   for (const ReportQuantity& q : kReportQuantities) {
     const float in = report.in.*q.member, outValue = report.out.*q.member;
-    std::snprintf(line, sizeof line, "%-16.*s %-11.*s %15s %15s\n", static_cast<int>(q.name.size()), q.name.data(),
+    std::snprintf(line, sizeof line, "%-16.*s %-11.*s %15s %15s", static_cast<int>(q.name.size()), q.name.data(),
                   static_cast<int>(q.unit.size()), q.unit.data(), std::isnan(in) ? "-" : Shortest(in).c_str(),
                   std::isnan(outValue) ? "-" : Shortest(outValue).c_str());
     out += line;
+    if (withU) {
+      std::snprintf(line, sizeof line, " %15s %15s", ValueText(UncertaintyAt(extras, q, in, 0)).c_str(),
+                    ValueText(UncertaintyAt(extras, q, outValue, 1)).c_str());
+      out += line;
+    }
+    out += '\n';
+  }
+  if (AnyOutOfRange(extras.range)) {
+    out += "range_flags     ";
+    for (const std::string& key : RangeFlagKeys(extras.range)) out += " " + key;
+    out += '\n';
+  }
+  if (withU && extras.uncertainty.budget) {
+    out += "\nbudget: the part of the variance of each quantity from each source, in its unit squared\n";
+    std::snprintf(line, sizeof line, "%-20s", "quantity");
+    out += line;
+    for (const UncertaintySource source : extras.uncertainty.sources) {
+      const std::string_view name = SourceName(o, source);
+      std::snprintf(line, sizeof line, " %13.*s", static_cast<int>(name.size()), name.data());
+      out += line;
+    }
+    out += '\n';
+    for (int at = 0; at < 2; ++at) {
+      for (const ReportQuantity& q : kReportQuantities) {
+        if (!PropagatedAs(q)) continue;
+        const float value = at == 0 ? report.in.*q.member : report.out.*q.member;
+        const std::string name = std::string(q.name) + (at == 0 ? "_in" : "_out");
+        std::snprintf(line, sizeof line, "%-20s", name.c_str());
+        out += line;
+        for (const UncertaintySource source : extras.uncertainty.sources) {
+          std::snprintf(line, sizeof line, " %13s", ValueText(PartAt(extras, q, value, at, source)).c_str());
+          out += line;
+        }
+        out += '\n';
+      }
+    }
   }
   if (!sensitivities.wanted) return out;
   const std::array<std::string, 4> names = RowColumnNames(o);
@@ -158,9 +253,10 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
 }
 
 std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
-                             const SensitivityReport& sensitivities) {
+                             const SensitivityReport& sensitivities, const ReportExtras& extras) {
   std::string out = "{\"pair\": " + std::to_string(o.inputPair) + ", \"constants\": " +
                     std::to_string(o.constantsChoice) + ", \"kso4\": " + std::to_string(o.kso4Choice) +
+                    ", \"boron\": " + std::to_string(o.boronChoice) + ", \"kf\": " + std::to_string(o.kfChoice) +
                     ", \"scale\": \"" + std::string(ScaleLabel(o.phScale)) + "\", \"gas\": \"" +
                     (o.pco2Given ? "pCO2" : "fCO2") + "\"";
   for (const auto& [suffix, conditions] : {std::pair{"_in", &report.in}, std::pair{"_out", &report.out}}) {
@@ -173,6 +269,46 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
       out += std::isnan(value) ? std::string("null") : Shortest(value);
     }
   }
+  const std::array<std::pair<const char*, const ConditionReport*>, 2> conditions{
+      {{"_in", &report.in}, {"_out", &report.out}}};
+  if (extras.uncertainty.wanted) {
+    for (int at = 0; at < 2; ++at) {
+      for (const ReportQuantity& q : kReportQuantities) {
+        if (!PropagatedAs(q)) continue;
+        const float value = conditions[static_cast<std::size_t>(at)].second->*q.member;
+        out += ", \"u_" + std::string(q.name) + conditions[static_cast<std::size_t>(at)].first +
+               "\": " + JsonNumber(UncertaintyAt(extras, q, value, at));
+      }
+    }
+  }
+  if (extras.uncertainty.wanted && extras.uncertainty.budget) {
+    out += ", \"budget\": {";
+    bool firstRow = true;
+    for (int at = 0; at < 2; ++at) {
+      for (const ReportQuantity& q : kReportQuantities) {
+        if (!PropagatedAs(q)) continue;
+        const float value = conditions[static_cast<std::size_t>(at)].second->*q.member;
+        out += firstRow ? "\"" : ", \"";
+        firstRow = false;
+        out += std::string(q.name) + conditions[static_cast<std::size_t>(at)].first + "\": {";
+        bool first = true;
+        for (const UncertaintySource source : extras.uncertainty.sources) {
+          out += first ? "\"" : ", \"";
+          first = false;
+          out += std::string(SourceName(o, source)) + "\": " + JsonNumber(PartAt(extras, q, value, at, source));
+        }
+        out += "}";
+      }
+    }
+    out += "}";
+  }
+  out += ", \"range_flags\": [";
+  bool firstKey = true;
+  for (const std::string& key : RangeFlagKeys(extras.range)) {
+    out += (firstKey ? "\"" : ", \"") + key + "\"";
+    firstKey = false;
+  }
+  out += "]";
   if (sensitivities.wanted) {
     const std::array<std::string, 4> names = RowColumnNames(o);
     out += ", \"sensitivities\": [";

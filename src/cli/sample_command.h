@@ -2,13 +2,16 @@
 // result pages at input and at output conditions, as a table or as JSON.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
-
 #include <vector>
 
 #include "sample/report.h"
+#include "cli/engine_options.h"
 #include "sample/sample.h"
 #include "sample/sensitivity.h"
+#include "sample/uncertainty.h"
 
 namespace ventiq::cli {
 
@@ -36,9 +39,30 @@ struct SensitivityReport {
   SensitivityBase base{};
   std::vector<SensitivityRow> rows;
 };
+// The given value 1 or 2 of the pair as ComputeSample reads it (umol/kg-SW,
+// pH, uatm), for the uncertainty propagation.
+float GivenValue(const SampleOptions& o, const TypedSample& typed, int which);
+
+// What the report shows beyond the result pages: the fits the sample lies
+// outside of (a "range_flags" line in the table when there are any, always a
+// "range_flags" list in JSON), and with --uncertainty the standard
+// uncertainty of each propagated quantity (the "u input" and "u output"
+// columns; the fields u_<quantity>_in and u_<quantity>_out) in the units of
+// the quantity, and with --budget each source's part of its variance in
+// those units squared (a table of parts; a "budget" object of objects).
+struct ReportExtras {
+  SampleRangeFlags range;
+  UncertaintyRequest uncertainty;
+  UncertaintyBudget budget;
+};
+
+// The output of the propagation that a report quantity is, at input and at
+// output conditions; nullopt for a quantity not propagated.
+std::optional<std::array<SampleOutput, 2>> PropagatedAs(const ReportQuantity& q);
+
 std::string FormatReportTable(const SampleOptions& o, const SampleReport& report,
-                              const SensitivityReport& sensitivities = {});
+                              const SensitivityReport& sensitivities = {}, const ReportExtras& extras = {});
 std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
-                             const SensitivityReport& sensitivities = {});
+                             const SensitivityReport& sensitivities = {}, const ReportExtras& extras = {});
 
 }  // namespace ventiq::cli

@@ -88,7 +88,8 @@ grep -q 'record 2345 ("zero, S"): Illegal function call (error 5)' many.err1 ||
   fail "no warning naming record 2345 and its ID: $(head -3 many.err1)"
 grep -q 'record 12001 ("cut"): the input ended inside the record' many.err1 ||
   fail "no warning for the cut record: $(tail -2 many.err1)"
-[[ $(grep -c . many.err1) == 2 ]] || fail "warnings: $(cat many.err1)"
+# The two failures; the other warnings name records outside a fit's range.
+[[ $(grep -vc 'outside the published range' many.err1) == 2 ]] || fail "warnings: $(grep -v 'outside the published' many.err1)"
 [[ $(wc -l < many.1) == 12004 ]] || fail "classic lines: $(wc -l < many.1), expected 3 + 12001"
 grep -q $'^"zero, S", 0, 0, 0, 20, 0, 5, 0, 2300, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9\r$' many.1 ||
   fail "the failing record's line: $(grep zero many.1)"
@@ -103,13 +104,13 @@ grep -q 'zero' strict.out && fail "--strict wrote the failing record"
 # --- csv ------------------------------------------------------------------
 cp "$golden/missing.inp" "$golden/ids.inp" .
 "$ventiq" batch --format csv missing.inp > missing.csv
-head -1 missing.csv | grep -qx 'ID1,Sal,TP (umol/kg-SW),TSi (umol/kg-SW),Tinp (deg C),Pinp (dbar),Tout (deg C),Pout (dbar),TA (umol/kg-SW),TC (umol/kg-SW),pHinp,fCO2inp (uatm),pHout,fCO2out (uatm),OmegaCainp,OmegaArinp,OmegaCaout,OmegaArout,HCO3inp (umol/kg-SW),CO3inp (umol/kg-SW),HCO3out (umol/kg-SW),CO3out (umol/kg-SW),MVFlag' ||
+head -1 missing.csv | grep -qx 'ID1,Sal,TP (umol/kg-SW),TSi (umol/kg-SW),Tinp (deg C),Pinp (dbar),Tout (deg C),Pout (dbar),TA (umol/kg-SW),TC (umol/kg-SW),pHinp,fCO2inp (uatm),pHout,fCO2out (uatm),OmegaCainp,OmegaArinp,OmegaCaout,OmegaArout,HCO3inp (umol/kg-SW),CO3inp (umol/kg-SW),HCO3out (umol/kg-SW),CO3out (umol/kg-SW),MVFlag,range_flags' ||
   fail "csv header: $(head -1 missing.csv)"
-sed -n 2p missing.csv | grep -qx 'sal,,1,10,25,100,5,0,2300,2100,7.8259,720.7,8.1516,297.3,3.66,2.42,3.41,2.15,1925.2,154.3,1941.6,142.9,-9' ||
+sed -n 2p missing.csv | grep -qx 'sal,,1,10,25,100,5,0,2300,2100,7.8259,720.7,8.1516,297.3,3.66,2.42,3.41,2.15,1925.2,154.3,1941.6,142.9,-9,' ||
   fail "csv missing salinity: $(sed -n 2p missing.csv)"
-sed -n 10p missing.csv | grep -qx 'ta,35,1,10,25,100,5,0,,2100,,,,,,,,,,,,,-9' || fail "csv missing TA: $(sed -n 10p missing.csv)"
+sed -n 10p missing.csv | grep -qx 'ta,35,1,10,25,100,5,0,,2100,,,,,,,,,,,,,-9,' || fail "csv missing TA: $(sed -n 10p missing.csv)"
 grep -q $'\r' missing.csv && fail "csv has CR without --crlf"
-"$ventiq" batch --format csv --crlf missing.inp | head -1 | grep -q $'MVFlag\r$' || fail "--crlf"
+"$ventiq" batch --format csv --crlf missing.inp | head -1 | grep -q $'MVFlag,range_flags\r$' || fail "--crlf"
 "$ventiq" batch --format csv --id-fields 2 ids.inp | sed -n 2p | grep -q '^St 1,"a, b",35,' || fail "csv quoted ID"
 # Every row has the same number of columns (the comma inside a quoted ID is not one).
 if command -v python3 > /dev/null; then
@@ -147,9 +148,11 @@ done
 cp "$golden/pair1.inp" .
 "$ventiq" batch --title 'a, "b"' pair1.inp --title c | sed -n '3,4p' | tr -d '\r' | paste -sd '|' |
   grep -qx 'a, "b"|c' || fail "--title lines"
-"$ventiq" batch --help | grep -q -- '--header-lines' || fail "batch --help"
-"$ventiq" sample --help | grep -q -- '--t-out' || fail "sample --help"
-"$ventiq" --help | grep -q 'ventiq batch' || fail "ventiq --help names the commands"
+# Each text is taken whole before it is searched: grep -q ends the pipe at
+# its match, and the program still writing the rest would fail the pipeline.
+[[ $("$ventiq" batch --help) == *--header-lines* ]] || fail "batch --help"
+[[ $("$ventiq" sample --help) == *--t-out* ]] || fail "sample --help"
+[[ $("$ventiq" --help) == *"ventiq batch"* ]] || fail "ventiq --help names the commands"
 "$ventiq" batch -q missing.inp 2> err.txt > /dev/null
 [[ -s err.txt ]] && fail "a clean run wrote to standard error: $(cat err.txt)"
 
@@ -201,6 +204,174 @@ fi
 ((($?) == 1)) || fail "sample without solution: expected status 1"
 "$ventiq" sample --ta 2300 > /dev/null 2>&1
 ((($?) == 2)) || fail "sample with one given value: expected status 2"
+
+# --- the constants beyond the eight, boron, KF ---------------------------------
+# The defaults named explicitly write the very bytes of the golden.
+cp "$golden/pair1.inp" .
+"$ventiq" batch --boron uppstrom --kf dickson-riley pair1.inp 2> /dev/null | mask | cmp -s - "$golden/pair1.golden" ||
+  fail "--boron uppstrom --kf dickson-riley differs from the default"
+"$ventiq" sample --json > default.json 2> /dev/null
+"$ventiq" sample --boron uppstrom --kf dickson-riley --json > named.json 2> /dev/null
+cmp -s default.json named.json || fail "sample: the defaults named give other output"
+# Each new set computes, by name and by number.
+for set in lueker millero2010 waters2014 sulpis2020 9 10 11 12; do
+  "$ventiq" sample --constants "$set" --t-in 25 --t-out 10 > "set.$set" 2> /dev/null || fail "sample --constants $set: $?"
+  "$ventiq" batch --format csv --constants "$set" -q pair1.inp > "set.$set.csv" 2> /dev/null || fail "batch --constants $set: $?"
+done
+cmp -s set.lueker set.9 && cmp -s set.sulpis2020 set.12 && cmp -s set.waters2014.csv set.11.csv || fail "a name and its number differ"
+cmp -s set.lueker set.millero2010 && fail "lueker and millero2010 give the same sample"
+# Lueker et al (2000), S 35, 25 deg C, total scale: pK1 5.8472, pK2 8.9660.
+grep -q '^pk1  *5\.847[12]' set.lueker || fail "lueker pK1: $(grep '^pk1' set.lueker)"
+grep -q '^pk2  *8\.96[56]' set.lueker || fail "lueker pK2: $(grep '^pk2' set.lueker)"
+# Lee et al (2010) have 4 % more boron than Uppstrom (1974): with TA and TC
+# given, more of TA is borate and the pH is lower. Perez and Fraga (1987)
+# change KF, which the free scale sees.
+if command -v python3 > /dev/null; then
+  "$ventiq" sample --json > uppstrom.json 2> /dev/null
+  "$ventiq" sample --boron lee --json > lee.json 2> /dev/null
+  "$ventiq" sample --kf perez-fraga --scale free --json > pf.json 2> /dev/null
+  "$ventiq" sample --scale free --json > dr.json 2> /dev/null
+  python3 - uppstrom.json lee.json dr.json pf.json <<'PY' || fail "--boron lee / --kf perez-fraga"
+import json, sys
+u, l, dr, pf = (json.load(open(f)) for f in sys.argv[1:])
+assert l["boron"] == 2 and pf["kf"] == 2 and u["boron"] == 1 and u["kf"] == 1
+assert l["alk_borate_in"] > u["alk_borate_in"] and l["ph_in"] < u["ph_in"], (l["alk_borate_in"], u["alk_borate_in"])
+assert pf["ph_in"] != dr["ph_in"]
+PY
+fi
+
+# --- usage errors of the new options ----------------------------------------
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  "$ventiq" batch $args pair1.inp > /dev/null 2> err.txt
+  status=$?
+  ((status == 2)) || fail "batch $args: exit status $status, expected 2"
+  grep -q -- "$message" err.txt || fail "batch $args: $(cat err.txt)"
+done <<'CASES'
+--constants lueker|--constants lueker: the classic format names only the constants 1-8
+--constants 12|--constants sulpis2020: the classic format
+--boron lee|--boron lee: the classic header cannot name it
+--kf perez-fraga|--kf perez-fraga: the classic header cannot name it
+--uncertainty --u-ta 2|--uncertainty: the classic format has no u_ columns
+--format csv --constants lueker2000|--constants: Check lueker2000
+--format csv --boron culkin|--boron: Check culkin
+--format csv --kf dickson|--kf: Check dickson
+--format csv --budget|--budget needs --uncertainty
+--format csv --u-tc 2|--u-tc needs --uncertainty
+--format csv --uncertainty --u-ph 0.01|--u-ph: not a given value
+--format csv --uncertainty --u-ta -2|--u-ta: an uncertainty is not negative
+--format csv --uncertainty --u-constants orr|--u-constants: orr not in
+--format csv --constants peng --boron lee|--boron: the GEOSECS and Peng constants
+CASES
+"$ventiq" sample --budget > /dev/null 2> err.txt
+((($?) == 2)) && grep -q 'budget needs --uncertainty' err.txt || fail "sample --budget without --uncertainty: $(cat err.txt)"
+"$ventiq" sample --constants lueker2000 > /dev/null 2>&1
+((($?) == 2)) || fail "sample with an unknown constants name: expected status 2"
+
+# --- a sample outside a fit's published range --------------------------------
+# Sulpis et al (2020) fitted K1 and K2 over S 30.73 to 37.57; Mucci (1983)
+# measured the solubility products from 5 deg C up. Computed, flagged, warned
+# once per record, exit status 0.
+printf 'h\nfine, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\nlow S, 20, 0, 0, 20, 0, 5, 0, 2000, 1900\ncold, 35, 0, 0, 20, 0, 1, 0, 2300, 2100\n' > range.inp
+"$ventiq" batch --format csv --constants sulpis2020 range.inp > range.csv 2> range.err
+status=$?
+((status == 0)) || fail "range: exit status $status, expected 0"
+[[ $(cut -d, -f24 range.csv | paste -sd '|') == 'range_flags||K1K2_in K1K2_out|Ksp_out' ]] ||
+  fail "range_flags column: $(cut -d, -f24 range.csv | paste -sd '|')"
+[[ $(cut -d, -f11 range.csv | sed -n 3p) =~ ^[78]\.[0-9]{4}$ ]] || fail "the record outside the range has no pH: $(sed -n 3p range.csv)"
+[[ $(grep -c . range.err) == 2 ]] || fail "range warnings: $(cat range.err)"
+grep -q '^ventiq batch: warning: record 2 ("low S"): outside the published range of K1 K2 Sulpis et al (2020) (S 30.73 to 37.57, t -1.67 to 31.8 deg C) at input and output conditions' range.err ||
+  fail "range warning of record 2: $(cat range.err)"
+grep -q 'record 3 ("cold"): .*Mucci (1983).* at output conditions' range.err || fail "range warning of record 3: $(cat range.err)"
+"$ventiq" batch --format csv --constants sulpis2020 --no-range-warnings range.inp 2> range.err | cmp -s - range.csv ||
+  fail "--no-range-warnings changed the output"
+[[ -s range.err ]] && fail "--no-range-warnings: $(cat range.err)"
+"$ventiq" batch -q range.inp 2>&1 > /dev/null | grep -q 'record 3 ("cold")' || fail "classic: no range warning"
+"$ventiq" sample --constants sulpis2020 --sal 20 > low.txt 2> low.err
+grep -q '^range_flags  *K1K2_in K1K2_out$' low.txt || fail "sample table range line: $(tail -2 low.txt)"
+grep -q 'Sulpis et al (2020)' low.err || fail "sample range warning: $(cat low.err)"
+"$ventiq" sample --constants sulpis2020 --sal 20 --json 2> /dev/null | grep -q '"range_flags": \["K1K2_in", "K1K2_out"\]' ||
+  fail "sample JSON range_flags"
+
+# --- uncertainty -----------------------------------------------------------------
+# The same u_ and budget columns for any number of threads, the many.inp
+# records crossing a dozen blocks; records without results have empty u_ fields.
+ufor() { "$ventiq" batch --constants lueker --format csv --uncertainty --u-ta 2 --u-tc 2 --u-sal 0.005 --budget --no-range-warnings "$@" many.inp; }
+ufor -j 1 > u.1 2> u.err1
+for n in 3 8; do
+  ufor -j "$n" > "u.$n" 2> "u.err$n"
+  cmp -s u.1 "u.$n" || fail "--uncertainty -j $n differs from -j 1"
+  cmp -s u.err1 "u.err$n" || fail "--uncertainty -j $n: warnings differ"
+done
+[[ $(head -1 u.1 | tr , '\n' | grep -c '^budget_') == $((12 * 11)) ]] || fail "budget columns: 12 results x (ta, tc, sal, 8 constants)"
+head -1 u.1 | grep -q ',range_flags,u_ph,u_fco2 (uatm),u_ph_out,' || fail "u_ column names: $(head -1 u.1 | cut -c 1-400)"
+head -1 u.1 | grep -q ',budget_ph_ta,budget_ph_tc,budget_ph_sal,budget_ph_pK0,' || fail "budget column names"
+head -1 u.1 | grep -q ',budget_hco3_TB ((umol/kg-SW)^2),' || fail "budget unit"
+if command -v python3 > /dev/null; then
+  python3 - u.1 <<'PY' || fail "u_ and budget columns"
+import csv, math, sys
+rows = list(csv.reader(open(sys.argv[1], newline="")))
+col = {n.split(" (")[0]: i for i, n in enumerate(rows[0])}
+assert len({len(r) for r in rows}) == 1
+sources = ("ta", "tc", "sal", "pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "TB")
+checked = 0
+for r in rows[1:]:
+    if r[col["u_ph"]] == "":
+        assert r[col["pHinp"]] == "", r[:3]  # only a record without results has none
+        continue
+    for out in ("ph", "fco2", "hco3_out", "omega_ar"):
+        u = float(r[col["u_" + out]])
+        parts = [float(r[col["budget_%s_%s" % (out, s)]]) for s in sources]
+        assert math.isclose(sum(parts), u * u, rel_tol=1e-4), (out, sum(parts), u * u)
+    # pH from TA and TC known to 2 umol/kg-SW, with the constants of Orr et
+    # al (2018): some 0.005 to 0.03.
+    assert 0.003 < float(r[col["u_ph"]]) < 0.04, r[col["u_ph"]]
+    checked += 1
+assert checked > 11000, checked
+PY
+fi
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --uncertainty --u-ta 2 --u-tc 2 --budget --json > u.json ||
+  fail "sample --uncertainty: $?"
+if command -v python3 > /dev/null; then
+  python3 - u.json <<'PY' || fail "sample --uncertainty values"
+import json, math, sys
+r = json.load(open(sys.argv[1]))
+# A given TA or TC carries its own uncertainty (dTA/dTA = 1).
+assert abs(r["u_ta_in"] - 2) < 1e-4 and abs(r["u_tc_out"] - 2) < 1e-4, (r["u_ta_in"], r["u_tc_out"])
+for name, parts in r["budget"].items():
+    u = r["u_" + name]
+    if u is not None:
+        assert math.isclose(sum(parts.values()), u * u, rel_tol=1e-4, abs_tol=1e-12), (name, sum(parts.values()), u * u)
+assert list(r["budget"]["ph_in"]) == ["ta", "tc", "pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "TB"]
+PY
+fi
+"$ventiq" sample --uncertainty --u-ta 2 --u-tc 2 | head -1 | grep -q 'u input *u output$' || fail "sample table u columns"
+"$ventiq" sample --uncertainty --u-constants none | grep -q '^ph  .* 0  *0$' || fail "sample: no uncertainty gives u 0"
+help=$("$ventiq" batch --help)
+[[ $help == *--u-constants*--no-range-warnings* || $help == *--no-range-warnings*--u-constants* ]] || fail "batch --help: the new options"
+help=$("$ventiq" sample --help)
+[[ $help == *sulpis2020*--budget* ]] || fail "sample --help: sulpis2020, --budget"
+
+# --- the bash completion of the new options and names ---------------------------
+# shellcheck source=/dev/null
+if source "$src/completion/ventiq.bash" 2> /dev/null; then
+  while IFS='|' read -r line expected; do
+    read -ra COMP_WORDS <<< "$line"
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _ventiq 2> /dev/null
+    [[ "${COMPREPLY[*]}" == "$expected" ]] || fail "completion of '$line': '${COMPREPLY[*]}', expected '$expected'"
+  done <<'CASES'
+ventiq batch --constants su|sulpis2020
+ventiq sample --constants l|lueker
+ventiq batch --boron l|lee
+ventiq sample --kf p|perez-fraga
+ventiq batch --u-constants n|none
+ventiq batch --u-co|--u-constants
+ventiq sample --bu|--budget
+ventiq batch --no-r|--no-range-warnings
+CASES
+fi
 
 if ((failures > 0)); then
   echo "$failures failure(s)"

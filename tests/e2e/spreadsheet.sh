@@ -116,6 +116,7 @@ awk -F'\t' -v expected="$expected" -v labels="$labels" '
 
 # The command's csv of the same file: the row of column names, then one row
 # per sample with the ID in the first column as text, the flag in the 23rd,
+# the fits out of range in the 24th,
 # and every other value, where there is one, a number (a missing value is an
 # empty cell).
 "$ventiq" batch --pair 5 --format csv -o "$tmp/command.csv" "$tmp/samples.inp" ||
@@ -130,11 +131,16 @@ awk -F'\t' -v ids='Station 1, cast 2|North Sea 4|Gas, too much|Fram Strait|Deep,
   END {
     n = split(ids, id, "|")
     if (last != n) bad(last " rows after the names, expected " n)
-    if (value[0, 0] != "ID1" || value[0, 22] != "MVFlag") bad("column names: " value[0, 0] " ... " value[0, 22])
-    for (r = 0; r <= last; r++) if (width[r] != 23) bad("row " r + 1 " has " width[r] " columns")
+    if (value[0, 0] != "ID1" || value[0, 22] != "MVFlag" || value[0, 23] != "range_flags")
+      bad("column names: " value[0, 0] " ... " value[0, 22] " " value[0, 23])
+    # The 24th column, range_flags, is text where a sample lies outside a
+    # fit'"'"'s published range and empty (no cell) elsewhere.
+    if (width[0] != 24) bad("the names take " width[0] " columns")
+    for (r = 1; r <= last; r++) if (width[r] != 23 && width[r] != 24) bad("row " r + 1 " has " width[r] " columns")
     for (r = 1; r <= n; r++) {
       if (type[r, 0] != 60 || value[r, 0] != id[r]) bad("row " r + 1 " ID: " value[r, 0])
       for (c = 1; c < 23; c++) if ((r, c) in type && type[r, c] != 40) bad("row " r + 1 " column " c + 1 ": " value[r, c])
+      if ((r, 23) in type && type[r, 23] != 60) bad("row " r + 1 " range_flags: " value[r, 23])
     }
     exit failed
   }' "$tmp/command.tsv" || fail "the command's csv does not hold one sample per row, one value per column"
