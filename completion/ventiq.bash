@@ -9,7 +9,7 @@ _ventiq() {
     cword=$COMP_CWORD
   }
   local common="--pair --constants --kso4 --scale --boron --kf --uncertainty --budget --u-ta --u-tc --u-ph --u-fco2 --u-pco2 --u-sal --u-t --u-tp --u-tsi --u-constants --help"
-  local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet --no-range-warnings"
+  local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet --range-warnings --no-range-warnings"
   local sample="$common --ta --tc --ph --fco2 --pco2 --sal --tp --tsi --t-in --p-in --t-out --p-out --json --sensitivities"
 
   case $prev in

@@ -369,6 +369,8 @@ struct Block {
   std::size_t used = 0;
   std::string text;
   std::vector<std::string> warnings;
+  long long outOfRange = 0;     // records outside a fit's published range
+  std::string firstOutOfRange;  // the first of them, described, with its warning
   bool failed = false;    // a record warned
   bool stopped = false;   // --strict: text holds the records before the one that failed
   bool readFailed = false;
@@ -437,6 +439,8 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
   block.text.clear();
   block.warnings.clear();
   block.failed = block.stopped = false;
+  block.outOfRange = 0;
+  block.firstOutOfRange.clear();
   RangeWarnings rangeWarnings(c.options);
   std::string line;
   for (std::size_t i = 0; i < block.used; ++i) {
@@ -444,8 +448,13 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
     line.clear();
     const RecordResult result = FormatRecord(c, block.records[i], s, line);
     const auto described = [&] { return Describe(block.firstRecord + static_cast<long long>(i), block.records[i]); };
-    if (c.rangeWarnings && AnyOutOfRange(result.range)) {
-      block.warnings.push_back(described() + ": " + rangeWarnings.For(result.range));
+    if (c.rangeWarnings != RangeWarningMode::None && AnyOutOfRange(result.range)) {
+      ++block.outOfRange;
+      if (c.rangeWarnings == RangeWarningMode::EachRecord) {
+        block.warnings.push_back(described() + ": " + rangeWarnings.For(result.range));
+      } else if (block.firstOutOfRange.empty()) {
+        block.firstOutOfRange = described() + ": " + rangeWarnings.For(result.range);
+      }
     }
     if (result.failed) {
       block.failed = true;
@@ -495,6 +504,8 @@ class ProgressLine {
 
 struct RunTotals {
   long long records = 0;
+  long long outOfRange = 0;
+  std::string firstOutOfRange;
   bool warned = false;
   bool stopped = false;
   bool readFailed = false;
@@ -515,6 +526,8 @@ bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
     std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   totals.records += static_cast<long long>(block.used);
+  totals.outOfRange += block.outOfRange;
+  if (totals.firstOutOfRange.empty()) totals.firstOutOfRange = block.firstOutOfRange;
   if (block.failed) totals.warned = true;
   if (block.readFailed) {
     totals.readFailed = true;
@@ -858,6 +871,12 @@ int RunBatch(const BatchConfig& c) {
     progress.Finish();
     Fail("cannot write " + outputShown, failure.error);
     return kExitOutput;
+  }
+  if (c.rangeWarnings == RangeWarningMode::Summary && totals.outOfRange > 0) {
+    std::cerr << "ventiq batch: warning: " << totals.outOfRange << " of " << totals.records
+              << " records lie outside the published range of a fit (computed all the same; the csv column "
+                 "range_flags names the fits, --range-warnings warns of each record); the first, "
+              << totals.firstOutOfRange << '\n';
   }
   if (totals.readFailed) {
     std::cerr << "ventiq batch: cannot read " << inputShown << " (error " << totals.readError << ") after "

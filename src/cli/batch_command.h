@@ -15,6 +15,8 @@ namespace ventiq::cli {
 
 enum class OutputFormat { Classic, Csv };
 
+enum class RangeWarningMode { Summary, EachRecord, None };
+
 struct BatchConfig {
   SampleOptions options;
   UncertaintyRequest uncertainty;  // csv only
@@ -27,7 +29,10 @@ struct BatchConfig {
   bool crlf = false;  // csv: CR LF line ends
   bool strict = false;
   bool quiet = false;
-  bool rangeWarnings = true;  // warn of a record outside a fit's published range
+  // Records outside a fit's published range: one line at the end that counts
+  // them (cold deep water lies outside Mucci's 5 deg C in most files), a
+  // warning for each, or nothing.
+  RangeWarningMode rangeWarnings = RangeWarningMode::Summary;
   unsigned jobs = 1;
   std::string input = "-";  // "-": standard input
   std::string output;       // empty: standard output

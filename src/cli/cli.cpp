@@ -68,8 +68,12 @@ int Batch(int argc, char** argv) {
       ->option_text("N");
   app.add_flag("-q,--quiet", config.quiet, "no progress line");
   bool noRangeWarnings = false;
-  app.add_flag("--no-range-warnings", noRangeWarnings,
-               "no warning for a sample outside a fit's published range (csv still names the fits)");
+  bool eachRangeWarning = false;
+  auto* none = app.add_flag("--no-range-warnings", noRangeWarnings,
+                            "no warning for records outside a fit's published range (csv still names the fits)");
+  app.add_flag("--range-warnings", eachRangeWarning,
+               "a warning for each record outside a fit's published range (default: one line that counts them)")
+      ->excludes(none);
   cli::AddUncertaintyOptions(app, uncertainty);
   app.footer(std::string(kBatchFooter));
   try {
@@ -78,7 +82,9 @@ int Batch(int argc, char** argv) {
     config.mvd = static_cast<float>(NumberOption("--missing", missing));
     if (!std::isfinite(config.mvd)) throw UsageError("--missing: beyond the single-precision range");
     config.flag = !noFlag;
-    config.rangeWarnings = !noRangeWarnings;
+    config.rangeWarnings = noRangeWarnings    ? cli::RangeWarningMode::None
+                           : eachRangeWarning ? cli::RangeWarningMode::EachRecord
+                                              : cli::RangeWarningMode::Summary;
     config.format = format == "csv" ? cli::OutputFormat::Csv : cli::OutputFormat::Classic;
     config.uncertainty = cli::ResolveUncertainty(uncertainty, config.options);
     if (config.format == cli::OutputFormat::Classic) {

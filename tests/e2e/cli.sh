@@ -88,8 +88,9 @@ grep -q 'record 2345 ("zero, S"): Illegal function call (error 5)' many.err1 ||
   fail "no warning naming record 2345 and its ID: $(head -3 many.err1)"
 grep -q 'record 12001 ("cut"): the input ended inside the record' many.err1 ||
   fail "no warning for the cut record: $(tail -2 many.err1)"
-# The two failures; the other warnings name records outside a fit's range.
+# The two failures, and one line that counts the records outside a fit's range.
 [[ $(grep -vc 'outside the published range' many.err1) == 2 ]] || fail "warnings: $(grep -v 'outside the published' many.err1)"
+[[ $(grep -c 'outside the published range' many.err1) -le 1 ]] || fail "range warnings not counted in one line"
 [[ $(wc -l < many.1) == 12004 ]] || fail "classic lines: $(wc -l < many.1), expected 3 + 12001"
 grep -q $'^"zero, S", 0, 0, 0, 20, 0, 5, 0, 2300, 2100,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9\r$' many.1 ||
   fail "the failing record's line: $(grep zero many.1)"
@@ -270,12 +271,17 @@ CASES
 
 # --- a sample outside a fit's published range --------------------------------
 # Sulpis et al (2020) fitted K1 and K2 over S 30.73 to 37.57; Mucci (1983)
-# measured the solubility products from 5 deg C up. Computed, flagged, warned
-# once per record, exit status 0.
+# measured the solubility products from 5 deg C up. Computed, flagged, counted
+# in one warning line (--range-warnings: one per record), exit status 0.
 printf 'h\nfine, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\nlow S, 20, 0, 0, 20, 0, 5, 0, 2000, 1900\ncold, 35, 0, 0, 20, 0, 1, 0, 2300, 2100\n' > range.inp
-"$ventiq" batch --format csv --constants sulpis2020 range.inp > range.csv 2> range.err
+"$ventiq" batch --format csv --constants sulpis2020 range.inp > range.csv 2> range.sum
 status=$?
 ((status == 0)) || fail "range: exit status $status, expected 0"
+[[ $(grep -c . range.sum) == 1 ]] || fail "range summary: $(cat range.sum)"
+grep -q '^ventiq batch: warning: 2 of 3 records lie outside the published range of a fit .*; the first, record 2 ("low S"): ' range.sum ||
+  fail "range summary: $(cat range.sum)"
+"$ventiq" batch --format csv --constants sulpis2020 --range-warnings range.inp 2> range.err | cmp -s - range.csv ||
+  fail "--range-warnings changed the output"
 [[ $(cut -d, -f24 range.csv | paste -sd '|') == 'range_flags||K1K2_in K1K2_out|Ksp_out' ]] ||
   fail "range_flags column: $(cut -d, -f24 range.csv | paste -sd '|')"
 [[ $(cut -d, -f11 range.csv | sed -n 3p) =~ ^[78]\.[0-9]{4}$ ]] || fail "the record outside the range has no pH: $(sed -n 3p range.csv)"
