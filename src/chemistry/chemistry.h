@@ -192,6 +192,12 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
 // The same with the options form of ComputeConstants.
 PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
                          ConstantSet& constants, TotalSet& totals, float t, float pressureDbar);
+// The solve of SolveFromTaTc on tables (and gas factors) that ComputeConstants
+// has just computed at the same conditions with the same options: the same
+// results, state and faults as SolveFromTaTc, without computing them again.
+PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
+                                      float TC, const ConstantSet& constants,
+                                      const TotalSet& totals);
 
 struct Speciation {
   float HCO3 = 0, CO3 = 0, BAlk = 0, OH = 0, PAlk = 0, SiAlk = 0, Hfree = 0, HSO4 = 0, HF = 0;

@@ -34,6 +34,12 @@ PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, flo
 
 }  // namespace
 
+PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
+                                      float TC, const ConstantSet& constants,
+                                      const TotalSet& totals) {
+  return SolveWithConstants(choice, gas, TA, TC, constants, totals);
+}
+
 PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
                          float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
                          float pressureDbar) {

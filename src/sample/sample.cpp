@@ -139,6 +139,15 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     s.workPco2 = out.pCO2;
     return;
   }
+  if (constants == PairConstants::JustComputed) {
+    const GasFactors gas{s.k0, s.fH, s.fugacityFactor, s.dryAirFraction};
+    const PhFco2Pco2 out = SolveFromTaTcWithConstants(o.constantsChoice, gas, s.input.ta, s.input.tc,
+                                                      s.constants, s.totals);
+    s.workPh = out.pH;
+    s.workFco2 = out.fCO2;
+    s.workPco2 = out.pCO2;
+    return;
+  }
   LowerTaForSolver(o, s);
   s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
   RaiseTaAfterSolver(o, s);
@@ -209,7 +218,8 @@ SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& cond
   SetInputConditions(s);
   ComputeConstantsNow(o, s);
   TakeGivenValues(o, s, given1, given2);
-  if (!SolveGivenPair(o, s, step)) return SampleOutcome::NoSolution;
+  // The constants at input conditions were computed just above.
+  if (!SolveGivenPair(o, s, step, PairConstants::JustComputed)) return SampleOutcome::NoSolution;
   DeriveAtInput(o, s, step);
   s.inputTables = {s.constants, s.totals, s.fH, true};
   SolveAtOutput(o, s, step);
