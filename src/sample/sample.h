@@ -85,6 +85,9 @@ struct SampleState {
     float fH = 0;
     bool kept = false;
   } inputTables;
+  // The last H = 10^-pH the units formed, with its pH (chemistry.h): the
+  // fCO2, speciation and saturation units of one pH form it once.
+  HydrogenMemo hydrogen;
 };
 
 // ------------------------------------------------------------------ the units
