@@ -159,8 +159,18 @@ struct EngineOptions {
 GasFactors ComputeConstants(const EngineOptions& options, float S, float t, float pressureDbar,
                             ConstantSet& constants, TotalSet& totals);
 
+// H = 10^-pH as the functions that take a pH store it, kept with the pH it
+// was formed from: the overloads that take a memo take H from it when their
+// pH is that very single (the same stored H bit for bit), and otherwise form
+// H as usual and keep it. Only an H that was formed without a fault is kept.
+struct HydrogenMemo {
+  float pH = 0, H = 0;
+  bool kept = false;
+};
+
 // Input-pair solvers. pH is on the scale of the ConstantSet in use.
 float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2);
+float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2, HydrogenMemo& memo);
 float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals);
 float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
                         const TotalSet& totals);
@@ -192,12 +202,21 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
 // The same with the options form of ComputeConstants.
 PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
                          ConstantSet& constants, TotalSet& totals, float t, float pressureDbar);
+// The solve of SolveFromTaTc on tables (and gas factors) that ComputeConstants
+// has just computed at the same conditions with the same options: the same
+// results, state and faults as SolveFromTaTc, without computing them again.
+// With a memo, fCO2 forms its H through it.
+PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
+                                      float TC, const ConstantSet& constants,
+                                      const TotalSet& totals, HydrogenMemo* memo = nullptr);
 
 struct Speciation {
   float HCO3 = 0, CO3 = 0, BAlk = 0, OH = 0, PAlk = 0, SiAlk = 0, Hfree = 0, HSO4 = 0, HF = 0;
 };
 Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
                              const TotalSet& totals);
+Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
+                             const TotalSet& totals, HydrogenMemo& memo);
 
 struct Saturation {
   float omegaCa = 0, omegaAr = 0;
@@ -208,6 +227,9 @@ Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pre
 // not used here: K1 and K2 come in as arguments).
 Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
                              float pressureDbar, float TC, float pH, float K1, float K2);
+Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                             float pressureDbar, float TC, float pH, float K1, float K2,
+                             HydrogenMemo& memo);
 
 // Changes TC (and for choice 7 TA) during the call and restores them.
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,

@@ -18,7 +18,8 @@ namespace {
 
 // The solve of SolveFromTaTc once the constants are computed.
 PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA, float TC,
-                              const ConstantSet& constants, const TotalSet& totals) {
+                              const ConstantSet& constants, const TotalSet& totals,
+                              HydrogenMemo* memo = nullptr) {
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
@@ -27,12 +28,19 @@ PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, flo
   PhFco2Pco2 r;
   r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
   if (choice == kPeng) TA = RaiseTaByTp(TA, totals);
-  r.fCO2 = SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
+  r.fCO2 = memo != nullptr ? SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2, *memo)
+                           : SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
   r.pCO2 = Single(Single(r.fCO2) / Single(gas.fugacityFactor)).value();
   return r;
 }
 
 }  // namespace
+
+PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
+                                      float TC, const ConstantSet& constants,
+                                      const TotalSet& totals, HydrogenMemo* memo) {
+  return SolveWithConstants(choice, gas, TA, TC, constants, totals, memo);
+}
 
 PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
                          float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
@@ -48,17 +56,40 @@ PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, floa
   return SolveWithConstants(options.choice, gas, TA, TC, constants, totals);
 }
 
-Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
-                             const TotalSet& totals) {
+namespace {
+
+// The bodies of ComputeSpeciation and ComputeSaturation; formH(pH) stores
+// H = 10^-pH, at the point of the sequence where each forms it.
+template <class FormH>
+Speciation SpeciationAt(float pH, float TC, const ConstantSet& constants, const TotalSet& totals,
+                        FormH formH) {
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single tc = TC;
-  const Single H = HydrogenFromPh(pH);
+  const Single H = formH(pH);
   const Single HCO3 = ((tc / ((k.K1 * H + H * H) + k.K1 * k.K2)) * k.K1) * H;
   const Single CO3 = ((tc / ((k.K1 * H + H * H) + k.K1 * k.K2)) * k.K1) * k.K2;
   const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
   return {HCO3.value(),    CO3.value(),     a.BAlk.value(), a.OH.value(), a.PAlk.value(),
           a.SiAlk.value(), a.Hfree.value(), a.HSO4.value(), a.HF.value()};
+}
+
+template <class FormH>
+Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                        float pressureDbar, float TC, float pH, float K1, float K2, FormH formH);
+
+Single PlainH(Single pH) { return HydrogenFromPh(pH); }
+
+}  // namespace
+
+Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
+                             const TotalSet& totals) {
+  return SpeciationAt(pH, TC, constants, totals, PlainH);
+}
+
+Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
+                             const TotalSet& totals, HydrogenMemo& memo) {
+  return SpeciationAt(pH, TC, constants, totals, [&memo](Single p) { return HydrogenFromPh(p, memo); });
 }
 
 // Omega = [Ca] [CO3] / Ksp for calcite and aragonite.
@@ -74,6 +105,21 @@ Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pre
 
 Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
                              float pressureDbar, float TC, float pH, float K1, float K2) {
+  return SaturationAt(choice, shifts, S, t, pressureDbar, TC, pH, K1, K2, PlainH);
+}
+
+Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                             float pressureDbar, float TC, float pH, float K1, float K2,
+                             HydrogenMemo& memo) {
+  return SaturationAt(choice, shifts, S, t, pressureDbar, TC, pH, K1, K2,
+                      [&memo](Single p) { return HydrogenFromPh(p, memo); });
+}
+
+namespace {
+
+template <class FormH>
+Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                        float pressureDbar, float TC, float pH, float K1, float K2, FormH formH) {
   const Single s = S, tc = TC, k1 = K1, k2 = K2;
   const Common c = CommonQuantities(S, t, pressureDbar);
 
@@ -115,13 +161,15 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
   if (shifts.pKspC != 0) KCa = KCa * Pow10(Wide(-shifts.pKspC));
   if (shifts.pKspA != 0) KAr = KAr * Pow10(Wide(-shifts.pKspA));
 
-  const Single H = HydrogenFromPh(pH);
+  const Single H = formH(pH);
   const Single CO3 = ((tc / ((k1 * H + H * H) + k2 * k1)) * k1) * k2;
   Saturation r;
   r.omegaCa = Single((CO3 * Ca) / KCa).value();
   r.omegaAr = Single((CO3 * Ca) / KAr).value();
   return r;
 }
+
+}  // namespace
 
 // Revelle factor (dfCO2/dTC) / (fCO2/TC) at constant TA, by a central
 // difference of 1 umol/kg-SW in TC. The caller's TC (and for Peng et al its

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "chemistry/chemistry.h"
@@ -116,6 +117,16 @@ inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, cons
 
 // H = 10^(-pH), stored.
 inline Single HydrogenFromPh(Single pH) { return Pow10(-Wide(pH)); }
+
+// The same through a memo (chemistry.h): the kept H when pH is the single it
+// was formed from.
+inline Single HydrogenFromPh(Single pH, HydrogenMemo& memo) {
+  const float p = pH.value();
+  if (memo.kept && std::bit_cast<std::uint32_t>(memo.pH) == std::bit_cast<std::uint32_t>(p)) return memo.H;
+  const Single H = HydrogenFromPh(pH);
+  memo = {p, H.value(), true};
+  return H;
+}
 
 // The pH of two TA-TC pairs over the same tables, as two SolvePhFromTaTc calls
 // give it bit for bit, with the two Newton iterations run side by side so

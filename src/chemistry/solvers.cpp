@@ -128,11 +128,22 @@ std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
 
 using namespace chem;
 
-float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2) {
+namespace {
+
+float Fco2FromTcH(float TC, Single H, float K0, float K1, float K2) {
   const Single tc = TC, k0 = K0, k1 = K1, k2 = K2;
-  const Single H = HydrogenFromPh(pH);
   const Single fCO2 = ((tc / (((H * H + k1 * H) + k2 * k1) * k0)) * H) * H;
   return fCO2.value();
+}
+
+}  // namespace
+
+float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2) {
+  return Fco2FromTcH(TC, HydrogenFromPh(pH), K0, K1, K2);
+}
+
+float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2, HydrogenMemo& memo) {
+  return Fco2FromTcH(TC, HydrogenFromPh(pH, memo), K0, K1, K2);
 }
 
 float SolveTcFromPhFco2(float pH, float fCO2, float K0, float K1, float K2) {

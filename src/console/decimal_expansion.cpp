@@ -93,6 +93,31 @@ constexpr std::uint64_t kPowersOfTen[] = {
     10000000000000000000ULL,
 };
 
+// Writes the `count` decimal digits of value (below 10^count, leading zeros
+// included) to at: the characters std::to_chars gives for a value of exactly
+// that many digits, without its general-purpose length search.
+void WriteDigits(char* at, std::uint64_t value, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = count;
+  for (; i >= 2; i -= 2) {
+    const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    at[i - 1] = kPairs[pair + 1];
+    at[i - 2] = kPairs[pair];
+  }
+  if (i == 1) at[0] = static_cast<char>('0' + value);
+}
+
+// The number of decimal digits of a value from 1 to 10^19 - 1.
+int DigitCount(std::uint64_t value) {
+  int count = 1;
+  while (count < 19 && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
 // magnitude (a non-negative finite single widened to double) times 10^power, for
 // power from -19 to 12; false when the result does not fit.
 bool ScaleExactly(double magnitude, int power, ScaledInteger& result) {
@@ -141,8 +166,8 @@ FixedDigits RoundToPlaces(double magnitude, int places) {
   ScaledInteger scaled;
   if (magnitude < 16777216.0 && places <= 6 && ScaleExactly(magnitude, places, scaled)) {
     if (scaled.rounded == 0) return f;
-    const auto written = std::to_chars(f.digits, f.digits + sizeof f.digits, scaled.rounded);
-    f.count = static_cast<int>(written.ptr - f.digits);
+    f.count = DigitCount(scaled.rounded);  // below 2^24 * 10^6 + 1: at most 14 digits
+    WriteDigits(f.digits, scaled.rounded, f.count);
     f.low = -places;
     return f;
   }
@@ -233,7 +258,7 @@ bool SevenDigitsExactly(double magnitude, Significand& s) {
         digits = kPowersOfTen[6];
         ++exponent;
       }
-      std::to_chars(s.digits, s.digits + 7, digits);
+      WriteDigits(s.digits, digits, 7);
       s.count = 7;
       s.exponent = exponent;
       return true;
@@ -294,23 +319,36 @@ void AppendFreeDigits(std::string& out, float value) {
   const Significand s = SevenDigits(std::fabs(static_cast<double>(value)));
   const int lastPlace = s.exponent - s.count + 1;
   if (lastPlace >= -7 && s.exponent <= 6) {
+    // At most 7 integer digits, or a point, 6 zeros and 7 digits: composed
+    // here and appended at once.
+    char text[24];
+    char* p = text;
+    const auto copy = [&p](const char* from, int count) {
+      std::memcpy(p, from, static_cast<std::size_t>(count));
+      p += count;
+    };
+    const auto zeros = [&p](int count) {
+      std::memset(p, '0', static_cast<std::size_t>(count));
+      p += count;
+    };
     if (s.exponent >= 0) {
       // Integer digits, padded with zeros, then the decimals if any.
       const int integerDigits = s.exponent + 1;
       if (s.count <= integerDigits) {
-        AppendDigits(out, s.digits, s.count);
-        out.append(static_cast<std::size_t>(integerDigits - s.count), '0');
+        copy(s.digits, s.count);
+        zeros(integerDigits - s.count);
       } else {
-        AppendDigits(out, s.digits, integerDigits);
-        out += '.';
-        AppendDigits(out, s.digits + integerDigits, s.count - integerDigits);
+        copy(s.digits, integerDigits);
+        *p++ = '.';
+        copy(s.digits + integerDigits, s.count - integerDigits);
       }
     } else {
       // Below 1: no 0 before the point.
-      out += '.';
-      out.append(static_cast<std::size_t>(-s.exponent - 1), '0');
-      AppendDigits(out, s.digits, s.count);
+      *p++ = '.';
+      zeros(-s.exponent - 1);
+      copy(s.digits, s.count);
     }
+    out.append(text, static_cast<std::size_t>(p - text));
     return;
   }
   out += s.digits[0];

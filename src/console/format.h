@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace ventiq {
 
@@ -21,6 +22,35 @@ using PictureItem = std::variant<float, std::int16_t, std::string_view>;
 // Appends the picture output of the items to out (no line end).
 void FormatUsing(std::string& out, std::string_view picture, std::span<const PictureItem> items);
 std::string FormatUsing(std::string_view picture, std::initializer_list<PictureItem> items);
+
+// One field of a picture, as the picture formatter recognises it.
+struct PictureField {
+  enum class Kind { Numeric, FixedText, WholeText };
+  Kind kind = Kind::Numeric;
+  std::size_t begin = 0, end = 0;  // picture[begin, end) is the field
+  int integerPositions = 0;        // numeric: "#" before the point
+  int decimalPlaces = 0;           // numeric: "#" after the point
+  bool hasPoint = false;           // numeric
+  int width = 0;                   // fixed text: n + 2
+};
+
+// A picture taken apart once, for the lines that use the same picture for
+// every record: Format appends exactly what FormatUsing appends for the same
+// text and items, without finding the fields again.
+class ParsedPicture {
+ public:
+  explicit ParsedPicture(std::string_view picture);
+  void Format(std::string& out, std::span<const PictureItem> items) const;
+
+ private:
+  struct Piece {
+    std::size_t literalBegin = 0;  // picture[literalBegin, field.begin) comes before the field
+    PictureField field;
+  };
+  std::string picture_;
+  std::vector<Piece> pieces_;
+  std::size_t trailingBegin_ = 0;  // the literal after the last field
+};
 
 // Free format: a blank (value not negative) or "-", up to 7 significant digits,
 // and one trailing blank. 17 gives " 17 ", -3.5 gives "-3.5 ", 0.25 gives " .25 ".

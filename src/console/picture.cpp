@@ -19,23 +19,15 @@ using decimal::RoundHalfAway;
 using decimal::RoundToPlaces;
 using decimal::Significand;
 
-enum class FieldKind { Numeric, FixedText, WholeText };
-
-struct Field {
-  FieldKind kind;
-  std::size_t begin = 0, end = 0;  // picture[begin, end) is the field
-  int integerPositions = 0;        // numeric: "#" before the point
-  int decimalPlaces = 0;           // numeric: "#" after the point
-  bool hasPoint = false;           // numeric
-  int width = 0;                   // fixed text: n + 2
-};
+using Field = PictureField;
+using FieldKind = PictureField::Kind;
 
 // Recognises a field starting at picture[at], if there is one.
 bool FieldAt(std::string_view picture, std::size_t at, Field& field) {
   const std::size_t size = picture.size();
   const char c = picture[at];
   if (c == '#' || (c == '.' && at + 1 < size && picture[at + 1] == '#')) {
-    field = Field{FieldKind::Numeric, at, at};
+    field = Field{FieldKind::Numeric, at, at, 0, 0, false, 0};
     std::size_t p = at;
     while (p < size && picture[p] == '#') ++p;
     field.integerPositions = static_cast<int>(p - at);
@@ -49,14 +41,14 @@ bool FieldAt(std::string_view picture, std::size_t at, Field& field) {
     return true;
   }
   if (c == '&') {
-    field = Field{FieldKind::WholeText, at, at + 1};
+    field = Field{FieldKind::WholeText, at, at + 1, 0, 0, false, 0};
     return true;
   }
   if (c == '\\') {
     std::size_t p = at + 1;
     while (p < size && picture[p] == ' ') ++p;
     if (p < size && picture[p] == '\\') {
-      field = Field{FieldKind::FixedText, at, p + 1};
+      field = Field{FieldKind::FixedText, at, p + 1, 0, 0, false, 0};
       field.width = static_cast<int>(p + 1 - at);
       return true;
     }
@@ -212,6 +204,39 @@ void FormatUsing(std::string& out, std::string_view picture, std::span<const Pic
     if (next >= items.size()) return;
     AppendItem(out, items[next++], field);
     at = field.end;
+  }
+}
+
+// The pieces are found by the same scan FormatUsing makes: from the start,
+// each field and the literal before it, up to the literal after the last.
+ParsedPicture::ParsedPicture(std::string_view picture) : picture_(picture) {
+  std::size_t at = 0;
+  Field field{};
+  for (;;) {
+    std::string literal;
+    if (!CopyLiteral(literal, picture_, at, field)) break;
+    pieces_.push_back({at, field});
+    at = field.end;
+  }
+  trailingBegin_ = at;
+}
+
+void ParsedPicture::Format(std::string& out, std::span<const PictureItem> items) const {
+  const std::string_view picture(picture_);
+  if (pieces_.empty()) {  // no field: the text once
+    out.append(picture);
+    return;
+  }
+  std::size_t next = 0;
+  for (;;) {
+    for (const Piece& piece : pieces_) {
+      out.append(picture.substr(piece.literalBegin, piece.field.begin - piece.literalBegin));
+      if (next >= items.size()) return;
+      AppendItem(out, items[next++], piece.field);
+    }
+    // The end of the picture: it starts again for the items left.
+    out.append(picture.substr(trailingBegin_));
+    if (next >= items.size()) return;
   }
 }
 

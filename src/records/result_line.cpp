@@ -63,10 +63,26 @@ std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
 }
 
 template <std::size_t N>
-void AppendPicture(std::string& out, std::string_view picture, const std::array<float, N>& values) {
+void AppendPicture(std::string& out, const ParsedPicture& picture, const std::array<float, N>& values) {
   std::array<PictureItem, N> items;
   for (std::size_t i = 0; i < N; ++i) items[i] = values[i];
-  FormatUsing(out, picture, std::span<const PictureItem>(items));
+  picture.Format(out, std::span<const PictureItem>(items));
+}
+
+// The pictures of the result line, taken apart once.
+const ParsedPicture& ParsedPairPicture(InputPair pair) {
+  static const std::array<ParsedPicture, 7> parsed = [] {
+    return std::array<ParsedPicture, 7>{ParsedPicture(kPairPictures[0]), ParsedPicture(kPairPictures[1]),
+                                        ParsedPicture(kPairPictures[2]), ParsedPicture(kPairPictures[3]),
+                                        ParsedPicture(kPairPictures[4]), ParsedPicture(kPairPictures[5]),
+                                        ParsedPicture(kPairPictures[6])};
+  }();
+  return parsed[static_cast<std::size_t>(pair)];
+}
+
+const ParsedPicture& ParsedTailPicture() {
+  static const ParsedPicture parsed(kTailPicture);
+  return parsed;
 }
 
 }  // namespace
@@ -148,11 +164,11 @@ std::array<float, 10> TailValues(const SampleOptions& options, const SampleState
 
 void AppendPairValues(std::string& out, const SampleOptions& options, const CarbonState& atInput) {
   if (PairPicture(options.inputPair).empty()) return;
-  AppendPicture(out, PairPicture(options.inputPair), PairValues(options, atInput));
+  AppendPicture(out, ParsedPairPicture(options.inputPair), PairValues(options, atInput));
 }
 
 void AppendResultTail(std::string& out, const SampleOptions& options, const SampleState& s) {
-  AppendPicture(out, kTailPicture, TailValues(options, s));
+  AppendPicture(out, ParsedTailPicture(), TailValues(options, s));
 }
 
 void AppendFiller(std::string& out, float value, int count) {

@@ -124,7 +124,7 @@ void SolveTcFromPhFco2Unit(SampleState& s) {
 }
 
 void SolveFco2FromTcPhUnit(SampleState& s) {
-  s.workFco2 = SolveFco2FromTcPh(s.input.tc, s.workPh, s.k0, s.k1, s.k2);
+  s.workFco2 = SolveFco2FromTcPh(s.input.tc, s.workPh, s.k0, s.k1, s.k2, s.hydrogen);
 }
 
 void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants constants) {
@@ -134,6 +134,15 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     const PhFco2Pco2 out = SolveFromTaTc(EngineOptionsOf(o), s.input.ta, s.input.tc,
                                          s.conditions.sal, s.constants, s.totals, s.tempNow,
                                          s.presNow);
+    s.workPh = out.pH;
+    s.workFco2 = out.fCO2;
+    s.workPco2 = out.pCO2;
+    return;
+  }
+  if (constants == PairConstants::JustComputed) {
+    const GasFactors gas{s.k0, s.fH, s.fugacityFactor, s.dryAirFraction};
+    const PhFco2Pco2 out = SolveFromTaTcWithConstants(o.constantsChoice, gas, s.input.ta, s.input.tc,
+                                                      s.constants, s.totals, &s.hydrogen);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -153,7 +162,7 @@ void KeepInputValues(SampleState& s) {
 }
 
 void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
-  const Speciation species = ComputeSpeciation(s.workPh, s.input.tc, s.constants, s.totals);
+  const Speciation species = ComputeSpeciation(s.workPh, s.input.tc, s.constants, s.totals, s.hydrogen);
   derived.hco3 = species.HCO3;
   derived.co3 = species.CO3;
   derived.bAlk = species.BAlk;
@@ -177,7 +186,7 @@ void ReloadK1K2(SampleState& s) {
 
 void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
   const Saturation omega = ComputeSaturation(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow,
-                                             s.presNow, s.input.tc, s.workPh, s.k1, s.k2);
+                                             s.presNow, s.input.tc, s.workPh, s.k1, s.k2, s.hydrogen);
   derived.omegaCa = omega.omegaCa;
   derived.omegaAr = omega.omegaAr;
 }
@@ -209,7 +218,8 @@ SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& cond
   SetInputConditions(s);
   ComputeConstantsNow(o, s);
   TakeGivenValues(o, s, given1, given2);
-  if (!SolveGivenPair(o, s, step)) return SampleOutcome::NoSolution;
+  // The constants at input conditions were computed just above.
+  if (!SolveGivenPair(o, s, step, PairConstants::JustComputed)) return SampleOutcome::NoSolution;
   DeriveAtInput(o, s, step);
   s.inputTables = {s.constants, s.totals, s.fH, true};
   SolveAtOutput(o, s, step);

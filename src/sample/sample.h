@@ -85,6 +85,9 @@ struct SampleState {
     float fH = 0;
     bool kept = false;
   } inputTables;
+  // The last H = 10^-pH the units formed, with its pH (chemistry.h): the
+  // fCO2, speciation and saturation units of one pH form it once.
+  HydrogenMemo hydrogen;
 };
 
 // ------------------------------------------------------------------ the units
@@ -119,8 +122,12 @@ void SolveFco2FromTcPhUnit(SampleState& s);
 // Pair 1 in one unit. With the constants recomputed (the road of a sample),
 // SolveFromTaTc at tempNow and presNow; with the constants as they stand (the
 // sensitivity page, which scales K0, K1 or K2), lower TA, solve pH from TA
-// and TC, raise TA, then fCO2 and pCO2 from TC and pH.
-enum class PairConstants { Recompute, AsTheyStand };
+// and TC, raise TA, then fCO2 and pCO2 from TC and pH. JustComputed: the
+// tables and gas factors in s are those ComputeConstantsNow has just
+// computed at tempNow and presNow, so the recomputation would give them
+// again bit for bit; the solve of SolveFromTaTc runs on them directly, with
+// the same results, state and faults as Recompute.
+enum class PairConstants { Recompute, AsTheyStand, JustComputed };
 void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants constants);
 
 // Pair 5 without solution: K0 fCO2 / TC of 1 or more.

@@ -26,8 +26,22 @@ std::string Using(const PictureCase& c) {
   return out;
 }
 
+// The same text through a picture parsed once and used twice.
+std::string UsingParsed(const PictureCase& c) {
+  const ParsedPicture parsed(c.picture);
+  std::string first = "[";
+  parsed.Format(first, c.items);
+  std::string out;
+  parsed.Format(out, c.items);
+  return first == "[" + out ? out : "differs between two uses: " + first;
+}
+
+// Every case holds for FormatUsing and for the parsed picture alike.
 void ExpectAll(const std::vector<PictureCase>& cases) {
-  for (const auto& c : cases) EXPECT_EQ(Using(c), c.expected) << "picture \"" << c.picture << "\"";
+  for (const auto& c : cases) {
+    EXPECT_EQ(Using(c), c.expected) << "picture \"" << c.picture << "\"";
+    EXPECT_EQ(UsingParsed(c), c.expected) << "parsed picture \"" << c.picture << "\"";
+  }
 }
 
 TEST(FormatUsing, ScreenPictures) {
