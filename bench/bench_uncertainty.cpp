@@ -47,11 +47,11 @@ void BM_PropagateUncertainty(benchmark::State& state) {
   const auto pair = static_cast<InputPair>(state.range(0));
   const SampleOptions o = OptionsFor(pair);
   const SampleConditions c = Conditions();
-  UncertaintySpec spec;
-  spec.inputs = {2, 2, 0.01, 0.05, 0.1e-6, 1e-6};
-  if (pair == kPairPhFco2) spec.inputs.given1 = 0.01;
+  UncertaintySettings settings;
+  settings.inputs = {2, 2, 0.01, 0.05, 0.1e-6, 1e-6};
+  if (pair == kPairPhFco2) settings.inputs.given1 = 0.01;
   for (auto _ : state) {
-    const UncertaintyBudget b = PropagateUncertainty(o, c, Given1(pair), Given2(pair), spec);
+    const UncertaintyBudget b = PropagateUncertainty(o, c, Given1(pair), Given2(pair), settings);
     benchmark::DoNotOptimize(b);
   }
 }

@@ -771,7 +771,7 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     if (c.uncertainty.wanted && computation.outcome == Outcome::Computed) {
       try {
         budget = PropagateUncertainty(c.options, computation.conditions, computation.given1, computation.given2,
-                                      c.uncertainty.spec);
+                                      c.uncertainty.settings);
         if (budget->outcome != SampleOutcome::Computed) budget.reset();
       } catch (const RunError& error) {
         result.failed = true;

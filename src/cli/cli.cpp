@@ -222,7 +222,7 @@ int Sample(int argc, char** argv) {
     if (wantedU.wanted) {
       extras.uncertainty = wantedU;
       extras.budget = PropagateUncertainty(options, s.conditions, cli::GivenValue(options, typed, 1),
-                                           cli::GivenValue(options, typed, 2), wantedU.spec);
+                                           cli::GivenValue(options, typed, 2), wantedU.settings);
       if (extras.budget.outcome != SampleOutcome::Computed) {
         std::cerr << "ventiq sample: no solution for the uncertainty propagation\n";
         return kExitRecordWarnings;

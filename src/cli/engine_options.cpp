@@ -269,9 +269,9 @@ UncertaintyRequest ResolveUncertainty(const UncertaintyText& text, const SampleO
   check(text.pco2, "--u-pco2", "gas");
   m.tp /= kMicro;
   m.tsi /= kMicro;
-  request.spec.inputs = InputUncertaintiesFor(o.inputPair, m);
-  if (text.constants == "none") request.spec.constants = kNoConstantUncertainties;
-  const std::array<double, kSourceCount> u = SourceUncertainties(request.spec);
+  request.settings.inputs = InputUncertaintiesFor(o.inputPair, m);
+  if (text.constants == "none") request.settings.constants = kNoConstantUncertainties;
+  const std::array<double, kSourceCount> u = SourceUncertainties(request.settings);
   for (std::size_t i = 0; i < kSourceCount; ++i) {
     if (u[i] != 0) request.sources.push_back(static_cast<UncertaintySource>(i));
   }

@@ -79,13 +79,13 @@ void AddUncertaintyOptions(CLI::App& app, UncertaintyText& text);
 struct UncertaintyRequest {
   bool wanted = false;
   bool budget = false;
-  UncertaintySpec spec;
+  UncertaintySettings settings;
   // The sources of nonzero uncertainty, in UncertaintySource order: those
   // the budget has a part for.
   std::vector<UncertaintySource> sources;
 };
 
-// The spec of the options for a sample of these options: the given values
+// The uncertainty settings for a sample of these options: the given values
 // of the pair take their uncertainties (in the units typed: umol/kg-SW, pH,
 // uatm), TP and TSi are converted to mol/kg-SW. A --u- option without
 // --uncertainty, --budget without it, an uncertainty of a value the pair

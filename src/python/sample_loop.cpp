@@ -187,7 +187,7 @@ void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std
     return;
   }
   try {
-    const UncertaintyBudget b = PropagateUncertainty(o, conditions, given1, given2, uncertainty->spec);
+    const UncertaintyBudget b = PropagateUncertainty(o, conditions, given1, given2, uncertainty->settings);
     WriteUncertainties(b, table, *uncertainty, i);
   } catch (const RunError&) {
     // Both sides of a difference failed: the value stands, its u is unknown.

@@ -71,7 +71,7 @@ struct OutputPlace {
 };
 extern const std::array<OutputPlace, kOutputCount> kOutputPlaces;
 
-// Uncertainties of the samples: PropagateUncertainty of spec for each
+// Uncertainties of the samples: PropagateUncertainty of settings for each
 // computed sample. u[j * count + i] is the standard uncertainty of output j of
 // sample i in the report's units; with budget given, the part of its variance
 // from source sources[k] is budget[(j * count + i) * sources.size() + k], in
@@ -79,7 +79,7 @@ extern const std::array<OutputPlace, kOutputCount> kOutputPlaces;
 // Where the sample is not computed, the output is not shown (NaN in the
 // report) or the propagation itself fails, its u and parts are NaN.
 struct UncertaintyTable {
-  UncertaintySpec spec;
+  UncertaintySettings settings;
   double* u = nullptr;
   double* budget = nullptr;
   std::vector<UncertaintySource> sources;  // the sources of the budget

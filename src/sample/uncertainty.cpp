@@ -20,9 +20,9 @@ const std::array<std::string_view, kOutputCount> kOutputNames = {
     "hco3_out",     "co3_out",      "balk_out",    "oh_out",      "palk_out",   "sialk_out",
     "revelle_out",  "omega_ca_out", "omega_ar_out", "xco2_out"};
 
-std::array<double, kSourceCount> SourceUncertainties(const UncertaintySpec& spec) {
-  const InputUncertainties& i = spec.inputs;
-  const ConstantUncertainties& k = spec.constants;
+std::array<double, kSourceCount> SourceUncertainties(const UncertaintySettings& settings) {
+  const InputUncertainties& i = settings.inputs;
+  const ConstantUncertainties& k = settings.constants;
   return {i.given1, i.given2, i.sal,   i.temp,  i.tp,    i.tsi,    k.pK0,
           k.pK1,    k.pK2,    k.pKB,   k.pKW,   k.pKspA, k.pKspC,  k.tbRelative};
 }
@@ -310,14 +310,14 @@ bool IsRevelle(std::size_t output) { return output == kOutRevelle || output == k
 }  // namespace
 
 UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleConditions& conditions,
-                                       float given1, float given2, const UncertaintySpec& spec) {
+                                       float given1, float given2, const UncertaintySettings& settings) {
   UncertaintyBudget b;
   SampleState center;
   b.outcome = ComputeSample(o, conditions, given1, given2, center);
   if (b.outcome != SampleOutcome::Computed) return b;
   b.value = OutputsOf(center);
 
-  const std::array<double, kSourceCount> u = SourceUncertainties(spec);
+  const std::array<double, kSourceCount> u = SourceUncertainties(settings);
   for (std::size_t i = 0; i < kSourceCount; ++i) {
     if (u[i] == 0) continue;
     const auto source = static_cast<UncertaintySource>(i);

@@ -70,7 +70,7 @@ struct ConstantUncertainties {
 };
 inline constexpr ConstantUncertainties kNoConstantUncertainties{0, 0, 0, 0, 0, 0, 0, 0};
 
-struct UncertaintySpec {
+struct UncertaintySettings {
   InputUncertainties inputs;
   ConstantUncertainties constants;  // Orr et al (2018) unless changed
 };
@@ -90,8 +90,8 @@ InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncert
 // in kSourceNames.
 std::string_view SourceName(const SampleOptions& o, UncertaintySource source);
 
-// The uncertainties of the spec, indexed by UncertaintySource.
-std::array<double, kSourceCount> SourceUncertainties(const UncertaintySpec& spec);
+// The uncertainties of the settings, indexed by UncertaintySource.
+std::array<double, kSourceCount> SourceUncertainties(const UncertaintySettings& settings);
 
 // ----------------------------------------------------------------- the outputs
 
@@ -156,13 +156,13 @@ struct UncertaintyBudget {
   std::array<PerSource<double>, kOutputCount> variance{};
 };
 
-// Propagates the uncertainties of spec through the sample. A source whose
+// Propagates the uncertainties of settings through the sample. A source whose
 // difference has no solution or fails on one side (pair 5 near its limit, a
 // salinity, phosphate or silicate within a step of 0) is differenced on the
 // other side only; with both sides failing, its parts and the u of every
 // output are NaN (no solution) or the run error is raised. Raises RunError as
 // ComputeSample does for the unperturbed sample.
 UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleConditions& conditions,
-                                       float given1, float given2, const UncertaintySpec& spec);
+                                       float given1, float given2, const UncertaintySettings& settings);
 
 }  // namespace ventiq

@@ -187,10 +187,10 @@ TEST(EngineOptionNames, CombinationsThatAreUsageErrors) {
 // uncertainty and the eight constants of Orr et al (2018) unless "none".
 TEST(UncertaintyOptions, SourcesOfTheBudget) {
   const Parsed orr = ParseOptions({"--uncertainty", "--pair", "tc-ph", "--u-tc", "2", "--u-ph", "0.01", "--u-tsi", "1"});
-  EXPECT_EQ(orr.uncertainty.spec.inputs.given1, 2);
-  EXPECT_EQ(orr.uncertainty.spec.inputs.given2, 0.01);
-  EXPECT_EQ(orr.uncertainty.spec.inputs.tsi, 1e-6);  // umol/kg-SW as typed, mol/kg-SW held
-  EXPECT_EQ(orr.uncertainty.spec.constants.pK1, 0.0075);
+  EXPECT_EQ(orr.uncertainty.settings.inputs.given1, 2);
+  EXPECT_EQ(orr.uncertainty.settings.inputs.given2, 0.01);
+  EXPECT_EQ(orr.uncertainty.settings.inputs.tsi, 1e-6);  // umol/kg-SW as typed, mol/kg-SW held
+  EXPECT_EQ(orr.uncertainty.settings.constants.pK1, 0.0075);
   const std::vector<UncertaintySource> expected{kSourceGiven1, kSourceGiven2, kSourceTsi, kSourcePK0,
                                                 kSourcePK1,    kSourcePK2,    kSourcePKB, kSourcePKW,
                                                 kSourcePKspA,  kSourcePKspC,  kSourceTB};
@@ -220,7 +220,7 @@ TEST(BatchCsvUncertainty, ColumnsAreThePropagatedValues) {
   conditions.presIn = 0;
   conditions.tempOut = 2;
   conditions.presOut = 3000;
-  const UncertaintyBudget b = PropagateUncertainty(config.options, conditions, 2350, 2200, config.uncertainty.spec);
+  const UncertaintyBudget b = PropagateUncertainty(config.options, conditions, 2350, 2200, config.uncertainty.settings);
   const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(config.options);
   const std::size_t sources = config.uncertainty.sources.size();
   const std::size_t uAt = 1 + 9 + kResultFields + 2;  // ID, nine values, results, flag, range_flags
@@ -291,7 +291,7 @@ TEST(SampleJsonUncertainty, FieldsAreThePropagatedValues) {
   ReportExtras extras;
   extras.uncertainty = ParseOptions({"--constants", "lueker", "--uncertainty", "--u-ta", "2", "--u-tc", "3", "--budget"}).uncertainty;
   extras.budget = PropagateUncertainty(options, s.conditions, GivenValue(options, typed, 1),
-                                       GivenValue(options, typed, 2), extras.uncertainty.spec);
+                                       GivenValue(options, typed, 2), extras.uncertainty.settings);
   extras.range = SampleFitsOutOfRange(options, s.conditions);
   const std::string json = FormatReportJson(options, ReportSample(options, s), {}, extras);
   EXPECT_NEAR(JsonNumberAt(json, "pk1_in"), 5.8472, 0.00005);

@@ -94,7 +94,7 @@ UNCERTAINTY_CASES = [
 ]
 
 
-def spec_of(uncertainty):
+def settings_of(uncertainty):
     """The 16 numbers of the reference line: the measured ones, the constants."""
     measured = {k: 0.0 for k in MEASURED}
     constants = dict(ORR_2018)
@@ -114,7 +114,7 @@ def test_uncertainties_and_budget_are_those_of_the_propagation_bit_for_bit():
         head = head_of(pair, ventiq.CONSTANTS[options["constants"]], options.get("kso4", "dickson"),
                        options.get("scale"), options.get("boron"), options.get("kf"))
         numbers = [conditions[k] for k in ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")]
-        numbers += list(given.values()) + spec_of(uncertainty)
+        numbers += list(given.values()) + settings_of(uncertainty)
         lines.append(" ".join([head] + [repr(float(v)) for v in numbers]))
     expected = run_reference(lines, "--uncertainty")
     for case, fields in zip(UNCERTAINTY_CASES, expected):
@@ -125,10 +125,10 @@ def test_uncertainties_and_budget_are_those_of_the_propagation_bit_for_bit():
         words = np.array([int(f, 16) for f in fields[1:]], dtype=np.uint64).view(np.float64)
         u, parts = words[:len(OUTPUTS)], words[len(OUTPUTS):].reshape(len(OUTPUTS), -1)
         sources = list(given) + OTHER_SOURCES
-        spec = spec_of(uncertainty)
-        measured = dict(zip(MEASURED, spec[:8]))
+        settings = settings_of(uncertainty)
+        measured = dict(zip(MEASURED, settings[:8]))
         u_of_source = [measured["gas" if g in ("fco2", "pco2") else g] for g in given]
-        u_of_source += [measured[k] for k in ("sal", "t", "tp", "tsi")] + spec[8:]
+        u_of_source += [measured[k] for k in ("sal", "t", "tp", "tsi")] + settings[8:]
         # The budget holds the sources of nonzero uncertainty, in the engine's order.
         assert list(result["budget_sources"]) == \
             [s for s, v in zip(sources, u_of_source) if v != 0], case

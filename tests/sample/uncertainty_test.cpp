@@ -17,7 +17,7 @@ struct Case {
   SampleOptions options;
   SampleConditions conditions;
   float given1, given2;
-  UncertaintySpec spec;
+  UncertaintySettings settings;
 };
 
 SampleOptions OptionsOf(ConstantsChoice choice, InputPair pair, bool pco2Given = false) {
@@ -43,23 +43,23 @@ SampleConditions Conditions(float sal, float tempIn, float presIn, float tempOut
 
 // Measurement uncertainties of the kind Orr et al (2018) use: 2 umol/kg-SW for
 // TA and TC, 0.01 in pH, 2 uatm in fCO2 or pCO2; the given pair's are set.
-UncertaintySpec Spec(InputPair pair) {
-  UncertaintySpec spec;
+UncertaintySettings SettingsFor(InputPair pair) {
+  UncertaintySettings settings;
   const double uConc = 2, uPh = 0.01, uGas = 2;
   const double u[7][2] = {{0, 0},       {uConc, uConc}, {uConc, uPh}, {uConc, uGas},
                           {uConc, uPh}, {uConc, uGas},  {uPh, uGas}};
-  spec.inputs.given1 = u[pair][0];
-  spec.inputs.given2 = u[pair][1];
-  spec.inputs.sal = 0.01;
-  spec.inputs.temp = 0.05;
-  spec.inputs.tp = 0.1e-6;
-  spec.inputs.tsi = 1e-6;
-  return spec;
+  settings.inputs.given1 = u[pair][0];
+  settings.inputs.given2 = u[pair][1];
+  settings.inputs.sal = 0.01;
+  settings.inputs.temp = 0.05;
+  settings.inputs.tp = 0.1e-6;
+  settings.inputs.tsi = 1e-6;
+  return settings;
 }
 
 Case MakeCase(const char* what, ConstantsChoice choice, InputPair pair, float g1, float g2,
               SampleConditions c, bool pco2Given = false) {
-  return {what, OptionsOf(choice, pair, pco2Given), c, g1, g2, Spec(pair)};
+  return {what, OptionsOf(choice, pair, pco2Given), c, g1, g2, SettingsFor(pair)};
 }
 
 const Case kCases[] = {
@@ -89,10 +89,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 TEST_P(UncertaintyCase, AgreesWithMonteCarlo) {
   const Case& c = GetParam();
   const UncertaintyBudget b =
-      PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, c.spec);
+      PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, c.settings);
   ASSERT_EQ(b.outcome, SampleOutcome::Computed);
 
-  const std::array<double, kSourceCount> u = SourceUncertainties(c.spec);
+  const std::array<double, kSourceCount> u = SourceUncertainties(c.settings);
   std::mt19937_64 random(20180901);
   std::normal_distribution<double> normal;
   constexpr int kDraws = 100000;
@@ -142,7 +142,7 @@ TEST_P(UncertaintyCase, AgreesWithMonteCarlo) {
 TEST_P(UncertaintyCase, BudgetAddsUpToTheVariance) {
   const Case& c = GetParam();
   const UncertaintyBudget b =
-      PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, c.spec);
+      PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, c.settings);
   ASSERT_EQ(b.outcome, SampleOutcome::Computed);
   for (std::size_t j = 0; j < kOutputCount; ++j) {
     double sum = 0;
@@ -162,11 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Pairs, UncertaintyCase, ::testing::ValuesIn(kCases), Ca
 // given pH is the output pH's.
 TEST(Uncertainty, DerivativesWithAClosedForm) {
   const SampleConditions c = Conditions(35, 20, 0, 20, 0);
-  UncertaintySpec spec;
-  spec.inputs.given1 = 2;
-  spec.inputs.given2 = 0.01;
+  UncertaintySettings settings;
+  settings.inputs.given1 = 2;
+  settings.inputs.given2 = 0.01;
   const UncertaintyBudget tcPh =
-      PropagateUncertainty(OptionsOf(kLueker2000, kPairTcPh), c, 2100, 8.0f, spec);
+      PropagateUncertainty(OptionsOf(kLueker2000, kPairTcPh), c, 2100, 8.0f, settings);
   EXPECT_NEAR(tcPh.sensitivity[kOutFco2][kSourcePK0] / (std::log(10.0) * tcPh.value[kOutFco2]),
               1.0, 1e-3);
   EXPECT_NEAR(tcPh.sensitivity[kOutTc][kSourceGiven1], 1e-6, 1e-9);
@@ -185,9 +185,9 @@ TEST(Uncertainty, FreshWaterSalinityIsDifferencedForward) {
   SampleConditions c = Conditions(0, 20, 0, 5, 0);
   c.tp = 0;
   c.tsi = 0;
-  UncertaintySpec spec;
-  spec.inputs.sal = 0.1;
-  const UncertaintyBudget b = PropagateUncertainty(o, c, 1000, 980, spec);
+  UncertaintySettings settings;
+  settings.inputs.sal = 0.1;
+  const UncertaintyBudget b = PropagateUncertainty(o, c, 1000, 980, settings);
   ASSERT_EQ(b.outcome, SampleOutcome::Computed);
   EXPECT_TRUE(std::isfinite(b.u[kOutFco2]));
   EXPECT_GT(b.variance[kOutFco2][kSourceSal], 0);
@@ -203,14 +203,14 @@ TEST(Uncertainty, NoSolutionOnOneSideIsDifferencedOnTheOther) {
   TotalSet t;
   const float K0 = ComputeConstants(PhScale::Total, kRoy, 1, 35, 20, 0, k, t).K0;
   const float fco2 = float(0.002 / K0 * 0.9995 * 1e6);
-  UncertaintySpec spec;
-  spec.inputs.given1 = 2;
-  spec.inputs.given2 = 1;
-  spec.constants = kNoConstantUncertainties;
+  UncertaintySettings settings;
+  settings.inputs.given1 = 2;
+  settings.inputs.given2 = 1;
+  settings.constants = kNoConstantUncertainties;
   SampleState above;
   ASSERT_EQ(ComputeSample(o, c, 2000, fco2 + DifferenceStep(o, kSourceGiven2, 2000, fco2), above),
             SampleOutcome::NoSolution);
-  const UncertaintyBudget b = PropagateUncertainty(o, c, 2000, fco2, spec);
+  const UncertaintyBudget b = PropagateUncertainty(o, c, 2000, fco2, settings);
   ASSERT_EQ(b.outcome, SampleOutcome::Computed);
   EXPECT_TRUE(std::isfinite(b.u[kOutPh]));
   EXPECT_GT(b.variance[kOutPh][kSourceGiven2], 0);
@@ -256,10 +256,10 @@ TEST(Uncertainty, MeasurementUncertaintiesGoToThePairsGivenValues) {
 }
 
 TEST(Uncertainty, NoUncertaintyNoBudget) {
-  UncertaintySpec spec;
-  spec.constants = kNoConstantUncertainties;
+  UncertaintySettings settings;
+  settings.constants = kNoConstantUncertainties;
   const Case& c = kCases[0];
-  const UncertaintyBudget b = PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, spec);
+  const UncertaintyBudget b = PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, settings);
   for (double u : b.u) EXPECT_EQ(u, 0);
 }
 

@@ -55,7 +55,7 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
 // The measured quantities' uncertainties in the module's units (ta, tc, ph,
 // gas, sal, t, tp, tsi; TP and TSi in umol/kg-SW) and the constants' (pK0,
 // pK1, pK2, pKB, pKW, pKspA, pKspC, TB as a fraction) as the engine takes them.
-UncertaintySpec SpecOf(InputPair pair, const std::array<double, 8>& measured,
+UncertaintySettings SettingsOf(InputPair pair, const std::array<double, 8>& measured,
                        const std::array<double, 8>& constants) {
   MeasurementUncertainties m;
   m.ta = measured[0];
@@ -66,22 +66,22 @@ UncertaintySpec SpecOf(InputPair pair, const std::array<double, 8>& measured,
   m.temp = measured[5];
   m.tp = measured[6] / kMicroPerUnit;
   m.tsi = measured[7] / kMicroPerUnit;
-  UncertaintySpec spec;
-  spec.inputs = InputUncertaintiesFor(pair, m);
-  spec.constants = {constants[0], constants[1], constants[2], constants[3],
+  UncertaintySettings settings;
+  settings.inputs = InputUncertaintiesFor(pair, m);
+  settings.constants = {constants[0], constants[1], constants[2], constants[3],
                     constants[4], constants[5], constants[6], constants[7]};
-  for (const double u : SourceUncertainties(spec)) {
+  for (const double u : SourceUncertainties(settings)) {
     if (!(u >= 0) || std::isinf(u)) {
       throw std::invalid_argument("an uncertainty must be a finite number of at least 0");
     }
   }
-  return spec;
+  return settings;
 }
 
 // The sources of nonzero uncertainty, in the order of UncertaintySource.
-std::vector<UncertaintySource> SourcesOf(const UncertaintySpec& spec) {
+std::vector<UncertaintySource> SourcesOf(const UncertaintySettings& settings) {
   std::vector<UncertaintySource> sources;
-  const std::array<double, kSourceCount> u = SourceUncertainties(spec);
+  const std::array<double, kSourceCount> u = SourceUncertainties(settings);
   for (std::size_t k = 0; k < kSourceCount; ++k) {
     if (u[k] != 0) sources.push_back(static_cast<UncertaintySource>(k));
   }
@@ -134,12 +134,12 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
   py::list sourceNames;
   if (measuredUncertainties) {
     uncertainty.emplace();
-    uncertainty->spec = SpecOf(o.inputPair, *measuredUncertainties, constantUncertainties);
+    uncertainty->settings = SettingsOf(o.inputPair, *measuredUncertainties, constantUncertainties);
     py::array_t<double> uArray({static_cast<py::ssize_t>(kOutputCount), count});
     uncertainty->u = uArray.mutable_data();
     u = uArray;
     if (budget) {
-      uncertainty->sources = SourcesOf(uncertainty->spec);
+      uncertainty->sources = SourcesOf(uncertainty->settings);
       const auto n = static_cast<py::ssize_t>(uncertainty->sources.size());
       py::array_t<double> budgetArray({static_cast<py::ssize_t>(kOutputCount), count, n});
       uncertainty->budget = budgetArray.mutable_data();
@@ -164,7 +164,7 @@ py::list BudgetSources(int pair, bool pco2Given, const std::array<double, 8>& me
   o.inputPair = static_cast<InputPair>(pair);
   o.pco2Given = pco2Given;
   py::list names;
-  for (const UncertaintySource source : SourcesOf(SpecOf(o.inputPair, measured, constants))) {
+  for (const UncertaintySource source : SourcesOf(SettingsOf(o.inputPair, measured, constants))) {
     names.append(std::string(SourceName(o, source)));
   }
   return names;

@@ -57,23 +57,23 @@ std::uint64_t Bits(double value) {
   return bits;
 }
 
-UncertaintySpec ReadSpec(std::istringstream& line, InputPair pair) {
+UncertaintySettings ReadSettings(std::istringstream& line, InputPair pair) {
   MeasurementUncertainties m;
   double tp = 0, tsi = 0;
   line >> m.ta >> m.tc >> m.ph >> m.gas >> m.sal >> m.temp >> tp >> tsi;
   m.tp = tp / 1000000.0;
   m.tsi = tsi / 1000000.0;
-  UncertaintySpec spec;
-  spec.inputs = InputUncertaintiesFor(pair, m);
-  ConstantUncertainties& k = spec.constants;
+  UncertaintySettings settings;
+  settings.inputs = InputUncertaintiesFor(pair, m);
+  ConstantUncertainties& k = settings.constants;
   line >> k.pK0 >> k.pK1 >> k.pK2 >> k.pKB >> k.pKW >> k.pKspA >> k.pKspC >> k.tbRelative;
-  return spec;
+  return settings;
 }
 
 void PropagateLine(const SampleOptions& o, const SampleConditions& c, float given1, float given2,
-                   const UncertaintySpec& spec) {
+                   const UncertaintySettings& settings) {
   try {
-    const UncertaintyBudget b = PropagateUncertainty(o, c, given1, given2, spec);
+    const UncertaintyBudget b = PropagateUncertainty(o, c, given1, given2, settings);
     if (b.outcome == SampleOutcome::NoSolution) {
       std::printf("-999\n");
       return;
@@ -116,7 +116,7 @@ void ComputeLine(const std::string& text, bool uncertainty) {
   const float given1 = ReadSingle(line);
   const float given2 = ReadSingle(line);
   if (uncertainty) {
-    PropagateLine(o, c, given1, given2, ReadSpec(line, o.inputPair));
+    PropagateLine(o, c, given1, given2, ReadSettings(line, o.inputPair));
     return;
   }
   const SampleRangeFlags flags = SampleFitsOutOfRange(o, c);
