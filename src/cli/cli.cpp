@@ -21,6 +21,22 @@ using cli::UsageError;
 
 using cli::NumberOption;
 
+// Runs a command's parsing and the checks of its options. Returns the exit
+// status when they refuse the command line (--help included), else nothing.
+template <class Parse>
+std::optional<int> RefusedCommandLine(CLI::App& app, std::string_view command, Parse&& parse) {
+  try {
+    parse();
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? kExitOk : kExitUsage;
+  } catch (const UsageError& error) {
+    std::cerr << "ventiq " << command << ": " << error.what() << "\nRun with --help for more information.\n";
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
+
 constexpr std::string_view kBatchFooter =
     "Exit status: 0 every record computed and written; 1 finished, with warnings\n"
     "on standard error for some records (their results are written as missing);\n"
@@ -76,39 +92,35 @@ int Batch(int argc, char** argv) {
       ->excludes(none);
   cli::AddUncertaintyOptions(app, uncertainty);
   app.footer(std::string(kBatchFooter));
-  try {
-    app.parse(argc, argv);
-    config.options = cli::ResolveEngineOptions(engine);
-    config.mvd = static_cast<float>(NumberOption("--missing", missing));
-    if (!std::isfinite(config.mvd)) throw UsageError("--missing: beyond the single-precision range");
-    config.flag = !noFlag;
-    config.rangeWarnings = noRangeWarnings    ? cli::RangeWarningMode::None
-                           : eachRangeWarning ? cli::RangeWarningMode::EachRecord
-                                              : cli::RangeWarningMode::Summary;
-    config.format = format == "csv" ? cli::OutputFormat::Csv : cli::OutputFormat::Classic;
-    config.uncertainty = cli::ResolveUncertainty(uncertainty, config.options);
-    if (config.format == cli::OutputFormat::Classic) {
-      if (config.options.constantsChoice > kLastClassicChoice) {
-        throw UsageError("--constants " + std::string(ConstantsChoiceName(config.options.constantsChoice)) +
-                         ": the classic format names only the constants 1-8 of the interactive program; use --format csv");
-      }
-      if (cli::BeyondInteractiveProgram(config.options)) {
-        throw UsageError(std::string(config.options.boronChoice != kBoronUppstrom ? "--boron lee"
-                                                                                  : "--kf perez-fraga") +
-                         ": the classic header cannot name it; use --format csv");
-      }
-      if (config.uncertainty.wanted) throw UsageError("--uncertainty: the classic format has no u_ columns; use --format csv");
-    }
-    config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
-    for (const std::string& title : config.titles) {
-      if (title.empty()) throw UsageError("--title: an empty line would end the titles in the dialog");
-    }
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? kExitOk : kExitUsage;
-  } catch (const UsageError& error) {
-    std::cerr << "ventiq batch: " << error.what() << "\nRun with --help for more information.\n";
-    return kExitUsage;
+  if (const auto refused = RefusedCommandLine(app, "batch", [&] {
+        app.parse(argc, argv);
+        config.options = cli::ResolveEngineOptions(engine);
+        config.mvd = static_cast<float>(NumberOption("--missing", missing));
+        if (!std::isfinite(config.mvd)) throw UsageError("--missing: beyond the single-precision range");
+        config.flag = !noFlag;
+        config.rangeWarnings = noRangeWarnings    ? cli::RangeWarningMode::None
+                               : eachRangeWarning ? cli::RangeWarningMode::EachRecord
+                                                  : cli::RangeWarningMode::Summary;
+        config.format = format == "csv" ? cli::OutputFormat::Csv : cli::OutputFormat::Classic;
+        config.uncertainty = cli::ResolveUncertainty(uncertainty, config.options);
+        if (config.format == cli::OutputFormat::Classic) {
+          if (config.options.constantsChoice > kLastClassicChoice) {
+            throw UsageError("--constants " + std::string(ConstantsChoiceName(config.options.constantsChoice)) +
+                             ": the classic format names only the constants 1-8 of the interactive program; use --format csv");
+          }
+          if (cli::BeyondInteractiveProgram(config.options)) {
+            throw UsageError(std::string(config.options.boronChoice != kBoronUppstrom ? "--boron lee"
+                                                                                      : "--kf perez-fraga") +
+                             ": the classic header cannot name it; use --format csv");
+          }
+          if (config.uncertainty.wanted) throw UsageError("--uncertainty: the classic format has no u_ columns; use --format csv");
+        }
+        config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+        for (const std::string& title : config.titles) {
+          if (title.empty()) throw UsageError("--title: an empty line would end the titles in the dialog");
+        }
+      })) {
+    return *refused;
   }
   return cli::RunBatch(config);
 }
@@ -150,53 +162,49 @@ int Sample(int argc, char** argv) {
 
   SampleOptions options;
   cli::TypedSample typed;
-  try {
-    app.parse(argc, argv);
-    if (given["fco2"] && given["pco2"]) throw UsageError("--fco2 and --pco2: give one gas value");
-    engine.pco2 = given["pco2"].has_value();
-    // The pair of the given values named, when --pair is not given.
-    static constexpr std::pair<const char*, const char*> kPairs[] = {
-        {"ta", "tc"}, {"ta", "ph"}, {"ta", "gas"}, {"tc", "ph"}, {"tc", "gas"}, {"ph", "gas"}};
-    const auto named = [&](const std::string& key) {
-      return key == "gas" ? given["fco2"] || given["pco2"] : given[key].has_value();
-    };
-    InputPair inferred = kPairTaTc;
-    int count = 0;
-    for (const std::string key : {"ta", "tc", "ph", "gas"}) count += named(key) ? 1 : 0;
-    if (count > 2) throw UsageError("give at most two of --ta, --tc, --ph and --fco2/--pco2");
-    if (count == 2) {
-      for (InputPair p = 1; p <= 6; ++p) {
-        if (named(kPairs[p - 1].first) && named(kPairs[p - 1].second)) inferred = p;
-      }
-    } else if (count == 1 && engine.pair.empty()) {
-      throw UsageError("give two of --ta, --tc, --ph and --fco2/--pco2, or --pair");
-    }
-    options = cli::ResolveEngineOptions(engine, inferred);
-    if (count == 2 && !engine.pair.empty() && options.inputPair != inferred) {
-      throw UsageError("--pair does not match the given values named");
-    }
-    const auto number = [&](auto& table, const std::string& key, double& into) {
-      if (table[key]) into = NumberOption("--" + key, *table[key]);
-    };
-    number(given, "ta", typed.ta);
-    number(given, "tc", typed.tc);
-    number(given, "ph", typed.ph);
-    number(given, "fco2", typed.gas);
-    number(given, "pco2", typed.gas);
-    number(conditions, "sal", typed.sal);
-    number(conditions, "tp", typed.tp);
-    number(conditions, "tsi", typed.tsi);
-    number(conditions, "t-in", typed.tempIn);
-    number(conditions, "p-in", typed.presIn);
-    number(conditions, "t-out", typed.tempOut);
-    number(conditions, "p-out", typed.presOut);
-    wantedU = cli::ResolveUncertainty(uncertainty, options);
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? kExitOk : kExitUsage;
-  } catch (const UsageError& error) {
-    std::cerr << "ventiq sample: " << error.what() << "\nRun with --help for more information.\n";
-    return kExitUsage;
+  if (const auto refused = RefusedCommandLine(app, "sample", [&] {
+        app.parse(argc, argv);
+        if (given["fco2"] && given["pco2"]) throw UsageError("--fco2 and --pco2: give one gas value");
+        engine.pco2 = given["pco2"].has_value();
+        // The pair of the given values named, when --pair is not given.
+        static constexpr std::pair<const char*, const char*> kPairs[] = {
+            {"ta", "tc"}, {"ta", "ph"}, {"ta", "gas"}, {"tc", "ph"}, {"tc", "gas"}, {"ph", "gas"}};
+        const auto named = [&](const std::string& key) {
+          return key == "gas" ? given["fco2"] || given["pco2"] : given[key].has_value();
+        };
+        InputPair inferred = kPairTaTc;
+        int count = 0;
+        for (const std::string key : {"ta", "tc", "ph", "gas"}) count += named(key) ? 1 : 0;
+        if (count > 2) throw UsageError("give at most two of --ta, --tc, --ph and --fco2/--pco2");
+        if (count == 2) {
+          for (InputPair p = 1; p <= 6; ++p) {
+            if (named(kPairs[p - 1].first) && named(kPairs[p - 1].second)) inferred = p;
+          }
+        } else if (count == 1 && engine.pair.empty()) {
+          throw UsageError("give two of --ta, --tc, --ph and --fco2/--pco2, or --pair");
+        }
+        options = cli::ResolveEngineOptions(engine, inferred);
+        if (count == 2 && !engine.pair.empty() && options.inputPair != inferred) {
+          throw UsageError("--pair does not match the given values named");
+        }
+        const auto number = [&](auto& table, const std::string& key, double& into) {
+          if (table[key]) into = NumberOption("--" + key, *table[key]);
+        };
+        number(given, "ta", typed.ta);
+        number(given, "tc", typed.tc);
+        number(given, "ph", typed.ph);
+        number(given, "fco2", typed.gas);
+        number(given, "pco2", typed.gas);
+        number(conditions, "sal", typed.sal);
+        number(conditions, "tp", typed.tp);
+        number(conditions, "tsi", typed.tsi);
+        number(conditions, "t-in", typed.tempIn);
+        number(conditions, "p-in", typed.presIn);
+        number(conditions, "t-out", typed.tempOut);
+        number(conditions, "p-out", typed.presOut);
+        wantedU = cli::ResolveUncertainty(uncertainty, options);
+      })) {
+    return *refused;
   }
 
   SampleState s;
