@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <pthread.h>
 #include <signal.h>
 
 namespace ventiq {
@@ -44,6 +45,13 @@ int ReceivedSignal() { return gReceivedSignal; }
 
 void ThrowIfSignalReceived() {
   if (gReceivedSignal != 0) throw SignalReceived{gReceivedSignal};
+}
+
+void BlockEndingSignalsInThisThread() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 void RaiseWithDefaultAction(int signal) {

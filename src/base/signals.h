@@ -31,6 +31,10 @@ int ReceivedSignal();
 // Throws SignalReceived when a signal has been recorded.
 void ThrowIfSignalReceived();
 
+// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread, for the helper
+// threads of a run: the signals then go to the thread that notices them.
+void BlockEndingSignalsInThisThread();
+
 // Restores the default action of the signal and raises it; does not return.
 [[noreturn]] void RaiseWithDefaultAction(int signal);
 

@@ -2,6 +2,9 @@
 // record reader and the writers of the output file.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "core/program_state.h"
 #include "records/result_line.h"
 
@@ -37,5 +40,15 @@ int FillerCount(const BatchSettings& batch);
 void WritePairValues(Console& console, ProgramState& state);
 void WriteResultTail(Console& console, ProgramState& state);
 void WriteFillerLine(Console& console, ProgramState& state, float value, int count);
+
+// The same pieces made beforehand (by the record pipeline), written the same way:
+// the echo of the record, the two values computed at input conditions (none
+// for a pair whose picture is empty), the rest of the line with the flag
+// field (", " and the flag, written only when the flag is on) and the line end.
+void WriteEchoPiece(Console& console, ProgramState& state, std::string_view echo);
+void WritePairPiece(Console& console, ProgramState& state, std::string_view piece);
+void WriteTailPieces(Console& console, ProgramState& state, std::string_view tail, std::string_view flag);
+// The flag field of a result line: ", " and the flag.
+void AppendFlagField(std::string& out, float flagValue);
 
 }  // namespace ventiq

@@ -2,8 +2,13 @@
 // per record, and the question whether to run again. Each numbered step is a
 // RunStep, so that the error trap's continue resumes with the next step.
 #include "batch/batch.h"
+
+#include <exception>
+#include <new>
+
 #include "batch/batch_output.h"
 #include "batch/batch_reader.h"
+#include "batch/record_pipeline.h"
 #include "console/console.h"
 #include "core/control.h"
 #include "core/sample_road.h"
@@ -46,6 +51,38 @@ class BatchMode : public SampleRoadMode {
   bool& lineEnded_;
 };
 
+// Steps 6 to 8 for a record the pipeline computed without a failure: the
+// same steps, writing its pieces. A trap met while a piece is written sees
+// the run state as the road of a sample leaves it at that point.
+void WriteCleanRecord(Console& console, ProgramState& state, RecordPipeline& pipeline, const RecordTurn& turn) {
+  const auto step = [&](auto&& body) { RunStep(console, state, body); };
+  const auto writeStep = [&](RecordPoint point, auto&& write) {
+    RunStep(console, state, [&] {
+      try {
+        write();
+      } catch (const RunError&) {
+        pipeline.SyncState(state, point);
+        throw;
+      } catch (const std::bad_alloc&) {
+        pipeline.SyncState(state, point);
+        throw;
+      }
+    });
+  };
+  pipeline.BeginCleanRecord(state, turn);
+  step([&] {  // 6: the record read, its echo written
+    writeStep(RecordPoint::AsRead, [&] { WriteEchoPiece(console, state, turn.echo); });
+  });
+  state.recordNumber = static_cast<std::int16_t>(state.recordNumber + 1);
+  ++state.files.recordsRead;
+  step([&] {  // 8
+    state.sampleFailed = false;
+    state.runStage = kStageComputing;
+    writeStep(RecordPoint::InputSolved, [&] { WritePairPiece(console, state, turn.pair); });
+    writeStep(RecordPoint::Done, [&] { WriteTailPieces(console, state, turn.tail, turn.flag); });
+  });
+}
+
 }  // namespace
 
 bool SolveRecordAtInputConditions(Console& console, ProgramState& state) {
@@ -67,13 +104,33 @@ void RunBatchBranch(Console& console, ProgramState& state) {
   step([&] { WriteBatchHeader(console, state); });
   state.recordNumber = 1;  // 4
   state.files.recordsRead = 0;
+  RecordPipeline pipeline(state);
   for (;;) {
     state.runStage = kStageReading;  // 5
     bool atEnd = false;
-    step([&] { atEnd = BatchInputAtEnd(state); });
+    RecordTurn* turn = nullptr;
+    step([&] {
+      turn = &pipeline.NextTurn(BatchInput(state));
+      if (turn->endTestFailure) {
+        pipeline.SyncState(state);
+        std::rethrow_exception(turn->endTestFailure);
+      }
+      atEnd = turn->atEnd;
+    });
     if (atEnd) break;
     state.skipSample = false;  // 6
-    step([&] { ReadBatchRecord(console, state); });
+    if (turn != nullptr && turn->clean) {
+      WriteCleanRecord(console, state, pipeline, *turn);
+      continue;
+    }
+    pipeline.SyncState(state);
+    step([&] {
+      if (turn != nullptr) {
+        ReadBatchRecord(console, state, turn->fields, turn->readFailure);
+      } else {
+        ReadBatchRecord(console, state);
+      }
+    });
     state.recordNumber = static_cast<std::int16_t>(state.recordNumber + 1);
     ++state.files.recordsRead;
     if (state.skipSample) continue;
@@ -91,6 +148,7 @@ void RunBatchBranch(Console& console, ProgramState& state) {
       }
     });
   }
+  pipeline.SyncState(state);
   step([&] { CloseBatchFiles(state); });  // 9
   step([&] { AskAnotherRun(console, state); });
 }

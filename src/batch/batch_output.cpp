@@ -151,6 +151,11 @@ void WritePairValues(Console& console, ProgramState& state) {
   std::string& piece = state.files.piece;
   piece.clear();
   AppendPairValues(piece, options, JustSolved(state));
+  WritePairPiece(console, state, piece);
+}
+
+void WritePairPiece(Console& console, ProgramState& state, std::string_view piece) {
+  if (PairPicture(state.options.inputPair).empty()) return;
   Emit(console, state, piece, Ending::None);
 }
 
@@ -163,15 +168,24 @@ void WriteResultTail(Console& console, ProgramState& state) {
   std::string& piece = state.files.piece;
   piece.clear();
   AppendResultTail(piece, SampleOptionsOf(state.options), state);
-  Emit(console, state, piece, Ending::None);
+  std::string flag;
+  if (state.batch.mvFlag == "Y") AppendFlagField(flag, state.flagValue);
+  WriteTailPieces(console, state, piece, flag);
+}
 
-  if (state.batch.mvFlag == "Y") {
-    piece = ", ";
-    FormatCompact(piece, state.flagValue);
-    Emit(console, state, piece, Ending::LineEnd);
-  } else {
-    Emit(console, state, "", Ending::LineEnd);
-  }
+void AppendFlagField(std::string& out, float flagValue) {
+  out += ", ";
+  FormatCompact(out, flagValue);
+}
+
+void WriteTailPieces(Console& console, ProgramState& state, std::string_view tail, std::string_view flag) {
+  Emit(console, state, tail, Ending::None);
+  Emit(console, state, state.batch.mvFlag == "Y" ? flag : std::string_view(), Ending::LineEnd);
+}
+
+void WriteEchoPiece(Console& console, ProgramState& state, std::string_view echo) {
+  Target(state).Write(echo);
+  console.Write(echo);
 }
 
 void WriteFillerLine(Console& console, ProgramState& state, float value, int count) {

@@ -14,36 +14,14 @@
 namespace ventiq {
 namespace {
 
-BatchInputFile& OpenInput(ProgramState& state) {
-  if (!state.files.input) throw RunError(kBadFileNameOrNumber);
-  return *state.files.input;
-}
-
 OutputTarget& OpenOutput(ProgramState& state) {
   if (!state.files.output) throw RunError(kBadFileNameOrNumber);
   return *state.files.output;
 }
 
-}  // namespace
-
-// ------------------------------------------------------------ reading steps
-
-void OpenBatchInput(ProgramState& state) {
-  state.files.input.reset();
-  std::string opened;
-  state.files.input = BatchInputFile::Open(state.batch.inputPath, opened);
-  state.batch.inputPath = opened;
-}
-
-void SkipHeaderLines(ProgramState& state) {
-  for (int line = 0; line < state.batch.headerLines; ++line) {
-    InputFieldScanner(OpenInput(state)).SkipLine();
-  }
-}
-
-bool BatchInputAtEnd(ProgramState& state) { return OpenInput(state).AtEnd(); }
-
-void ReadBatchRecord(Console& console, ProgramState& state) {
+// The record rules after the read of the fields: read(fields) is the read.
+template <class Read>
+void ReadRecordWith(Console& console, ProgramState& state, Read&& read) {
   const auto step = [&](auto&& body) { RunStep(console, state, body); };
   std::string& echo = state.files.piece;
   SampleConditions& c = state.conditions;
@@ -51,7 +29,7 @@ void ReadBatchRecord(Console& console, ProgramState& state) {
   bool noRecord = false;
 
   echo.clear();
-  step([&] { ParseRecord(OpenInput(state), state.batch.idFields, fields); });
+  step([&] { read(fields); });
   step([&] {
     if (fields.error != 0) throw RunError(fields.error);
   });
@@ -76,6 +54,42 @@ void ReadBatchRecord(Console& console, ProgramState& state) {
     state.flagValue = state.batch.mvd;
     WriteFillerLine(console, state, state.batch.mvd, FillerCount(state.batch));
     state.skipSample = true;
+  });
+}
+
+}  // namespace
+
+BatchInputFile& BatchInput(ProgramState& state) {
+  if (!state.files.input) throw RunError(kBadFileNameOrNumber);
+  return *state.files.input;
+}
+
+// ------------------------------------------------------------ reading steps
+
+void OpenBatchInput(ProgramState& state) {
+  state.files.input.reset();
+  std::string opened;
+  state.files.input = BatchInputFile::Open(state.batch.inputPath, opened);
+  state.batch.inputPath = opened;
+}
+
+void SkipHeaderLines(ProgramState& state) {
+  for (int line = 0; line < state.batch.headerLines; ++line) {
+    InputFieldScanner(BatchInput(state)).SkipLine();
+  }
+}
+
+bool BatchInputAtEnd(ProgramState& state) { return BatchInput(state).AtEnd(); }
+
+void ReadBatchRecord(Console& console, ProgramState& state) {
+  ReadRecordWith(console, state,
+                 [&](RecordFields& fields) { ParseRecord(BatchInput(state), state.batch.idFields, fields); });
+}
+
+void ReadBatchRecord(Console& console, ProgramState& state, RecordFields& read, const std::exception_ptr& failure) {
+  ReadRecordWith(console, state, [&](RecordFields& fields) {
+    fields = std::move(read);
+    if (failure) std::rethrow_exception(failure);
   });
 }
 

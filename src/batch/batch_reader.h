@@ -2,6 +2,7 @@
 // and the record reader with its missing-value rules.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "core/output_target.h"
@@ -32,5 +33,12 @@ bool BatchInputAtEnd(ProgramState& state);
 // that a record of which nothing was read before the input ended (blank
 // lines after the last sample) writes nothing and is skipped.
 void ReadBatchRecord(Console& console, ProgramState& state);
+// The same, for a record already read from the input file (by the record
+// pipeline, in the order of the file): fields holds what the read gave, and
+// failure what it raised, if anything, after reading that much.
+void ReadBatchRecord(Console& console, ProgramState& state, RecordFields& read, const std::exception_ptr& failure);
+
+// The open input file; 52 when none is open.
+BatchInputFile& BatchInput(ProgramState& state);
 
 }  // namespace ventiq

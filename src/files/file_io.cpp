@@ -102,8 +102,8 @@ int OpenForReading(const std::string& path) {
 
 // ---------------------------------------------------------------- input file
 
-BatchInputFile::BatchInputFile(int fd, dev_t device, ino_t inode)
-    : fd_(fd), device_(device), inode_(inode), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+BatchInputFile::BatchInputFile(int fd, dev_t device, ino_t inode, bool regular)
+    : fd_(fd), device_(device), inode_(inode), regular_(regular), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 BatchInputFile::~BatchInputFile() { close(fd_); }
 
@@ -137,7 +137,7 @@ std::unique_ptr<BatchInputFile> BatchInputFile::Open(const std::string& path, st
     close(fd);
     throw RunError(kPathFileAccessError);
   }
-  return std::unique_ptr<BatchInputFile>(new BatchInputFile(fd, info.st_dev, info.st_ino));
+  return std::unique_ptr<BatchInputFile>(new BatchInputFile(fd, info.st_dev, info.st_ino, S_ISREG(info.st_mode)));
 }
 
 bool BatchInputFile::Fill() {

@@ -53,15 +53,18 @@ class BatchInputFile {
   // Identity of the open file, to tell whether an output name reaches it.
   dev_t Device() const { return device_; }
   ino_t Inode() const { return inode_; }
+  // A regular file: reading it never waits for a writer (a FIFO or device may).
+  bool IsRegularFile() const { return regular_; }
 
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
-  BatchInputFile(int fd, dev_t device, ino_t inode);
+  BatchInputFile(int fd, dev_t device, ino_t inode, bool regular);
   bool Fill();  // false at the end of the file; raises a RunError on a read failure
 
   int fd_;
   dev_t device_;
   ino_t inode_;
+  bool regular_;
   std::unique_ptr<char[]> buffer_;
   std::size_t next_ = 0, end_ = 0;
   bool atEof_ = false;

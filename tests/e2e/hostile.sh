@@ -173,12 +173,19 @@ check_partial_output() {
     }' || fail "$what: output lines"
 }
 
+# The answers of the big run, held open: a run that is through before the
+# signal comes waits at ANOTHER? for it, rather than ending by itself.
+held_answers() {
+  cat big.answers
+  exec sleep 60 2>/dev/null
+}
+
 # Starts the big run in plain mode in the background (pid). A script's
 # background job starts with SIGINT ignored, which the program keeps (see
 # below): the run is given the default action explicitly.
 start_big_run() {
   rm -f big.out
-  env --default-signal=INT "$program" <big.answers >big.screens 2>&1 &
+  env --default-signal=INT "$program" < <(held_answers) >big.screens 2>&1 &
   pid=$!
   for _ in $(seq 1 400); do
     [[ -f big.out && $(stat -c %s big.out) -gt 600000 ]] && break
@@ -186,7 +193,7 @@ start_big_run() {
   done
 }
 
-{ to_batch; dialog big.inp; printf '\nN\n'; } >big.answers
+{ to_batch; dialog big.inp; printf '\n'; } >big.answers
 for signal in HUP INT TERM; do
   start_big_run
   kill -"$signal" "$pid"
@@ -201,7 +208,7 @@ done
 rm -f big.out
 (
   trap '' HUP
-  exec "$program" <big.answers >big.screens 2>&1
+  exec "$program" < <(held_answers) >big.screens 2>&1
 ) &
 pid=$!
 for _ in $(seq 1 400); do

@@ -1,0 +1,205 @@
+#include "batch/record_pipeline.h"
+
+#include <new>
+#include <thread>
+#include <utility>
+
+#include "base/ordered_workers.h"
+#include "batch/batch.h"
+#include "batch/batch_reader.h"
+#include "files/file_io.h"
+#include "records/result_line.h"
+
+namespace ventiq {
+namespace {
+
+// Turns per block, and blocks in flight per worker: enough to keep every
+// core busy while the main thread writes, few enough to bound the memory.
+constexpr std::size_t kBlockTurns = 1024;
+constexpr std::size_t kBlocksPerWorker = 4;
+
+}  // namespace
+
+struct RecordPipeline::Block {
+  std::vector<RecordTurn> turns = std::vector<RecordTurn>(kBlockTurns);
+  std::size_t used = 0;
+};
+
+namespace {
+
+// A worker's computation of the records of a block: the units of the road
+// of a sample, straight through, as the run state would go through them.
+struct ComputeRecords {
+  SampleOptions options;
+  BatchSettings batch;
+
+  template <class Block>
+  void operator()(Block& block, SampleState& s) const {
+    for (std::size_t i = 0; i < block.used; ++i) Compute(block.turns[i], s);
+  }
+
+  void Compute(RecordTurn& turn, SampleState& s) const {
+    turn.clean = false;
+    if (turn.atEnd || turn.readFailure) return;
+    ConvertRecord(turn.fields);
+    if (turn.fields.error != 0) return;
+    const float mvd = batch.mvd;
+    turn.values = ValuesAsRead(turn.fields, mvd);
+    SampleConditions c = ConditionsAsRead(turn.values);
+    float flag = 0;
+    const float given1 = turn.values[kGiven1], given2 = turn.values[kGiven2];
+    if (given1 == mvd || given2 == mvd) return;
+    try {
+      ApplyMissingValueRules(c, mvd, flag);
+      if (options.constantsChoice == kGeosecs) c.tp = c.tsi = 0;
+      s.conditions = c;
+      const RunDirectly step;
+      SetNutrientTotals(s);
+      SetInputConditions(s);
+      ComputeConstantsNow(options, s);
+      TakeGivenValues(options, s, given1, given2);
+      if (!SolveGivenPair(options, s, step, PairConstants::JustComputed)) return;
+      turn.pair.clear();
+      if (!PairPicture(options.inputPair).empty()) AppendPairValues(turn.pair, options, JustSolved(s));
+      DeriveAtInput(options, s, step);
+      SolveAtOutput(options, s, step);
+      turn.tail.clear();
+      AppendResultTail(turn.tail, options, s);
+    } catch (const RunError&) {
+      return;
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    turn.echo.clear();
+    AppendEcho(turn.echo, turn.fields, turn.values);
+    turn.flag.clear();
+    if (batch.mvFlag == "Y") AppendFlagField(turn.flag, flag);
+    turn.clean = true;
+  }
+};
+
+}  // namespace
+
+class RecordPipeline::Workers : public OrderedWorkers<Block, SampleState, ComputeRecords> {
+  using OrderedWorkers::OrderedWorkers;
+};
+
+RecordPipeline::RecordPipeline(const ProgramState& state)
+    : options_(SampleOptionsOf(state.options)),
+      batch_(state.batch),
+      workers_(std::make_unique<Workers>(std::thread::hardware_concurrency(), ComputeRecords{options_, batch_})) {}
+
+RecordPipeline::~RecordPipeline() = default;
+
+// The turns of the loop as the run would meet them: the end test, then (when
+// bytes are left) one record. What the end test or the read raises is kept
+// with its turn, and the reading goes on where it stopped, as the run does
+// after the trap's continue; a signal ends the run at once.
+void RecordPipeline::ReadBlock(BatchInputFile& input, Block& block, std::size_t turns) {
+  block.used = 0;
+  while (block.used < turns && !readToEnd_) {
+    RecordTurn& turn = block.turns[block.used++];
+    turn.atEnd = false;
+    turn.endTestFailure = nullptr;
+    turn.readFailure = nullptr;
+    turn.clean = false;
+    try {
+      turn.atEnd = input.AtEnd();
+    } catch (const RunError&) {
+      turn.endTestFailure = std::current_exception();
+    } catch (const std::bad_alloc&) {
+      turn.endTestFailure = std::current_exception();
+    }
+    if (turn.atEnd) {
+      readToEnd_ = true;
+      break;
+    }
+    try {
+      ScanRecord(input, batch_.idFields, turn.fields);
+    } catch (const std::bad_alloc&) {
+      // The read stopped inside the record: what it read stays, unconverted.
+      turn.readFailure = std::current_exception();
+      turn.fields.numbers.fill(0);
+      turn.fields.present.fill(false);
+    }
+  }
+}
+
+RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input) {
+  if (current_ && next_ < current_->used) return current_->turns[next_++];
+  if (current_) spare_.push_back(std::move(current_));
+  // A FIFO or device may make the read wait for its writer: then the records
+  // go one at a time, so that each is written before the next is waited for.
+  const bool ahead = input.IsRegularFile();
+  const std::size_t limit = ahead ? kBlocksPerWorker * workers_->Threads() : 1;
+  while (!readToEnd_ && workers_->InFlight() < limit) {
+    std::unique_ptr<Block> block;
+    if (spare_.empty()) {
+      block = std::make_unique<Block>();
+    } else {
+      block = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    ReadBlock(input, *block, ahead ? kBlockTurns : 1);
+    workers_->Submit(std::move(block));
+  }
+  current_ = workers_->TakeNext();
+  next_ = 0;
+  if (!current_ || current_->used == 0) {  // nothing left: the end test finds the end again
+    current_ = std::make_unique<Block>();
+    current_->used = 1;
+    current_->turns[0].atEnd = true;
+  }
+  return current_->turns[next_++];
+}
+
+void RecordPipeline::BeginCleanRecord(ProgramState& state, const RecordTurn& turn) {
+  if (record_.present && record_.reached != RecordPoint::None) {
+    // A trap brought the record before part of the way: the rest of it now.
+    Apply(state, record_, RecordPoint::Done);
+  }
+  previous_ = record_.reached == RecordPoint::None ? record_ : Pending{};
+  record_ = {turn.values, RecordPoint::None, true};
+}
+
+void RecordPipeline::SyncState(ProgramState& state, RecordPoint point) {
+  if (previous_.present) Apply(state, previous_, RecordPoint::Done);
+  previous_ = {};
+  if (record_.present) Apply(state, record_, point);
+}
+
+// The steps of the road of a sample for a record that computed without a
+// failure, from where the state holds it to point, straight through.
+void RecordPipeline::Apply(ProgramState& state, Pending& record, RecordPoint point) const {
+  const RunDirectly step;
+  const auto& v = record.values;
+  for (auto at = static_cast<int>(record.reached) + 1; at <= static_cast<int>(point); ++at) {
+    switch (static_cast<RecordPoint>(at)) {
+      case RecordPoint::AsRead:
+        state.conditions = ConditionsAsRead(v);
+        state.given1 = v[kGiven1];
+        state.given2 = v[kGiven2];
+        break;
+      case RecordPoint::RulesApplied:
+        ApplyMissingValueRules(state.conditions, batch_.mvd, state.flagValue);
+        if (options_.constantsChoice == kGeosecs) state.conditions.tp = state.conditions.tsi = 0;
+        break;
+      case RecordPoint::InputSolved:
+        SetNutrientTotals(state);
+        SetInputConditions(state);
+        ComputeConstantsNow(options_, state);
+        TakeGivenValues(state);
+        SolveGivenPair(options_, state, step);
+        break;
+      case RecordPoint::Done:
+        DeriveAtInput(options_, state, step);
+        SolveAtOutput(options_, state, step);
+        break;
+      case RecordPoint::None: break;
+    }
+  }
+  if (point > record.reached) record.reached = point;
+  if (record.reached == RecordPoint::Done) record.present = false;
+}
+
+}  // namespace ventiq
