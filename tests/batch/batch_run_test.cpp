@@ -351,4 +351,60 @@ TEST(BatchRecordRoad, PairFiveWithoutSolutionWritesAFillerLine) {
   rmdir(dir);
 }
 
+// ------------------------------------------------- the state after a run
+
+// The records are computed ahead on other threads; the run state after the
+// run must still be what computing them one after another leaves, since the
+// next sample (single-input mode) starts from it. Expected: the pure
+// computation of the last computed record, and the conditions of the last
+// record read (after its missing-value rules).
+TEST_F(BatchRunTest, RunStateAfterTheRunIsThatOfTheLastRecords) {
+  struct Case {
+    const char* name;
+    const char* lastLine;  // after three ordinary records
+    SampleConditions lastConditions;
+    float lastFlag;
+  };
+  const SampleConditions computed{33.5f, 0.000002f, 0.00001f, 12, 1500, 2, 4000};
+  const Case cases[] = {
+      {"computed", "St 4, 33.5, 2, 10, 12, 1500, 2, 4000, 2250, 2080\r\n", computed, 0},
+      // A missing given value: read, not computed; the results stay those of the record before.
+      {"not computed", "St 4, -9, 1, 5, 3, 100, 4, 200, -9, 2080\r\n", {35, 0.000001f, 0.000005f, 3, 100, 4, 200}, -9},
+  };
+  const std::string ordinary =
+      "St 1, 35, 1, 5, 20, 0, 5, 0, 2300, 2100\r\n"
+      "St 2, 30, 0, 0, 25, 100, 10, 3000, 2200, 2000\r\n"
+      "St 3, 33.5, 2, 10, 12, 1500, 2, 4000, 2250, 2080\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / "last.inp", "hdr\r\n" + ordinary + c.lastLine);
+    BatchRun run;
+    SetupAnswers setup;
+    setup.input = "last.inp";
+    ASSERT_EQ(run.RunFile(setup), Outcome::Returned);
+    ASSERT_TRUE(run.TrapScreens().empty());
+
+    SampleState expected;
+    ASSERT_EQ(ComputeSample(SampleOptions{}, computed, 2250, 2080, expected), SampleOutcome::Computed);
+    const ProgramState& s = run.state;
+    EXPECT_EQ(s.conditions.sal, c.lastConditions.sal);
+    EXPECT_EQ(s.conditions.tp, c.lastConditions.tp);
+    EXPECT_EQ(s.conditions.tsi, c.lastConditions.tsi);
+    EXPECT_EQ(s.conditions.tempOut, c.lastConditions.tempOut);
+    EXPECT_EQ(s.conditions.presOut, c.lastConditions.presOut);
+    EXPECT_EQ(s.flagValue, c.lastFlag);
+    EXPECT_EQ(s.input.ta, expected.input.ta);
+    EXPECT_EQ(s.input.tc, expected.input.tc);
+    EXPECT_EQ(s.input.ph, expected.input.ph);
+    EXPECT_EQ(s.input.fco2, expected.input.fco2);
+    EXPECT_EQ(s.phOut, expected.phOut);
+    EXPECT_EQ(s.fco2Out, expected.fco2Out);
+    EXPECT_EQ(s.derivedIn.revelle, expected.derivedIn.revelle);
+    EXPECT_EQ(s.derivedOut.omegaAr, expected.derivedOut.omegaAr);
+    EXPECT_EQ(s.derivedOut.xco2, expected.derivedOut.xco2);
+    EXPECT_EQ(s.k1, expected.k1);
+    EXPECT_EQ(s.tempNow, expected.tempNow);
+  }
+}
+
 }  // namespace ventiq::testing

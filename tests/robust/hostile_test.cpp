@@ -493,5 +493,55 @@ TEST_F(HostileInputTest, FullDiskThenRoomAgainLosesNothing) {
   EXPECT_TRUE(written == expected) << "the output differs from the run without a full disk";
 }
 
+// The trap of a full disk met while a record is written sees the run state
+// holding that record, as a run that computes record after record would (the
+// records are computed ahead on other threads): what the user does next
+// (restart, then a single sample) starts from it.
+class StateAtTrapBackend : public ScriptedBackend {
+ public:
+  explicit StateAtTrapBackend(const ProgramState& state) : state_(state) {}
+  std::optional<std::string> EditLine(ScreenModel& screen) override {
+    if (screen.RowText(20).starts_with("    ERROR  61: Disk full")) {
+      // While a record's echo is written it is not yet counted as read (the
+      // trap then tells how many are); while its results are, it is.
+      const bool reading = screen.RowText(21).find("lines have been input") != std::string::npos;
+      seenAtTrap = {state_.files.recordsRead + (reading ? 1 : 0), state_.conditions.sal, state_.given1};
+    }
+    return ScriptedBackend::EditLine(screen);
+  }
+  struct Seen {
+    long long recordsRead = -1;  // the number of the record being written
+    float sal = 0, given1 = 0;
+  } seenAtTrap;
+
+ private:
+  const ProgramState& state_;
+};
+
+TEST_F(HostileInputTest, FullDiskTrapSeesTheRecordBeingWritten) {
+  std::string file = kHeader;
+  std::vector<std::string> salinities, alkalinities;
+  for (int i = 1; i <= 4000; ++i) {
+    salinities.push_back(std::to_string(30 + i / 1000) + "." + std::to_string(1000 + i % 1000).substr(1));
+    alkalinities.push_back(std::to_string(2000 + i / 10) + "." + std::to_string(i % 10));
+    file += "\"S" + std::to_string(i) + "\", " + salinities.back() + ", 0, 0, 20, 0, 5, 0, " + alkalinities.back() +
+            ", 2100\r\n";
+  }
+  WriteFile(dir_ / "data.inp", file);
+  FileSizeLimit limit(300000);
+  ProgramState state;
+  StateAtTrapBackend backend(state);
+  Console console(backend);
+  state.options.inputMode = "YES";
+  for (const char* answer : {"data.inp", "", "", "", "", "", "Y", "", ""}) backend.AddAnswer(answer);
+  EXPECT_EQ(BatchRun::OutcomeOf([&] { RunBatchBranch(console, state); }), Outcome::Restarted);
+  const auto& seen = backend.seenAtTrap;
+  ASSERT_GT(seen.recordsRead, 0);
+  const std::size_t record = static_cast<std::size_t>(seen.recordsRead) - 1;
+  ASSERT_LT(record, salinities.size());
+  EXPECT_EQ(seen.sal, std::strtof(salinities[record].c_str(), nullptr)) << "record " << record + 1;
+  EXPECT_EQ(seen.given1, std::strtof(alkalinities[record].c_str(), nullptr)) << "record " << record + 1;
+}
+
 }  // namespace
 }  // namespace ventiq
