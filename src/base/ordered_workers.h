@@ -48,12 +48,23 @@ class OrderedWorkers {
     work_available_.notify_one();
   }
 
-  // The oldest block not yet taken, once it is computed: waits for it.
-  // Returns nothing when no block is outstanding or the workers have stopped.
+  // No block follows those submitted.
+  void Finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_submitting_ = true;
+    }
+    finished_.notify_all();
+  }
+
+  // The oldest block not yet taken, once it is computed: waits for it (and,
+  // until Finish, for its submission). Returns nothing when every block has
+  // been taken after Finish, or when the workers have stopped.
   std::unique_ptr<Block> TakeNext() {
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return stopped_ || taken_ == submitted_ || done_.count(taken_) > 0; });
-    if (stopped_ || taken_ == submitted_) return nullptr;
+    const auto none = [&] { return taken_ == submitted_ && finished_submitting_; };
+    finished_.wait(lock, [&] { return stopped_ || none() || done_.count(taken_) > 0; });
+    if (stopped_ || none()) return nullptr;
     Finished finished = std::move(done_[taken_]);
     done_.erase(taken_);
     ++taken_;
@@ -133,6 +144,7 @@ class OrderedWorkers {
   std::map<std::size_t, Finished> done_;
   std::size_t submitted_ = 0, taken_ = 0;
   bool stopped_ = false;
+  bool finished_submitting_ = false;
   std::vector<std::jthread> threads_;
 };
 

@@ -143,6 +143,7 @@ RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input) {
     ReadBlock(input, *block, ahead ? kBlockTurns : 1);
     workers_->Submit(std::move(block));
   }
+  if (readToEnd_) workers_->Finish();
   current_ = workers_->TakeNext();
   next_ = 0;
   if (!current_ || current_->used == 0) {  // nothing left: the end test finds the end again

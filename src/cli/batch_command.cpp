@@ -16,18 +16,17 @@
 #include <cerrno>
 #include <cmath>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
 
+#include "base/ordered_workers.h"
+#include "base/signals.h"
 #include "cli/cli.h"
 #include "cli/engine_options.h"
 #include "files/file_io.h"
@@ -363,7 +362,6 @@ class CountingInput {
 // ------------------------------------------------------------ the blocks
 
 struct Block {
-  std::size_t sequence = 0;
   long long firstRecord = 1;
   std::vector<RecordFields> records;
   std::size_t used = 0;
@@ -553,122 +551,73 @@ void RunInline(const BatchConfig& c, CountingInput& input, Sink& sink, RunTotals
 }
 
 // The threaded run: the reader thread scans, the workers convert, compute
-// and format, the calling thread writes in order. Each waits on its own
-// condition, so a finished block wakes the writer alone and a new block one worker.
+// and format, the calling thread writes in order.
+struct ProcessBlocks {
+  const BatchConfig* config;
+  void operator()(Block& block, SampleState& s) const { ProcessBlock(*config, block, s); }
+};
+
 class ThreadedRun {
  public:
-  ThreadedRun(const BatchConfig& c, CountingInput& input) : c_(c), input_(input) {}
+  ThreadedRun(const BatchConfig& c, CountingInput& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
 
   void Run(Sink& sink, RunTotals& totals, ProgressLine& progress) {
-    const std::size_t limit = kBlocksPerThread * c_.jobs;
-    std::vector<std::jthread> workers;
-    for (unsigned i = 0; i < c_.jobs; ++i) workers.emplace_back([this] { Work(); });
-    std::jthread reader([this, limit] { Read(limit); });
+    std::jthread reader([this] { Read(kBlocksPerThread * c_.jobs); });
     try {
       WriteInOrder(sink, totals, progress);
     } catch (...) {
-      Stop();
+      workers_.Stop();
       throw;
     }
-    Stop();
+    workers_.Stop();
   }
 
  private:
-  void Stop() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    space_.notify_all();
-    work_.notify_all();
-  }
-
   void Read(std::size_t limit) {
+    BlockEndingSignalsInThisThread();
     long long next = 1;
-    for (std::size_t sequence = 0;; ++sequence) {
-      std::unique_ptr<Block> block;
-      {
-        std::unique_lock lock(mutex_);
-        space_.wait(lock, [&] { return stop_ || inFlight_ < limit; });
-        if (stop_) return;
-        ++inFlight_;
-        if (!spare_.empty()) {
-          block = std::move(spare_.back());
-          spare_.pop_back();
-        }
-      }
-      if (!block) block = std::make_unique<Block>();
-      block->sequence = sequence;
+    for (;;) {
+      if (!workers_.WaitForSpace(limit)) return;
+      std::unique_ptr<Block> block = Spare();
       block->firstRecord = next;
       block->endOfInput = block->readFailed = false;
       ParseBlock(c_, input_, *block);
       next += static_cast<long long>(block->used);
       bytes_.store(input_.Taken(), std::memory_order_relaxed);
       const bool last = block->endOfInput;
-      {
-        const std::lock_guard lock(mutex_);
-        todo_.push_back(std::move(block));
-        if (last) readerDone_ = true;
-      }
+      workers_.Submit(std::move(block));
       if (last) {
-        work_.notify_all();
+        workers_.Finish();
         return;
       }
-      work_.notify_one();
     }
   }
 
-  void Work() {
-    SampleState s;
-    for (;;) {
-      std::unique_ptr<Block> block;
-      {
-        std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return stop_ || !todo_.empty() || readerDone_; });
-        if (stop_ || todo_.empty()) return;
-        block = std::move(todo_.front());
-        todo_.pop_front();
-      }
-      ProcessBlock(c_, *block, s);
-      {
-        const std::lock_guard lock(mutex_);
-        done_[block->sequence] = std::move(block);
-      }
-      finished_.notify_one();
-    }
+  std::unique_ptr<Block> Spare() {
+    const std::lock_guard lock(spareMutex_);
+    if (spare_.empty()) return std::make_unique<Block>();
+    std::unique_ptr<Block> block = std::move(spare_.back());
+    spare_.pop_back();
+    return block;
   }
 
   void WriteInOrder(Sink& sink, RunTotals& totals, ProgressLine& progress) {
-    for (std::size_t sequence = 0;; ++sequence) {
-      std::unique_ptr<Block> block;
-      {
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return done_.count(sequence) > 0; });
-        block = std::move(done_[sequence]);
-        done_.erase(sequence);
-      }
+    while (std::unique_ptr<Block> block = workers_.TakeNext()) {
       const bool more = WriteBlock(*block, sink, totals);
       progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
       {
-        const std::lock_guard lock(mutex_);
-        --inFlight_;
+        const std::lock_guard lock(spareMutex_);
         spare_.push_back(std::move(block));
       }
-      space_.notify_one();
       if (!more) return;
     }
   }
 
   const BatchConfig& c_;
   CountingInput& input_;
-  std::mutex mutex_;
-  std::condition_variable work_, space_, finished_;
-  std::deque<std::unique_ptr<Block>> todo_;
-  std::map<std::size_t, std::unique_ptr<Block>> done_;
+  OrderedWorkers<Block, SampleState, ProcessBlocks> workers_;
+  std::mutex spareMutex_;
   std::vector<std::unique_ptr<Block>> spare_;
-  std::size_t inFlight_ = 0;
-  bool readerDone_ = false;
-  bool stop_ = false;
   std::atomic<std::uint64_t> bytes_{0};
 };
 
