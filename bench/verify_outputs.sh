@@ -11,8 +11,9 @@
 #     flag, titles, CR LF, --strict) and -j 1 against -j 8;
 #   - a large run (default 300,000 records) with every core and with -j 1;
 #   - `ventiq sample` (table and JSON, with sensitivities) over a grid;
-#   - the interactive batch mode scripted through plain mode: screens and
-#     output file;
+#   - the interactive batch mode scripted through plain mode (every pair and
+#     constants choice; traps continued, restarted, ended; a full disk; the
+#     single sample after the run): screens and output file;
 #   - the Python module next to each binary (build/python), when both have
 #     one (bench/verify_python.py).
 #
@@ -145,28 +146,63 @@ for pair in 1 2 3 4 5 6; do
 done
 echo "verify: $sample_count sample commands done"
 
-# The interactive batch mode through plain mode: the dialog of batch_bench.sh,
-# then answers for the error trap (continue) and the end-of-batch question.
-for input in p1 q3 p5; do
-  pair=${input:1}
+# The interactive batch mode through plain mode (bench/plain_driver.py): every
+# pair and constants choice, fCO2 and pCO2, with the trap continued at every
+# failing record, restarted at the third, or the program ended at the fifth;
+# then (after ANOTHER?, or after the restart) a single sample with the
+# defaults the run left. And runs whose disk fills up (a file size limit)
+# while the records are written, restarted at the first or second trap.
+# Every screen, the output file and the exit status are compared.
+plain_answers() {  # pair constants gas after-the-run...
+  local pair=$1 constants=$2 gas=$3
+  shift 3
+  printf '%s\n' "" "" "" "" "" 1 2 2 "$constants" 3 "$gas" "" "$pair" b.inp "" "" "" "" "" Y "" "$@"
+  for _ in $(seq 1 24); do printf '\n'; done
+  printf 'E\nE\n'
+}
+plain_compare() {  # name input answers driver-options...
+  local name=$1 input=$2 answers=$3
+  shift 3
   for side in ref new; do
     binary=$ref
     [[ $side == new ]] && binary=$new
+    rm -rf "$tmp/plain_$side"
     mkdir -p "$tmp/plain_$side"
-    head -n 601 "$tmp/in/$input.inp" > "$tmp/plain_$side/b.inp"
-    {
-      printf '%s\n' "" "" "" "" "" "1" "2" "" "$pair" "b.inp" "" "" "" "" "" "Y" ""
-      for _ in $(seq 1 1500); do printf 'C\n'; done
-      printf 'n\n'
-    } > "$tmp/plain_$side/answers"
-    (cd "$tmp/plain_$side" && timeout 300 "$binary" < answers > screens.txt 2>&1; echo $? > rc)
+    cp "$input" "$tmp/plain_$side/b.inp"
+    timeout 300 python3 "$here/plain_driver.py" "$binary" "$tmp/plain_$side" "$answers" \
+      "$tmp/plain_$side/transcript" "$@"
   done
-  for f in screens.txt b.out rc; do
-    cmp -s "$tmp/plain_ref/$f" "$tmp/plain_new/$f" || differ "plain $input $f"
+  for f in transcript b.out; do
+    cmp -s "$tmp/plain_ref/$f" "$tmp/plain_new/$f" || differ "plain $name $f"
   done
-  [[ -n ${KEEP:-} ]] && mv "$tmp/plain_ref" "$tmp/plain_ref_$input" && mv "$tmp/plain_new" "$tmp/plain_new_$input"
-  rm -rf "$tmp/plain_ref" "$tmp/plain_new"
+}
+for pair in 1 2 3 4 5 6; do
+  head -n 401 "$tmp/in/p$pair.inp" > "$tmp/plain_p$pair.inp"
+  for constants in 1 2 3 4 5 6 7 8; do
+    for gas in 1 2; do
+      plain_answers "$pair" "$constants" "$gas" Y 1 1 "" > "$tmp/answers_after"
+      plain_answers "$pair" "$constants" "$gas" 1 1 "" > "$tmp/answers_restart"
+      plain_compare "p${pair}_c${constants}_g${gas}" "$tmp/plain_p$pair.inp" "$tmp/answers_after"
+      if ((gas == 1)); then
+        plain_compare "p${pair}_c${constants}_restart" "$tmp/plain_p$pair.inp" "$tmp/answers_restart" --restart-at 3
+        plain_compare "p${pair}_c${constants}_end" "$tmp/plain_p$pair.inp" "$tmp/answers_after" --end-at 5
+      fi
+    done
+  done
 done
+head -n 5001 "$tmp/in/p1.inp" | awk 'NR == 1 || $0 !~ /abc|1e39|-9|, 0,|-273|-300|1000|1e7|-5000|100000/' > "$tmp/plain_full.inp"
+for pair in 1 5; do
+  for constants in 1 7; do
+    plain_answers "$pair" "$constants" 1 1 1 "" > "$tmp/answers_restart"
+    plain_answers "$pair" "$constants" 1 Y 1 1 "" > "$tmp/answers_after"
+    for k in 1 2; do
+      plain_compare "full_p${pair}_c${constants}_restart$k" "$tmp/plain_full.inp" "$tmp/answers_restart" \
+        --restart-at "$k" --file-size 300000
+    done
+    plain_compare "full_p${pair}_c${constants}_continue" "$tmp/plain_full.inp" "$tmp/answers_after" --file-size 300000
+  done
+done
+rm -rf "$tmp/plain_ref" "$tmp/plain_new"
 echo "verify: plain-mode batch runs done"
 
 # The Python module of each build, when both builds have one.
