@@ -440,11 +440,10 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
   block.outOfRange = 0;
   block.firstOutOfRange.clear();
   RangeWarnings rangeWarnings(c.options);
-  std::string line;
   for (std::size_t i = 0; i < block.used; ++i) {
     ConvertRecord(block.records[i]);
-    line.clear();
-    const RecordResult result = FormatRecord(c, block.records[i], s, line);
+    const std::size_t lineStart = block.text.size();
+    const RecordResult result = FormatRecord(c, block.records[i], s, block.text);
     const auto described = [&] { return Describe(block.firstRecord + static_cast<long long>(i), block.records[i]); };
     if (c.rangeWarnings != RangeWarningMode::None && AnyOutOfRange(result.range)) {
       ++block.outOfRange;
@@ -457,12 +456,12 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
     if (result.failed) {
       block.failed = true;
       block.warnings.push_back(described() + ": " + result.warning);
-      if (c.strict) {
+      if (c.strict) {  // the line of the record that failed is not written
+        block.text.resize(lineStart);
         block.stopped = true;
         return;
       }
     }
-    block.text += line;
   }
 }
 
