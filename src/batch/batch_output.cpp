@@ -180,7 +180,7 @@ void AppendFlagField(std::string& out, float flagValue) {
 
 void WriteTailPieces(Console& console, ProgramState& state, std::string_view tail, std::string_view flag) {
   Emit(console, state, tail, Ending::None);
-  Emit(console, state, state.batch.mvFlag == "Y" ? flag : std::string_view(), Ending::LineEnd);
+  Emit(console, state, state.batch.mvFlag == "Y" ? flag : std::string_view(""), Ending::LineEnd);
 }
 
 void WriteEchoPiece(Console& console, ProgramState& state, std::string_view echo) {

@@ -257,6 +257,7 @@ std::unique_ptr<OutputFile> OutputFile::OpenDevice(const std::string& devicePath
 }
 
 void OutputFile::NoteLineEnds(std::string_view text, std::uint64_t offset) {
+  if (text.empty()) return;  // memrchr must not see the null pointer of an empty view
   const void* last = memrchr(text.data(), '\n', text.size());
   if (last != nullptr) lineStart_ = offset + static_cast<std::size_t>(static_cast<const char*>(last) - text.data()) + 1;
 }
