@@ -64,7 +64,17 @@ class ScreenModel {
   std::string Text() const;
 
  private:
+  // Row r of the screen: rows 1-24 start at cells_[top_] and wrap around,
+  // row 25 is the last.
+  std::array<char, kColumns>& Cells(int row) { return cells_[Slot(row)]; }
+  const std::array<char, kColumns>& Cells(int row) const { return cells_[Slot(row)]; }
+  std::size_t Slot(int row) const {
+    return row > kTextAreaRows ? static_cast<std::size_t>(row - 1)
+                               : static_cast<std::size_t>((top_ + row - 1) % kTextAreaRows);
+  }
+
   std::array<std::array<char, kColumns>, kRows> cells_;
+  int top_ = 0;  // the slot of row 1
   int row_ = 1, column_ = 1;
   bool pendingWrap_ = false;
   bool pendingScroll_ = false;

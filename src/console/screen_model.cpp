@@ -14,6 +14,7 @@ ScreenModel::ScreenModel() { Clear(); }
 
 void ScreenModel::Clear() {
   for (auto& row : cells_) row.fill(' ');
+  top_ = 0;
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
@@ -30,7 +31,7 @@ void ScreenModel::Write(std::string_view text) {
     if (pendingWrap_) LineEnd();
     const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
     const std::size_t n = std::min(room, text.size());
-    std::memcpy(cells_[row_ - 1].data() + (column_ - 1), text.data(), n);
+    std::memcpy(Cells(row_).data() + (column_ - 1), text.data(), n);
     text.remove_prefix(n);
     column_ += static_cast<int>(n);
     if (column_ > kColumns) {
@@ -54,9 +55,10 @@ void ScreenModel::LineEnd() {
     return;
   }
   // Bottom of the text area (row 24; row 25 lies outside it and a line end
-  // there behaves the same): rows 2-24 move up, row 24 becomes blank.
-  std::memmove(cells_[0].data(), cells_[1].data(), static_cast<std::size_t>(kColumns) * (kTextAreaRows - 1));
-  cells_[kTextAreaRows - 1].fill(' ');
+  // there behaves the same): rows 2-24 move up, row 24 becomes blank. The
+  // rows of the text area are a ring, so the move is a turn of its top.
+  top_ = (top_ + 1) % kTextAreaRows;
+  Cells(kTextAreaRows).fill(' ');
   row_ = kTextAreaRows;
 }
 
@@ -83,7 +85,7 @@ void ScreenModel::ClearEntryField() {
   }
   // After a deferred wrap the entry starts on the next row.
   if (pendingWrap_) return;
-  auto& cells = cells_[row_ - 1];
+  auto& cells = Cells(row_);
   std::fill(cells.begin() + (column_ - 1), cells.end(), ' ');
 }
 
@@ -99,14 +101,15 @@ int ScreenModel::Column() const { return column_; }
 
 std::string ScreenModel::RowText(int row) const {
   if (row < 1 || row > kRows) throw std::out_of_range("screen row outside 1..25");
-  const auto& cells = cells_[row - 1];
+  const auto& cells = Cells(row);
   return std::string(cells.begin(), cells.end());
 }
 
 std::string ScreenModel::Text() const {
   std::string text;
   text.reserve(static_cast<std::size_t>(kRows) * (kColumns + 1));
-  for (const auto& cells : cells_) {
+  for (int r = 1; r <= kRows; ++r) {
+    const auto& cells = Cells(r);
     std::string_view row(cells.data(), cells.size());
     const auto last = row.find_last_not_of(' ');
     if (last != std::string_view::npos) text.append(row.substr(0, last + 1));
