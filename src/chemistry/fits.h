@@ -154,8 +154,13 @@ inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, cons
   return ComputeAlkalinityTerms(H, k, t, inv);
 }
 
+// 10^x stored as a single, for a single x: bit for bit (faults included) what
+// Single(Pow10(Wide(x))) gives, formed without the general pow for almost
+// every x (power_of_ten.cpp).
+Single Pow10OfSingle(Single x);
+
 // H = 10^(-pH), stored.
-inline Single HydrogenFromPh(Single pH) { return Pow10(-Wide(pH)); }
+inline Single HydrogenFromPh(Single pH) { return Pow10OfSingle(-pH.value()); }
 
 // The same through a memo (chemistry.h): the kept H when pH is the single it
 // was formed from.
