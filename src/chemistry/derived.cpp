@@ -130,14 +130,14 @@ Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, fl
   logKCa = ((c.TK * VQ_LIT(0.0028426) + (-VQ_LIT(0.77712))) + VQ_LIT(178.34) / c.TK) * c.sqrtS +
            logKCa;
   logKCa = (logKCa - s * VQ_LIT(0.07711)) + s * c.sqrtS * VQ_LIT(0.0041249);
-  Single KCa = Pow10(logKCa);
+  Single KCa = Pow10OfSingle(logKCa);
 
   Single logKAr = (-VQ_LIT(171.945) - c.TK * VQ_LIT(0.077993)) + VQ_LIT(2903.293) / c.TK;
   logKAr = (c.lnTK / Ln(10)) * VQ_LIT(71.595) + logKAr;
   logKAr = ((c.TK * VQ_LIT(0.0017276) + (-VQ_LIT(0.068393))) + VQ_LIT(88.135) / c.TK) * c.sqrtS +
            logKAr;
   logKAr = (logKAr - s * VQ_LIT(0.10018)) + s * c.sqrtS * VQ_LIT(0.0059415);
-  Single KAr = Pow10(logKAr);
+  Single KAr = Pow10OfSingle(logKAr);
 
   const Single tt = t;
   const Single deltaVKCa = tt * VQ_LIT(0.5304) + (-VQ_LIT(48.76));

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "chemistry/chemistry.h"
@@ -99,24 +100,67 @@ void ApplyPressure(ConstantsChoice choice, const Common& c, Constants& k);
 struct AlkalinityTerms {
   Single BAlk, OH, PhosTop, PhosBot, PAlk, SiAlk, FreeToTotal, Hfree, HSO4, HF;
 };
+
+// The parts of the alkalinity terms (and of the TA-TC Newton step) that do not
+// depend on H, formed once per table instead of at every step. The products
+// are the very doubles the expressions form from left to right (a product of
+// two singles is exact in double; KP1 KP2 KP3 is rounded once, as there).
+// FreeToTotal = TS / KSO4 + 1 is a stored step: it is kept when it is formed
+// without a fault; otherwise each evaluation forms it again at its place in
+// the sequence and raises there, as the plain sequence does.
+struct AlkalinityInvariants {
+  Wide K1K2{0.0}, KP1KP2{0.0}, KP1KP2KP3{0.0};
+  Single freeToTotal;
+  bool freeToTotalKept = false;
+};
+inline AlkalinityInvariants InvariantsOf(const Constants& k, const Totals& t) {
+  AlkalinityInvariants inv;
+  inv.K1K2 = k.K1 * k.K2;
+  inv.KP1KP2 = k.KP1 * k.KP2;
+  inv.KP1KP2KP3 = inv.KP1KP2 * k.KP3;
+  if (k.KSO4.value() != 0.0f) {
+    const double freeToTotal = (Wide(t.TS) / Wide(k.KSO4) + 1).value();
+    const auto stored = static_cast<float>(freeToTotal);
+    if (std::isfinite(stored)) {
+      inv.freeToTotal = stored;
+      inv.freeToTotalKept = true;
+    }
+  }
+  return inv;
+}
+
 // Inline: the Newton iterations evaluate it at every step.
-inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t) {
+inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t,
+                                              const AlkalinityInvariants& inv) {
   AlkalinityTerms a;
   a.BAlk = (t.TB / (k.KB + H)) * k.KB;
   a.OH = SingleDivide(k.KW, H);
-  a.PhosTop = k.KP1 * k.KP2 * H + (k.KP1 * k.KP2 * k.KP3 * 2 - H * H * H);
-  a.PhosBot = ((H * H * H + k.KP1 * H * H) + k.KP1 * k.KP2 * H) + k.KP1 * k.KP2 * k.KP3;
+  a.PhosTop = inv.KP1KP2 * H + (inv.KP1KP2KP3 * 2 - H * H * H);
+  a.PhosBot = ((H * H * H + k.KP1 * H * H) + inv.KP1KP2 * H) + inv.KP1KP2KP3;
   a.PAlk = (t.TP * a.PhosTop) / a.PhosBot;
   a.SiAlk = (t.TSi / (k.KSi + H)) * k.KSi;
-  a.FreeToTotal = t.TS / k.KSO4 + 1;
+  a.FreeToTotal = inv.freeToTotalKept ? inv.freeToTotal : Single(t.TS / k.KSO4 + 1);
   a.Hfree = SingleDivide(H, a.FreeToTotal);
   a.HSO4 = t.TS / (k.KSO4 / a.Hfree + 1);
   a.HF = t.TF / (k.KF / a.Hfree + 1);
   return a;
 }
 
+// The same at a single H: the invariants formed on the spot.
+inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t) {
+  AlkalinityInvariants inv;
+  inv.KP1KP2 = k.KP1 * k.KP2;
+  inv.KP1KP2KP3 = inv.KP1KP2 * k.KP3;
+  return ComputeAlkalinityTerms(H, k, t, inv);
+}
+
+// 10^x stored as a single, for a single x: bit for bit (faults included) what
+// Single(Pow10(Wide(x))) gives, formed without the general pow for almost
+// every x (power_of_ten.cpp).
+Single Pow10OfSingle(Single x);
+
 // H = 10^(-pH), stored.
-inline Single HydrogenFromPh(Single pH) { return Pow10(-Wide(pH)); }
+inline Single HydrogenFromPh(Single pH) { return Pow10OfSingle(-pH.value()); }
 
 // The same through a memo (chemistry.h): the kept H when pH is the single it
 // was formed from.

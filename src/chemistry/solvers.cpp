@@ -82,13 +82,14 @@ Single IteratePh(Step step) {
 }
 
 // The Newton step of SolvePhFromTaTc at H.
-Single TaTcStep(Single H, Single ta, Single tc, Single ln10, const Constants& k, const Totals& t) {
-  const Single Denom = (H * H + k.K1 * H) + k.K1 * k.K2;
+Single TaTcStep(Single H, Single ta, Single tc, Single ln10, const Constants& k, const Totals& t,
+                const AlkalinityInvariants& inv) {
+  const Single Denom = (H * H + k.K1 * H) + inv.K1K2;
   const Single CAlk = ((k.K2 * 2 + H) * tc * k.K1) / Denom;
-  const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+  const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t, inv);
   const Single Residual = MinusNonCarbonate(ta - CAlk, a);
   const Single Slope =
-      ((((H * H + k.K1 * k.K2) + H * k.K2 * 4) / (Denom * Denom)) * tc * k.K1 * H +
+      ((((H * H + inv.K1K2) + H * k.K2 * 4) / (Denom * Denom)) * tc * k.K1 * H +
        (a.BAlk / (k.KB + H)) * H + a.OH + H) *
       ln10;
   return SingleDivide(Residual, Slope);
@@ -103,6 +104,7 @@ std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single ln10 = Ln(10);
+  const AlkalinityInvariants inv = InvariantsOf(k, t);
   std::array<PhOrRunError, 2> result;
   std::array<PhIteration, 2> iteration;
   std::array<bool, 2> running = {true, true};
@@ -110,7 +112,7 @@ std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
     for (std::size_t i = 0; i < 2; ++i) {
       if (!running[i]) continue;
       try {
-        const Single step = TaTcStep(iteration[i].H(), TA[i], TC[i], ln10, k, t);
+        const Single step = TaTcStep(iteration[i].H(), TA[i], TC[i], ln10, k, t, inv);
         if (iteration[i].Apply(step)) {
           result[i].pH = iteration[i].pH().value();
           running[i] = false;
@@ -191,7 +193,8 @@ float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const To
   const Totals t = Load(totals);
   const Single ta = TA, tc = TC;
   const Single ln10 = Ln(10);
-  const Single pH = IteratePh([&](Single H) { return TaTcStep(H, ta, tc, ln10, k, t); });
+  const AlkalinityInvariants inv = InvariantsOf(k, t);
+  const Single pH = IteratePh([&](Single H) { return TaTcStep(H, ta, tc, ln10, k, t, inv); });
   return pH.value();
 }
 
@@ -201,11 +204,12 @@ float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& const
   const Totals t = Load(totals);
   const Single ta = TA, f = fCO2, k0 = K0;
   const Single ln10 = Ln(10);
+  const AlkalinityInvariants inv = InvariantsOf(k, t);
   const Single pH = IteratePh([&](Single H) -> Single {
     const Single HCO3 = ((k0 * f) * k.K1) / H;
     const Single CO3 = (((k0 / (H * H)) * f) * k.K1) * k.K2;
     const Single CAlk = CO3 * 2 + HCO3;
-    const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t);
+    const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t, inv);
     const Single Residual = MinusNonCarbonate(ta - CAlk, a);
     const Single Slope =
         ((((CO3 * 4 + HCO3) + (a.BAlk / (k.KB + H)) * H) + a.OH) + H) * ln10;

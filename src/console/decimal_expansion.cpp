@@ -93,9 +93,10 @@ constexpr std::uint64_t kPowersOfTen[] = {
     10000000000000000000ULL,
 };
 
-// Writes the `count` decimal digits of value (below 10^count, leading zeros
-// included) to at: the characters std::to_chars gives for a value of exactly
-// that many digits, without its general-purpose length search.
+}  // namespace
+
+// The characters std::to_chars gives for a value of exactly that many
+// digits, without its general-purpose length search.
 void WriteDigits(char* at, std::uint64_t value, int count) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -111,12 +112,15 @@ void WriteDigits(char* at, std::uint64_t value, int count) {
   if (i == 1) at[0] = static_cast<char>('0' + value);
 }
 
-// The number of decimal digits of a value from 1 to 10^19 - 1.
 int DigitCount(std::uint64_t value) {
   int count = 1;
   while (count < 19 && value >= kPowersOfTen[count]) ++count;
   return count;
 }
+
+std::uint64_t PowerOfTen(int n) { return kPowersOfTen[n]; }
+
+namespace {
 
 // magnitude (a non-negative finite single widened to double) times 10^power, for
 // power from -19 to 12; false when the result does not fit.
@@ -155,6 +159,17 @@ bool ScaleExactly(double magnitude, int power, ScaledInteger& result) {
 }
 
 }  // namespace
+
+bool RoundToPlacesExactly(double magnitude, int places, std::uint64_t& rounded) {
+  if (magnitude == 0) {
+    rounded = 0;
+    return true;
+  }
+  ScaledInteger scaled;
+  if (!(magnitude < 16777216.0 && places <= 6 && ScaleExactly(magnitude, places, scaled))) return false;
+  rounded = scaled.rounded;
+  return true;
+}
 
 FixedDigits RoundToPlaces(double magnitude, int places) {
   FixedDigits f;
@@ -299,67 +314,70 @@ Significand SevenDigits(double magnitude) {
   return s;
 }
 
-// The free-format text of a value without the surrounding blanks. Infinities
-// and NaNs never reach the screens or the output file (arithmetic faults go to
-// the error trap); should one arrive it is written as INF, -INF or NAN.
-void AppendFreeDigits(std::string& out, float value) {
-  if (std::isnan(value)) {
-    out += "NAN";
-    return;
-  }
-  if (value < 0) out += '-';
-  if (std::isinf(value)) {
-    out += "INF";
-    return;
-  }
+// Copies count (at most 8) characters; the destination has room for 8.
+char* CopyShort(char* to, const char* from, int count) {
+  char eight[8];
+  std::memcpy(eight, from, 8);
+  std::memcpy(to, eight, 8);
+  return to + count;
+}
+
+// count (at most 8) zeros; the destination has room for 8.
+char* Zeros(char* to, int count) {
+  std::memcpy(to, "00000000", 8);
+  return to + count;
+}
+
+}  // namespace
+
+// Infinities and NaNs never reach the screens or the output file (arithmetic
+// faults go to the error trap); should one arrive it is written as INF, -INF
+// or NAN.
+char* WriteFreeDigits(char* p, float value) {
+  if (std::isnan(value)) return CopyShort(p, "NAN\0\0\0\0\0", 3);
+  if (value < 0) *p++ = '-';
+  if (std::isinf(value)) return CopyShort(p, "INF\0\0\0\0\0", 3);
   if (value == 0) {
-    out += '0';
-    return;
+    *p++ = '0';
+    return p;
   }
   const Significand s = SevenDigits(std::fabs(static_cast<double>(value)));
+  // s.digits has room for 24 characters: reading 8 from it stays inside.
   const int lastPlace = s.exponent - s.count + 1;
   if (lastPlace >= -7 && s.exponent <= 6) {
-    // At most 7 integer digits, or a point, 6 zeros and 7 digits: composed
-    // here and appended at once.
-    char text[24];
-    char* p = text;
-    const auto copy = [&p](const char* from, int count) {
-      std::memcpy(p, from, static_cast<std::size_t>(count));
-      p += count;
-    };
-    const auto zeros = [&p](int count) {
-      std::memset(p, '0', static_cast<std::size_t>(count));
-      p += count;
-    };
+    // At most 7 integer digits, or a point, 6 zeros and 7 digits.
     if (s.exponent >= 0) {
       // Integer digits, padded with zeros, then the decimals if any.
       const int integerDigits = s.exponent + 1;
       if (s.count <= integerDigits) {
-        copy(s.digits, s.count);
-        zeros(integerDigits - s.count);
+        p = CopyShort(p, s.digits, s.count);
+        p = Zeros(p, integerDigits - s.count);
       } else {
-        copy(s.digits, integerDigits);
+        p = CopyShort(p, s.digits, integerDigits);
         *p++ = '.';
-        copy(s.digits + integerDigits, s.count - integerDigits);
+        p = CopyShort(p, s.digits + integerDigits, s.count - integerDigits);
       }
     } else {
       // Below 1: no 0 before the point.
       *p++ = '.';
-      zeros(-s.exponent - 1);
-      copy(s.digits, s.count);
+      p = Zeros(p, -s.exponent - 1);
+      p = CopyShort(p, s.digits, s.count);
     }
-    out.append(text, static_cast<std::size_t>(p - text));
-    return;
+    return p;
   }
-  out += s.digits[0];
+  *p++ = s.digits[0];
   if (s.count > 1) {
-    out += '.';
-    AppendDigits(out, s.digits + 1, s.count - 1);
+    *p++ = '.';
+    p = CopyShort(p, s.digits + 1, s.count - 1);
   }
-  AppendExponent(out, s.exponent);
+  *p++ = 'E';
+  *p++ = s.exponent < 0 ? '-' : '+';
+  const unsigned magnitude = static_cast<unsigned>(s.exponent < 0 ? -s.exponent : s.exponent);
+  if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
+  *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+  *p++ = static_cast<char>('0' + magnitude % 10);
+  return p;
 }
-
-}  // namespace
 
 void AppendInteger(std::string& out, std::int16_t value) {
   char text[8];
@@ -372,9 +390,12 @@ void AppendInteger(std::string& out, std::int16_t value) {
 // ---------------------------------------------------------------------------
 
 void FormatFree(std::string& out, float value) {
-  if (!(value < 0)) out += ' ';  // the "-" comes with the digits
-  decimal::AppendFreeDigits(out, value);
-  out += ' ';
+  char text[32];
+  char* p = text;
+  if (!(value < 0)) *p++ = ' ';  // the "-" comes with the digits
+  p = decimal::WriteFreeDigits(p, value);
+  *p++ = ' ';
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 void FormatFree(std::string& out, std::int16_t value) {
@@ -383,6 +404,10 @@ void FormatFree(std::string& out, std::int16_t value) {
   out += ' ';
 }
 
-void FormatCompact(std::string& out, float value) { decimal::AppendFreeDigits(out, value); }
+void FormatCompact(std::string& out, float value) {
+  char text[32];
+  const char* end = decimal::WriteFreeDigits(text, value);
+  out.append(text, static_cast<std::size_t>(end - text));
+}
 
 }  // namespace ventiq

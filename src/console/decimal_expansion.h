@@ -46,6 +46,28 @@ struct FixedDigits {
 
 FixedDigits RoundToPlaces(double magnitude, int places);
 
+// The fast case of RoundToPlaces as one integer: magnitude (a non-negative
+// single widened to double) times 10^places rounded half away from zero, for
+// magnitudes below 2^24 and places 0 to 6, where the run of digits of
+// RoundToPlaces spells exactly this integer (zero: an empty run). False
+// outside that range.
+bool RoundToPlacesExactly(double magnitude, int places, std::uint64_t& rounded);
+
+// Writes the `count` decimal digits of value (below 10^count, leading zeros
+// included) to at.
+void WriteDigits(char* at, std::uint64_t value, int count);
+
+// The number of decimal digits of a value from 1 to 10^19 - 1.
+int DigitCount(std::uint64_t value);
+
+// 10^n for n from 0 to 19.
+std::uint64_t PowerOfTen(int n);
+
+// The free-format text of a float without the surrounding blanks ("-3.5",
+// ".25", "1.5E+08", "INF"), written at `at`, which has room for 24
+// characters; returns the end of the text.
+char* WriteFreeDigits(char* at, float value);
+
 // Appends count characters of digits.
 void AppendDigits(std::string& out, const char* digits, int count);
 

@@ -41,6 +41,9 @@ class ParsedPicture {
  public:
   explicit ParsedPicture(std::string_view picture);
   void Format(std::string& out, std::span<const PictureItem> items) const;
+  // Format for items that are all single-precision numbers: the same text,
+  // composed in place and appended at once.
+  void FormatNumbers(std::string& out, std::span<const float> values) const;
 
  private:
   struct Piece {
@@ -50,6 +53,10 @@ class ParsedPicture {
   std::string picture_;
   std::vector<Piece> pieces_;
   std::size_t trailingBegin_ = 0;  // the literal after the last field
+  // Every field numeric, and the most characters one pass over the picture
+  // writes for numbers in the common case (literals and fields).
+  bool numericOnly_ = true;
+  std::size_t passRoom_ = 0;
 };
 
 // Free format: a blank (value not negative) or "-", up to 7 significant digits,

@@ -98,7 +98,66 @@ void AppendExponentField(std::string& out, double value, const Field& field) {
   AppendExponent(out, s.exponent - mantissaIntegers + 1);
 }
 
+// A field of the common case, in place: a finite value whose rounding
+// RoundToPlacesExactly takes, without the exponent form. The characters
+// AppendNumberField writes, at p (room for NumberFieldRoom characters);
+// returns their end, or nullptr for a value the general path must write.
+char* WriteNumberField(char* p, double value, const Field& field) {
+  const int i = field.integerPositions;
+  const int d = field.decimalPlaces;
+  std::uint64_t rounded = 0;
+  if (!(std::fabs(value) < 16777216.0) || !decimal::RoundToPlacesExactly(std::fabs(value), d, rounded)) {
+    return nullptr;
+  }
+  const bool negative = value < 0;  // the sign of the unrounded value
+  const std::uint64_t unit = decimal::PowerOfTen(d);
+  const std::uint64_t whole = rounded / unit;
+  const int integerDigits = whole == 0 ? 0 : decimal::DigitCount(whole);
+  const int sign = negative ? 1 : 0;
+  const int needed = sign + (field.hasPoint ? integerDigits : (integerDigits > 0 ? integerDigits : 1));
+  const bool overflow = needed > i;
+  if (overflow && needed - i > 4) return nullptr;
+  const bool leadingZero = integerDigits == 0 && (!field.hasPoint || needed < i);
+  const int length = needed + (leadingZero && field.hasPoint ? 1 : 0) + (field.hasPoint ? d + 1 : 0);
+  const int width = i + (field.hasPoint ? d + 1 : 0);
+  if (overflow) {
+    *p++ = '%';
+  } else {
+    // The padding blanks eight at a time: the field's room covers the last eight.
+    for (int pad = width - length; pad > 0; pad -= 8) {
+      std::memcpy(p, "        ", 8);
+      p += pad < 8 ? pad : 8;
+    }
+  }
+  if (negative) *p++ = '-';
+  if (integerDigits == 0) {
+    if (leadingZero) *p++ = '0';
+  } else {
+    decimal::WriteDigits(p, whole, integerDigits);
+    p += integerDigits;
+  }
+  if (field.hasPoint) {
+    *p++ = '.';
+    decimal::WriteDigits(p, rounded - whole * unit, d);
+    p += d;
+  }
+  return p;
+}
+
+// The most characters WriteNumberField writes for a field: its width, up to
+// 5 more when it overflows, and the reach of the eight-blank stores.
+std::size_t NumberFieldRoom(const Field& field) {
+  return static_cast<std::size_t>(field.integerPositions + field.decimalPlaces + 1 + 8);
+}
+
 void AppendNumberField(std::string& out, double value, const Field& field) {
+  if (NumberFieldRoom(field) <= 64) {
+    char text[64];
+    if (const char* end = WriteNumberField(text, value, field)) {
+      out.append(text, static_cast<std::size_t>(end - text));
+      return;
+    }
+  }
   const int i = field.integerPositions;
   const int d = field.decimalPlaces;
   const bool negative = value < 0;  // the sign of the unrounded value
@@ -128,7 +187,11 @@ void AppendNumberField(std::string& out, double value, const Field& field) {
   if (overflow) {
     *p++ = '%';
   } else {
-    for (int k = length; k < width; ++k) *p++ = ' ';
+    // The padding blanks eight at a time: the field's room covers the last eight.
+    for (int pad = width - length; pad > 0; pad -= 8) {
+      std::memcpy(p, "        ", 8);
+      p += pad < 8 ? pad : 8;
+    }
   }
   if (negative) *p++ = '-';
   if (integerDigits == 0) {
@@ -216,9 +279,12 @@ ParsedPicture::ParsedPicture(std::string_view picture) : picture_(picture) {
     std::string literal;
     if (!CopyLiteral(literal, picture_, at, field)) break;
     pieces_.push_back({at, field});
+    if (field.kind != FieldKind::Numeric) numericOnly_ = false;
+    passRoom_ += (field.begin - at) + NumberFieldRoom(field);
     at = field.end;
   }
   trailingBegin_ = at;
+  passRoom_ += picture_.size() - at;
 }
 
 void ParsedPicture::Format(std::string& out, std::span<const PictureItem> items) const {
@@ -238,6 +304,39 @@ void ParsedPicture::Format(std::string& out, std::span<const PictureItem> items)
     out.append(picture.substr(trailingBegin_));
     if (next >= items.size()) return;
   }
+}
+
+void ParsedPicture::FormatNumbers(std::string& out, std::span<const float> values) const {
+  // The common case: one pass of the picture (as many items as fields, or
+  // fewer) composed on the stack. Anything else takes Format.
+  constexpr std::size_t kRoom = 512;
+  if (!numericOnly_ || pieces_.empty() || values.size() > pieces_.size() || passRoom_ > kRoom) {
+    std::vector<PictureItem> items(values.begin(), values.end());
+    Format(out, items);
+    return;
+  }
+  char text[kRoom];
+  char* p = text;
+  const char* picture = picture_.data();
+  const auto literal = [&p, picture](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) *p++ = picture[k];
+  };
+  std::size_t next = 0;
+  for (const Piece& piece : pieces_) {
+    literal(piece.literalBegin, piece.field.begin);
+    if (next >= values.size()) break;
+    char* end = WriteNumberField(p, static_cast<double>(values[next]), piece.field);
+    if (end == nullptr) {  // the general path, after what is composed so far
+      out.append(text, static_cast<std::size_t>(p - text));
+      p = text;
+      AppendNumberField(out, static_cast<double>(values[next]), piece.field);
+    } else {
+      p = end;
+    }
+    ++next;
+  }
+  if (next == pieces_.size()) literal(trailingBegin_, picture_.size());
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 std::string FormatUsing(std::string_view picture, std::initializer_list<PictureItem> items) {

@@ -64,9 +64,7 @@ std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
 
 template <std::size_t N>
 void AppendPicture(std::string& out, const ParsedPicture& picture, const std::array<float, N>& values) {
-  std::array<PictureItem, N> items;
-  for (std::size_t i = 0; i < N; ++i) items[i] = values[i];
-  picture.Format(out, std::span<const PictureItem>(items));
+  picture.FormatNumbers(out, std::span<const float>(values));
 }
 
 // The pictures of the result line, taken apart once.

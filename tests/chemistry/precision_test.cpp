@@ -2,12 +2,15 @@
 // give, and each formula step is evaluated in double and stored as a single
 // once. Each case below is one where the other reading stores a different
 // single; the guard lines check that it still is.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "chemistry/chemistry.h"
+#include "chemistry/fits.h"
 #include "chemistry/single.h"
 
 namespace ventiq {
@@ -66,6 +69,37 @@ TEST(Precision, AStepIsEvaluatedInDoubleAndRoundedOnce) {
     EXPECT_EQ(SolveFco2FromTcPh(c.TC, c.pH, K0, K1, K2), inDouble)
         << "pH " << c.pH << " TC " << c.TC;
   }
+}
+
+// 10^x of a single x without the general pow stores the single that pow's
+// double rounds to: exact powers, values next to a power of ten, the ends of
+// its range and beyond them (faults included), and a sweep over the range.
+// bench/check_power_of_ten.cpp compares every single of the range.
+TEST(Precision, PowerOfTenOfASingleStoresWhatPowGives) {
+  const auto outcome = [](auto form) -> std::int64_t {
+    try {
+      return std::bit_cast<std::uint32_t>(chem::Single(form()).value());
+    } catch (const RunError& e) {
+      return -e.code();
+    }
+  };
+  const auto same = [&](float x) {
+    return outcome([x] { return chem::Pow10OfSingle(x); }) ==
+           outcome([x] { return chem::Single(chem::Pow10(chem::Wide(static_cast<double>(x)))); });
+  };
+  EXPECT_EQ(chem::Pow10OfSingle(2.0f).value(), 100.0f);
+  EXPECT_EQ(chem::Pow10OfSingle(-8.0f).value(), 1e-8f);
+  EXPECT_EQ(chem::Pow10OfSingle(0.0f).value(), 1.0f);
+  for (const float x : {-8.0f, 8.0f, -37.5f, 38.0f, -38.0f, 38.5f, -45.0f, -50.0f, 39.0f, 1e-30f, -1e-30f,
+                        std::nextafter(-8.0f, 0.0f), std::nextafter(-8.0f, -9.0f), 7.9f, 8.1f}) {
+    EXPECT_TRUE(same(x)) << x;
+  }
+  EXPECT_THROW(chem::Pow10OfSingle(39.0f), RunError);
+  int differences = 0;
+  for (float x = -37.5f; x <= 38.0f; x = std::nextafter(x + 0.00037f, 39.0f)) {
+    if (!same(x)) ++differences;
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 }  // namespace
