@@ -342,23 +342,6 @@ class Sink {
   std::string buffer_;
 };
 
-// The input, counting the bytes taken, for the progress line.
-class CountingInput {
- public:
-  explicit CountingInput(BatchInputFile& file) : file_(file) {}
-  int Peek() { return file_.Peek(); }
-  int Get() {
-    const int c = file_.Get();
-    if (c != kEndOfBytes) ++taken_;
-    return c;
-  }
-  std::uint64_t Taken() const { return taken_; }
-
- private:
-  BatchInputFile& file_;
-  std::uint64_t taken_ = 0;
-};
-
 // ------------------------------------------------------------ the blocks
 
 struct Block {
@@ -391,7 +374,7 @@ std::string Describe(long long number, const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
-void ParseBlock(const BatchConfig& c, CountingInput& input, Block& block) {
+void ParseBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
   block.records.resize(kBlockRecords);
   block.used = 0;
   while (block.used < kBlockRecords) {
@@ -537,7 +520,7 @@ bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
   return !block.endOfInput;
 }
 
-void RunInline(const BatchConfig& c, CountingInput& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
+void RunInline(const BatchConfig& c, BatchInputFile& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
   SampleState s;
   Block block;
   for (bool more = true; more;) {
@@ -545,7 +528,7 @@ void RunInline(const BatchConfig& c, CountingInput& input, Sink& sink, RunTotals
     ParseBlock(c, input, block);
     ProcessBlock(c, block, s);
     more = WriteBlock(block, sink, totals);
-    progress.Update(totals.records, input.Taken());
+    progress.Update(totals.records, input.BytesTaken());
   }
 }
 
@@ -558,7 +541,7 @@ struct ProcessBlocks {
 
 class ThreadedRun {
  public:
-  ThreadedRun(const BatchConfig& c, CountingInput& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
+  ThreadedRun(const BatchConfig& c, BatchInputFile& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
 
   void Run(Sink& sink, RunTotals& totals, ProgressLine& progress) {
     std::jthread reader([this] { Read(kBlocksPerThread * c_.jobs); });
@@ -582,7 +565,7 @@ class ThreadedRun {
       block->endOfInput = block->readFailed = false;
       ParseBlock(c_, input_, *block);
       next += static_cast<long long>(block->used);
-      bytes_.store(input_.Taken(), std::memory_order_relaxed);
+      bytes_.store(input_.BytesTaken(), std::memory_order_relaxed);
       const bool last = block->endOfInput;
       workers_.Submit(std::move(block));
       if (last) {
@@ -613,7 +596,7 @@ class ThreadedRun {
   }
 
   const BatchConfig& c_;
-  CountingInput& input_;
+  BatchInputFile& input_;
   OrderedWorkers<Block, SampleState, ProcessBlocks> workers_;
   std::mutex spareMutex_;
   std::vector<std::unique_ptr<Block>> spare_;
@@ -788,7 +771,7 @@ int RunBatch(const BatchConfig& c) {
   }
   Sink sink(outFd);
 
-  CountingInput input(*file);
+  BatchInputFile& input = *file;
   RunTotals totals;
   ProgressLine progress(!c.quiet && isatty(STDERR_FILENO) != 0,
                         S_ISREG(inputInfo.st_mode) ? static_cast<std::uint64_t>(inputInfo.st_size) : 0);
@@ -796,7 +779,7 @@ int RunBatch(const BatchConfig& c) {
   try {
     sink.Write(FormatHeader(c, InputName(c)));
     try {
-      FieldScanner<CountingInput> scanner(input);
+      FieldScanner<BatchInputFile> scanner(input);
       for (int line = 0; line < c.headerLines; ++line) scanner.SkipLine();
     } catch (const RunError& error) {
       if (error.code() != kInputPastEndOfFile) {

@@ -152,6 +152,7 @@ bool BatchInputFile::Fill() {
   if (got < 0) throw RunError(CodeForErrno(errno, FileOperation::Read));
   next_ = 0;
   end_ = static_cast<std::size_t>(got);
+  filled_ += static_cast<std::uint64_t>(got);
   if (got == 0) atEof_ = true;
   return got > 0;
 }

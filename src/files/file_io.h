@@ -49,6 +49,12 @@ class BatchInputFile {
     return static_cast<unsigned char>(buffer_[next_++]);
   }
   bool AtEnd() { return Peek() == kEnd; }
+  // The bytes read in and not yet taken (none before the first Peek or Get,
+  // and at the end of a buffer), and taking n of them.
+  std::string_view Available() const { return std::string_view(buffer_.get() + next_, end_ - next_); }
+  void Skip(std::size_t n) { next_ += n; }
+  // The bytes consumed so far.
+  std::uint64_t BytesTaken() const { return filled_ - (end_ - next_); }
 
   // Identity of the open file, to tell whether an output name reaches it.
   dev_t Device() const { return device_; }
@@ -67,6 +73,7 @@ class BatchInputFile {
   bool regular_;
   std::unique_ptr<char[]> buffer_;
   std::size_t next_ = 0, end_ = 0;
+  std::uint64_t filled_ = 0;  // bytes read into the buffer so far
   bool atEof_ = false;
 };
 

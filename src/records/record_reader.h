@@ -18,6 +18,8 @@
 #pragma once
 
 #include <array>
+#include <concepts>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +44,9 @@ class ByteView {
   int Peek() const { return next_ < bytes_.size() ? static_cast<unsigned char>(bytes_[next_]) : kEndOfBytes; }
   int Get() { return next_ < bytes_.size() ? static_cast<unsigned char>(bytes_[next_++]) : kEndOfBytes; }
   std::size_t Position() const { return next_; }
+  // The bytes not yet taken, and taking n of them.
+  std::string_view Available() const { return bytes_.substr(next_); }
+  void Skip(std::size_t n) { next_ += n; }
 
  private:
   std::string_view bytes_;
@@ -62,6 +67,15 @@ inline NumberField NumberFromField(std::string_view text) {
   return {StoreSingle(NumberFromText(text)), false};
 }
 
+// A source whose next bytes lie in memory: the scanner finds a field's end
+// there in one pass and takes the field at once, instead of byte by byte.
+// When the field runs past those bytes, it goes on byte by byte.
+template <class Source>
+concept BufferedSource = requires(Source& source, std::size_t n) {
+  { source.Available() } -> std::convertible_to<std::string_view>;
+  source.Skip(n);
+};
+
 template <class Source>
 class FieldScanner {
  public:
@@ -76,8 +90,31 @@ class FieldScanner {
     if (in_.Peek() == '"') {
       in_.Get();
       content = true;
+      if constexpr (BufferedSource<Source>) {
+        const std::string_view bytes = in_.Available();
+        const std::size_t quote = bytes.find('"');
+        if (quote != std::string_view::npos) {
+          out.append(bytes.data(), quote);
+          in_.Skip(quote + 1);
+          EndField();
+          return content;
+        }
+      }
       for (int c = in_.Get(); c != '"' && c != kEndOfBytes; c = in_.Get()) out.push_back(static_cast<char>(c));
     } else {
+      if constexpr (BufferedSource<Source>) {
+        const std::string_view bytes = in_.Available();
+        std::size_t end = 0;
+        while (end < bytes.size() && !EndsText(static_cast<unsigned char>(bytes[end]))) ++end;
+        if (end < bytes.size()) {
+          std::size_t kept = end;  // without the trailing blanks
+          while (kept > 0 && IsBlank(static_cast<unsigned char>(bytes[kept - 1]))) --kept;
+          out.append(bytes.data(), kept);
+          in_.Skip(end);
+          EndField();
+          return kept > 0;
+        }
+      }
       const std::size_t start = out.size();
       std::size_t kept = start;  // length without the trailing blanks
       for (int c = in_.Peek(); !EndsText(c); c = in_.Peek()) {
@@ -105,6 +142,18 @@ class FieldScanner {
   // its start is kept): its length, 0 for an empty field. Raises 62 like ReadText.
   std::size_t ReadNumberText(char (&text)[kNumberTextLimit]) {
     RequireField();
+    if constexpr (BufferedSource<Source>) {
+      const std::string_view bytes = in_.Available();
+      std::size_t end = 0;
+      while (end < bytes.size() && !EndsNumber(static_cast<unsigned char>(bytes[end]))) ++end;
+      if (end < bytes.size()) {
+        const std::size_t length = end < kNumberTextLimit ? end : kNumberTextLimit;
+        std::memcpy(text, bytes.data(), length);
+        in_.Skip(end);
+        EndField();
+        return length;
+      }
+    }
     std::size_t length = 0;
     for (int c = in_.Peek(); !EndsNumber(c); c = in_.Peek()) {
       in_.Get();
