@@ -1,5 +1,6 @@
 #include "batch/record_pipeline.h"
 
+#include <algorithm>
 #include <new>
 #include <thread>
 #include <utility>
@@ -13,10 +14,12 @@
 namespace ventiq {
 namespace {
 
-// Turns per block, and blocks in flight per worker: enough to keep every
-// core busy while the main thread writes, few enough to bound the memory.
+// Turns per block, and blocks in flight per worker, up to a total: enough to
+// keep every core busy while the main thread writes (the main thread is the
+// slower side), few enough to bound the memory on a machine of many cores.
 constexpr std::size_t kBlockTurns = 1024;
 constexpr std::size_t kBlocksPerWorker = 4;
+constexpr std::size_t kMostBlocksInFlight = 32;
 
 }  // namespace
 
@@ -131,7 +134,7 @@ RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input) {
   // A FIFO or device may make the read wait for its writer: then the records
   // go one at a time, so that each is written before the next is waited for.
   const bool ahead = input.IsRegularFile();
-  const std::size_t limit = ahead ? kBlocksPerWorker * workers_->Threads() : 1;
+  const std::size_t limit = ahead ? std::min(kBlocksPerWorker * workers_->Threads(), kMostBlocksInFlight) : 1;
   while (!readToEnd_ && workers_->InFlight() < limit) {
     std::unique_ptr<Block> block;
     if (spare_.empty()) {
