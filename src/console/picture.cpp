@@ -98,22 +98,20 @@ void AppendExponentField(std::string& out, double value, const Field& field) {
   AppendExponent(out, s.exponent - mantissaIntegers + 1);
 }
 
-// A field of the common case, in place: a finite value whose rounding
-// RoundToPlacesExactly takes, without the exponent form. The characters
-// AppendNumberField writes, at p (room for NumberFieldRoom characters);
-// returns their end, or nullptr for a value the general path must write.
-char* WriteNumberField(char* p, double value, const Field& field) {
+// The layout of a number field at p, once its value is rounded to the
+// field's decimals: the padding blanks (or the overflow mark %), the sign,
+// the integer digits (or the lone 0), the point and the decimals. The digits
+// come from writeInteger(p) and writeDecimals(p), which write integerDigits
+// and d characters. Returns the end, or nullptr when the value needs the
+// exponent form (more than four positions too wide). Needs room for
+// NumberFieldRoom characters.
+template <class WriteInteger, class WriteDecimals>
+char* LayOutNumberField(char* p, bool negative, int integerDigits, const Field& field, WriteInteger&& writeInteger,
+                        WriteDecimals&& writeDecimals) {
   const int i = field.integerPositions;
   const int d = field.decimalPlaces;
-  std::uint64_t rounded = 0;
-  if (!(std::fabs(value) < 16777216.0) || !decimal::RoundToPlacesExactly(std::fabs(value), d, rounded)) {
-    return nullptr;
-  }
-  const bool negative = value < 0;  // the sign of the unrounded value
-  const std::uint64_t unit = decimal::PowerOfTen(d);
-  const std::uint64_t whole = rounded / unit;
-  const int integerDigits = whole == 0 ? 0 : decimal::DigitCount(whole);
   const int sign = negative ? 1 : 0;
+  // A field without a point shows at least the digit 0.
   const int needed = sign + (field.hasPoint ? integerDigits : (integerDigits > 0 ? integerDigits : 1));
   const bool overflow = needed > i;
   if (overflow && needed - i > 4) return nullptr;
@@ -133,76 +131,77 @@ char* WriteNumberField(char* p, double value, const Field& field) {
   if (integerDigits == 0) {
     if (leadingZero) *p++ = '0';
   } else {
-    decimal::WriteDigits(p, whole, integerDigits);
+    writeInteger(p);
     p += integerDigits;
   }
   if (field.hasPoint) {
     *p++ = '.';
-    decimal::WriteDigits(p, rounded - whole * unit, d);
+    writeDecimals(p);
     p += d;
   }
   return p;
 }
 
-// The most characters WriteNumberField writes for a field: its width, up to
-// 5 more when it overflows, and the reach of the eight-blank stores.
+// The most characters a number field's layout writes: its width, up to 5
+// more when it overflows, and the reach of the eight-blank stores.
 std::size_t NumberFieldRoom(const Field& field) {
   return static_cast<std::size_t>(field.integerPositions + field.decimalPlaces + 1 + 8);
 }
 
+// A field of the common case, in place: a finite value whose rounding
+// RoundToPlacesExactly takes, without the exponent form. The characters
+// AppendNumberField writes, at p (room for NumberFieldRoom characters);
+// returns their end, or nullptr for a value the general path must write.
+char* WriteNumberField(char* p, double value, const Field& field) {
+  const int d = field.decimalPlaces;
+  std::uint64_t rounded = 0;
+  if (!(std::fabs(value) < 16777216.0) || !decimal::RoundToPlacesExactly(std::fabs(value), d, rounded)) {
+    return nullptr;
+  }
+  const std::uint64_t unit = decimal::PowerOfTen(d);
+  const std::uint64_t whole = rounded / unit;
+  const int integerDigits = whole == 0 ? 0 : decimal::DigitCount(whole);
+  return LayOutNumberField(
+      p, value < 0, integerDigits, field, [&](char* at) { decimal::WriteDigits(at, whole, integerDigits); },
+      [&](char* at) { decimal::WriteDigits(at, rounded - whole * unit, d); });
+}
+
 void AppendNumberField(std::string& out, double value, const Field& field) {
-  if (NumberFieldRoom(field) <= 64) {
+  const std::size_t room = NumberFieldRoom(field);
+  if (room <= 64) {
     char text[64];
     if (const char* end = WriteNumberField(text, value, field)) {
       out.append(text, static_cast<std::size_t>(end - text));
       return;
     }
   }
-  const int i = field.integerPositions;
-  const int d = field.decimalPlaces;
   const bool negative = value < 0;  // the sign of the unrounded value
   if (!std::isfinite(value)) {  // never from the program's results: see AppendFreeDigits
     out += '%';
     out += std::isnan(value) ? "NAN" : (negative ? "-INF" : "INF");
     return;
   }
+  const int d = field.decimalPlaces;
   const FixedDigits f = RoundToPlaces(std::fabs(value), d);
   const int integerDigits = f.IntegerDigits();
-  const int sign = negative ? 1 : 0;
-  // A field without a point shows at least the digit 0.
-  const int needed = sign + (field.hasPoint ? integerDigits : (integerDigits > 0 ? integerDigits : 1));
-  const bool overflow = needed > i;
-  if (overflow && needed - i > 4) {
+  // The field's characters are written in place: one resize instead of a
+  // capacity check per character, and one more to the end written.
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  const char* end = LayOutNumberField(
+      out.data() + start, negative, integerDigits, field,
+      [&](char* at) {
+        for (int place = integerDigits - 1; place >= 0; --place) *at++ = f.DigitAt(place);
+      },
+      [&](char* at) {
+        for (int place = -1; place >= -d; --place) *at++ = f.DigitAt(place);
+      });
+  if (end == nullptr) {
+    out.resize(start);
     AppendExponentField(out, value, field);
     return;
   }
-  const bool leadingZero = integerDigits == 0 && (!field.hasPoint || needed < i);
-  const int length = needed + (leadingZero && field.hasPoint ? 1 : 0) + (field.hasPoint ? d + 1 : 0);
-  const int width = i + (field.hasPoint ? d + 1 : 0);
-  // The field's characters are written in place: one resize instead of a
-  // capacity check per character.
-  const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(overflow ? length + 1 : width));
-  char* p = out.data() + start;
-  if (overflow) {
-    *p++ = '%';
-  } else {
-    // The padding blanks eight at a time: the field's room covers the last eight.
-    for (int pad = width - length; pad > 0; pad -= 8) {
-      std::memcpy(p, "        ", 8);
-      p += pad < 8 ? pad : 8;
-    }
-  }
-  if (negative) *p++ = '-';
-  if (integerDigits == 0) {
-    if (leadingZero) *p++ = '0';
-  } else {
-    for (int place = integerDigits - 1; place >= 0; --place) *p++ = f.DigitAt(place);
-  }
-  if (field.hasPoint) {
-    *p++ = '.';
-    for (int place = -1; place >= -d; --place) *p++ = f.DigitAt(place);
-  }
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void AppendTextField(std::string& out, std::string_view text, const Field& field) {
