@@ -55,17 +55,7 @@ EOF
 fi
 
 # N samples, one per line, after one header line; CR LF line ends.
-generate() {
-  awk -v n="$1" 'BEGIN {
-    srand(20240607)
-    printf "Station, S, TP, TSi, T, P, Tout, Pout, TA, TC\r\n"
-    for (i = 1; i <= n; i++) {
-      printf "\"S%d\", %.3f, %.2f, %.1f, %.2f, %.0f, %.2f, %.0f, %.1f, %.1f\r\n", i,
-        30 + 8 * rand(), 3 * rand(), 150 * rand(), -1.5 + 31.5 * rand(), 6000 * rand(),
-        -1.5 + 31.5 * rand(), 6000 * rand(), 2150 + 300 * rand(), 1900 + 350 * rand()
-    }
-  }'
-}
+generate() { awk -v n="$1" -f "$(dirname "$0")/gen_ocean_input.awk"; }
 
 # The answers of one run: banner, three help pages and the help menu; input
 # mode 2 (batch) from the overview; pair 1; the set-up dialog with the

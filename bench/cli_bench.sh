@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process timing of `ventiq batch`: N generated pair-1 samples (default
-# 1,000,000; the same generator and seed as batch_bench.sh) run with -j 1 and
+# 1,000,000; bench/gen_ocean_input.awk, as batch_bench.sh) run with -j 1 and
 # with every core. Prints the wall time, samples per second and peak resident
 # memory of each run (GNU time -v), the ratio of the two wall times, and
 # checks that both outputs are the same bytes.
@@ -16,15 +16,7 @@ cores=$(nproc)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ventiq-cli-bench-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
-awk -v n="$n" 'BEGIN {
-  srand(20240607)
-  printf "Station, S, TP, TSi, T, P, Tout, Pout, TA, TC\r\n"
-  for (i = 1; i <= n; i++) {
-    printf "\"S%d\", %.3f, %.2f, %.1f, %.2f, %.0f, %.2f, %.0f, %.1f, %.1f\r\n", i,
-      30 + 8 * rand(), 3 * rand(), 150 * rand(), -1.5 + 31.5 * rand(), 6000 * rand(),
-      -1.5 + 31.5 * rand(), 6000 * rand(), 2150 + 300 * rand(), 1900 + 350 * rand()
-  }
-}' > "$tmp/bench.inp"
+awk -v n="$n" -f "$(dirname "$0")/gen_ocean_input.awk" > "$tmp/bench.inp"
 echo "input: $n samples, $(($(stat -c %s "$tmp/bench.inp") / 1048576)) MiB; $cores cores"
 
 # One run; prints "wall_s peak_rss_kb".
