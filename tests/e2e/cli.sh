@@ -159,7 +159,7 @@ cp "$golden/pair1.inp" .
 
 # --- the progress line ---------------------------------------------------------
 # Shown on a terminal once the run takes more than a second, and not with -q.
-# The input arrives in two parts 1.5 s apart, so the run lasts long enough.
+# The input arrives in two halves 1.5 s apart, so the run lasts long enough.
 if command -v script > /dev/null; then
   awk 'BEGIN { print "h"; for (i = 0; i < 3000; i++) print "x 35 0 0 20 0 5 0 2300 2100" }' > long.inp
   slowly="{ head -n 1500 long.inp; sleep 1.5; tail -n +1501 long.inp; }"
