@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "chemistry/chemistry.h"
+#include "chemistry/fits.h"
 
 namespace {
 
@@ -53,6 +54,36 @@ void BM_SolvePhFromTaTc(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SolvePhFromTaTc)->Arg(1)->Arg(6)->Arg(8);
+
+// Three TA-TC solves on one table (a sample's pH and the two solves of its
+// Revelle factor): one after another, and side by side in vector lanes.
+void BM_ThreeSolves(benchmark::State& state) {
+  const Sample s = SampleFor(1);
+  ConstantSet constants;
+  TotalSet totals;
+  totals.TP = s.TP;
+  totals.TSi = s.TSi;
+  ComputeConstants(PhScale::Total, s.choice, 1, s.S, s.tIn, s.pIn, constants, totals);
+  const float TA[3] = {s.TA, s.TA, s.TA};
+  const float TC[3] = {s.TC, s.TC + 1e-6f, s.TC - 1e-6f};
+  const bool inLanes = state.range(0) == 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(&TA);
+    if (inLanes) {
+      const chem::TaTcProblem problems[] = {{TA[0], TC[0], &constants, &totals},
+                                            {TA[1], TC[1], &constants, &totals},
+                                            {TA[2], TC[2], &constants, &totals}};
+      const auto pH = chem::SolvePhFromTaTcInLanes(problems);
+      benchmark::DoNotOptimize(pH);
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        const float pH = SolvePhFromTaTc(TA[i], TC[i], constants, totals);
+        benchmark::DoNotOptimize(pH);
+      }
+    }
+  }
+}
+BENCHMARK(BM_ThreeSolves)->Arg(0)->Arg(1);
 
 // One sample of a batch run with input pair 1, in the driver's order:
 // constants at the input conditions, the TA-TC solve (which computes them

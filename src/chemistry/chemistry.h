@@ -206,9 +206,13 @@ PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, floa
 // has just computed at the same conditions with the same options: the same
 // results, state and faults as SolveFromTaTc, without computing them again.
 // With a memo, fCO2 forms its H through it.
+// With revelle, the solves of the Revelle factor that follows (from the TA
+// this returns, and TC) are made beside it (RevelleSolvesAhead below).
+struct RevelleSolvesAhead;
 PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
                                       float TC, const ConstantSet& constants,
-                                      const TotalSet& totals, HydrogenMemo* memo = nullptr);
+                                      const TotalSet& totals, HydrogenMemo* memo = nullptr,
+                                      RevelleSolvesAhead* revelle = nullptr);
 
 struct Speciation {
   float HCO3 = 0, CO3 = 0, BAlk = 0, OH = 0, PAlk = 0, SiAlk = 0, Hfree = 0, HSO4 = 0, HF = 0;
@@ -234,6 +238,33 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
 // Changes TC (and for choice 7 TA) during the call and restores them.
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals);
+
+// The two pH solves of a Revelle factor, made ahead of it beside the TA-TC
+// solve that comes before it on the same tables (the processor overlaps the
+// three iterations). They are a pure function of the TA and TC the factor
+// will start from and of the tables, all kept here: the factor takes them
+// only when it is computed from those very bits, and solves as usual
+// otherwise, so a kept solve can never stand in for another.
+struct RevelleSolvesAhead {
+  bool kept = false;
+  float TA = 0, TC = 0;
+  ConstantSet constants;
+  TotalSet totals;
+  float pH[2] = {0, 0};
+  std::int16_t code[2] = {0, 0};  // run error of each solve, 0: none
+};
+
+// SolvePhFromTaTc(TA, TC, ...), bit for bit and faults included, with the
+// solves of a Revelle factor to be computed from revelleTA and TC (choice as
+// given) made beside it into ahead.
+float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                      ConstantsChoice choice, float revelleTA, RevelleSolvesAhead& ahead);
+
+// ComputeRevelleFactor, taking its two solves from ahead when they were made
+// for this TA, TC and these tables.
+float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
+                           const ConstantSet& constants, const TotalSet& totals,
+                           const RevelleSolvesAhead& ahead);
 
 struct PhOnAllScales {
   float pHNBS = 0, pHfree = 0, pHtot = 0, pHsws = 0;

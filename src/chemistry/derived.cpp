@@ -3,6 +3,7 @@
 // factor and the pH on all four scales.
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "chemistry/chemistry.h"
 #include "chemistry/fits.h"
@@ -19,14 +20,21 @@ namespace {
 // The solve of SolveFromTaTc once the constants are computed.
 PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA, float TC,
                               const ConstantSet& constants, const TotalSet& totals,
-                              HydrogenMemo* memo = nullptr) {
+                              HydrogenMemo* memo = nullptr, RevelleSolvesAhead* revelle = nullptr) {
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
   // back in single precision, so TA may return changed in its last bit.
   if (choice == kPeng) TA = LowerTaByTp(TA, totals);
   PhFco2Pco2 r;
-  r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
+  if (revelle != nullptr) {
+    // The TA raised again, as below (formed without the check: a TA that
+    // cannot be stored raises there, and no solve is made ahead for it).
+    const float raised = choice == kPeng ? static_cast<float>(double(totals.TP) + double(TA)) : TA;
+    r.pH = SolvePhFromTaTc(TA, TC, constants, totals, choice, raised, *revelle);
+  } else {
+    r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
+  }
   if (choice == kPeng) TA = RaiseTaByTp(TA, totals);
   r.fCO2 = memo != nullptr ? SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2, *memo)
                            : SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
@@ -38,8 +46,9 @@ PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, flo
 
 PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
                                       float TC, const ConstantSet& constants,
-                                      const TotalSet& totals, HydrogenMemo* memo) {
-  return SolveWithConstants(choice, gas, TA, TC, constants, totals, memo);
+                                      const TotalSet& totals, HydrogenMemo* memo,
+                                      RevelleSolvesAhead* revelle) {
+  return SolveWithConstants(choice, gas, TA, TC, constants, totals, memo, revelle);
 }
 
 PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
@@ -174,40 +183,68 @@ Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, fl
 // Revelle factor (dfCO2/dTC) / (fCO2/TC) at constant TA, by a central
 // difference of 1 umol/kg-SW in TC. The caller's TC (and for Peng et al its
 // TA) is changed during the call and restored.
-float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
-                           const ConstantSet& constants, const TotalSet& totals) {
+namespace {
+
+// The step of TC in the difference quotient of the Revelle factor.
+const Single kRevelleDtc = VQ_LIT(0.000001);
+
+// The TA and TC of the two solves of a Revelle factor computed from TA and
+// TC, as the sequence in ComputeRevelleFactor hands them over (each TA formed
+// with the single rounding of its store, without the overflow check of the
+// store). False when a TA is not finite: the solves then run in sequence,
+// which raises the overflow at its place.
+struct RevelleSolveInputs {
+  std::array<float, 2> TA, TC;
+};
+bool RevelleInputsOf(ConstantsChoice choice, float TA, float TC, const TotalSet& totals,
+                     RevelleSolveInputs& in) {
+  const bool peng = choice == kPeng;
+  const float taPlus = peng ? static_cast<float>(double(TA) - double(totals.TP)) : TA;
+  const float taRestored = peng ? static_cast<float>(double(totals.TP) + taPlus) : TA;
+  const float taMinus = peng ? static_cast<float>(double(taRestored) - double(totals.TP)) : TA;
+  const Single tc0 = TC;
+  const Single tcPlus = tc0 + kRevelleDtc;
+  const Single tcMinus = tc0 - kRevelleDtc;
+  in = {{taPlus, taMinus}, {tcPlus.value(), tcMinus.value()}};
+  return std::isfinite(taPlus) && std::isfinite(taMinus);
+}
+
+bool SameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
+
+// The factor itself; ahead, when given, holds the two solves for exactly
+// this TA, TC and tables.
+float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
+                    const ConstantSet& constants, const TotalSet& totals,
+                    const RevelleSolvesAhead* ahead) {
   if (TC == 0.0f) return 0.0f;
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   const Single TC0 = TC;
-  const Single dTC = VQ_LIT(0.000001);
   const bool peng = choice == kPeng;
 
   // The two pH solves are independent, so they run side by side, on the TA
-  // and TC that the sequence below hands them (each formed with the single
-  // rounding of its store). Their results are then taken up in sequence, so
-  // that a run error leaves TA and TC as a solve-by-solve run would. Only if
-  // forming TA ahead would overflow are the solves left to run in sequence.
-  // Formed without the overflow check of the store: a TA that cannot be
-  // stored sends the solves to the sequence below, which raises it there.
-  const float taPlus = peng ? static_cast<float>(double(TA) - double(totals.TP)) : TA;
-  const float taRestored = peng ? static_cast<float>(double(totals.TP) + taPlus) : TA;
-  const float taMinus = peng ? static_cast<float>(double(taRestored) - double(totals.TP)) : TA;
-  const Single tcPlus = TC0 + dTC;
-  const Single tcMinus = TC0 - dTC;
-  std::array<PhOrRunError, 2> ahead;
-  const bool solvedAhead = std::isfinite(taPlus) && std::isfinite(taMinus);
-  if (solvedAhead) {
-    ahead = SolvePhFromTaTcSideBySide({taPlus, taMinus}, {tcPlus.value(), tcMinus.value()},
-                                      constants, totals);
+  // and TC that the sequence below hands them. Their results are then taken
+  // up in sequence, so that a run error leaves TA and TC as a solve-by-solve
+  // run would.
+  RevelleSolveInputs in;
+  std::array<PhOrRunError, 2> solved;
+  bool solvedAhead = false;
+  if (ahead != nullptr) {
+    solvedAhead = true;
+    for (std::size_t i = 0; i < 2; ++i) solved[i] = {ahead->pH[i], ahead->code[i]};
+  } else if (RevelleInputsOf(choice, TA, TC, totals, in)) {
+    solved = SolvePhFromTaTcSideBySide(in.TA, in.TC, constants, totals);
+    solvedAhead = true;
   }
+  const Single tcPlus = TC0 + kRevelleDtc;
+  const Single tcMinus = TC0 - kRevelleDtc;
 
   auto fco2AtCurrentTc = [&](std::size_t which) -> Single {
     if (peng) TA = LowerTaByTp(TA, totals);
     float pH;
     if (solvedAhead) {
-      if (ahead[which].code != 0) RaiseRunError(ahead[which].code);
-      pH = ahead[which].pH;
+      if (solved[which].code != 0) RaiseRunError(solved[which].code);
+      pH = solved[which].pH;
     } else {
       pH = SolvePhFromTaTc(TA, TC, constants, totals);
     }
@@ -221,9 +258,50 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   const Single fCO2minus = fco2AtCurrentTc(1);
   // The difference quotient is scaled with the TC then in effect, TC0 - dTC.
   const Single Revelle =
-      ((fCO2plus - fCO2minus) / ((fCO2plus + fCO2minus) * dTC)) * Single(TC);
+      ((fCO2plus - fCO2minus) / ((fCO2plus + fCO2minus) * kRevelleDtc)) * Single(TC);
   TC = TC0.value();
   return Revelle.value();
+}
+
+}  // namespace
+
+float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
+                           const ConstantSet& constants, const TotalSet& totals) {
+  return RevelleFactor(choice, TA, TC, K0, constants, totals, nullptr);
+}
+
+float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
+                           const ConstantSet& constants, const TotalSet& totals,
+                           const RevelleSolvesAhead& ahead) {
+  const bool madeForThese = ahead.kept && SameBits(&ahead.TA, &TA, sizeof TA) &&
+                            SameBits(&ahead.TC, &TC, sizeof TC) &&
+                            SameBits(&ahead.constants, &constants, sizeof constants) &&
+                            SameBits(&ahead.totals, &totals, sizeof totals);
+  return RevelleFactor(choice, TA, TC, K0, constants, totals, madeForThese ? &ahead : nullptr);
+}
+
+float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                      ConstantsChoice choice, float revelleTA, RevelleSolvesAhead& ahead) {
+  ahead.kept = false;
+  RevelleSolveInputs in;
+  if (TC == 0.0f || !RevelleInputsOf(choice, revelleTA, TC, totals, in)) {
+    return SolvePhFromTaTc(TA, TC, constants, totals);
+  }
+  const TaTcProblem problems[] = {{TA, TC, &constants, &totals},
+                                  {in.TA[0], in.TC[0], &constants, &totals},
+                                  {in.TA[1], in.TC[1], &constants, &totals}};
+  const std::array<PhOrRunError, 4> solved = SolvePhFromTaTcInLanes(problems);
+  ahead.kept = true;
+  ahead.TA = revelleTA;
+  ahead.TC = TC;
+  ahead.constants = constants;
+  ahead.totals = totals;
+  for (std::size_t i = 0; i < 2; ++i) {
+    ahead.pH[i] = solved[i + 1].pH;
+    ahead.code[i] = solved[i + 1].code;
+  }
+  if (solved[0].code != 0) RaiseRunError(solved[0].code);
+  return solved[0].pH;
 }
 
 // pH on the total, seawater, free and NBS scales from a pH on the scale

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "chemistry/chemistry.h"
 #include "chemistry/single.h"
@@ -184,6 +185,17 @@ std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
                                                        std::array<float, 2> TC,
                                                        const ConstantSet& constants,
                                                        const TotalSet& totals);
+
+// Up to four TA-TC problems, each on its own tables, solved side by side in
+// the lanes of double vectors: slot i holds what SolvePhFromTaTc gives for
+// problem i, bit for bit, or its run error. Problems past the fourth are
+// not solved.
+struct TaTcProblem {
+  float TA = 0, TC = 0;
+  const ConstantSet* constants = nullptr;
+  const TotalSet* totals = nullptr;
+};
+std::array<PhOrRunError, 4> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems);
 
 // A Newton step on pH, halved until it is at most one pH unit long.
 inline Single LimitPhStep(Single deltapH) {

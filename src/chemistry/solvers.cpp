@@ -6,6 +6,10 @@
 //        + [SiO(OH)3] - [H]free - [HSO4] - [HF]
 // The same code serves every constants choice: the terms whose constants are
 // 0 (GEOSECS, freshwater) vanish by themselves.
+#include <algorithm>
+#include <span>
+#include <utility>
+
 #include "chemistry/chemistry.h"
 #include "chemistry/fits.h"
 
@@ -95,35 +99,268 @@ Single TaTcStep(Single H, Single ta, Single tc, Single ln10, const Constants& k,
   return SingleDivide(Residual, Slope);
 }
 
-}  // namespace
+// ------------------------------------------------------- side-by-side solves
+//
+// Up to four TA-TC iterations run in the lanes of double vectors: each
+// operation of TaTcStep is done in every lane at once, with the same IEEE
+// double operations in the same order, and each stored single formed by the
+// same conversion, so that every lane gives the step TaTcStep gives, bit for
+// bit. What the vector form does not do is raise: a lane whose step meets a
+// zero divisor, or a stored single that is not finite, is only marked. When
+// a running lane is marked, the step is done again lane by lane with
+// TaTcStep itself, which raises where the plain sequence raises. The
+// application of each step (PhIteration::Apply, with its H = 10^-pH) is the
+// scalar one, lane by lane.
 
-std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
-                                                       std::array<float, 2> TC,
-                                                       const ConstantSet& constants,
-                                                       const TotalSet& totals) {
-  const Constants k = Load(constants);
-  const Totals t = Load(totals);
+// Two lanes of doubles, the floats they are stored as, and lane masks: GCC's
+// and Clang's vector types, which map onto SSE2 on x86-64.
+using DoublePair = double __attribute__((vector_size(16)));
+using FloatPair = float __attribute__((vector_size(8)));
+using MaskPair = std::int64_t __attribute__((vector_size(16)));
+
+constexpr std::size_t kMaxLanes = 4;
+
+// 2 P doubles, operated on pair by pair.
+template <std::size_t P>
+struct Lanes {
+  std::array<DoublePair, P> v;
+};
+template <std::size_t P>
+struct LaneMask {
+  std::array<MaskPair, P> m{};
+};
+
+template <std::size_t P>
+Lanes<P> Broadcast(double x) {
+  Lanes<P> r;
+  for (auto& p : r.v) p = DoublePair{x, x};
+  return r;
+}
+
+template <std::size_t P>
+double LaneOf(const Lanes<P>& a, std::size_t lane) {
+  return a.v[lane / 2][lane % 2];
+}
+template <std::size_t P>
+void SetLane(Lanes<P>& a, std::size_t lane, double x) {
+  a.v[lane / 2][lane % 2] = x;
+}
+
+#define VQ_LANEWISE(op)                                                  \
+  template <std::size_t P>                                               \
+  Lanes<P> operator op(const Lanes<P>& a, const Lanes<P>& b) {           \
+    Lanes<P> r;                                                          \
+    for (std::size_t i = 0; i < P; ++i) r.v[i] = a.v[i] op b.v[i];       \
+    return r;                                                            \
+  }
+VQ_LANEWISE(+)
+VQ_LANEWISE(-)
+VQ_LANEWISE(*)
+#undef VQ_LANEWISE
+
+// The faults are not marked operation by operation: every quotient and every
+// stored single is added into a witness sum per lane, which ends up infinite
+// or NaN when any of them was. That covers a zero divisor (its quotient is
+// infinite or NaN) and a stored single out of range. A quotient that is
+// infinite without a zero divisor (a Wide overflow that the store would not
+// see) only makes the lane redo its step with TaTcStep, which then decides.
+template <std::size_t P>
+Lanes<P> Divide(const Lanes<P>& a, const Lanes<P>& b, Lanes<P>& witness) {
+  Lanes<P> r;
+  for (std::size_t i = 0; i < P; ++i) {
+    r.v[i] = a.v[i] / b.v[i];
+    witness.v[i] += r.v[i];
+  }
+  return r;
+}
+
+// The rounding store in every lane.
+template <std::size_t P>
+Lanes<P> Store(const Lanes<P>& x, Lanes<P>& witness) {
+  Lanes<P> r;
+  for (std::size_t i = 0; i < P; ++i) {
+    const FloatPair f = __builtin_convertvector(x.v[i], FloatPair);
+    r.v[i] = __builtin_convertvector(f, DoublePair);
+    witness.v[i] += r.v[i];
+  }
+  return r;
+}
+
+// The lanes whose witness is not finite (x - x is 0 exactly for a finite x).
+template <std::size_t P>
+LaneMask<P> FaultedLanes(const Lanes<P>& witness) {
+  LaneMask<P> m;
+  for (std::size_t i = 0; i < P; ++i) m.m[i] = (witness.v[i] - witness.v[i]) != 0.0;
+  return m;
+}
+
+// The constants and totals of each lane, and the invariants TaTcStep uses.
+template <std::size_t P>
+struct LaneTables {
+  Lanes<P> K1, K2, KW, KB, KF, KSO4, KP1, KSi, TB, TF, TS, TP, TSi;
+  Lanes<P> K1K2, KP1KP2, KP1KP2KP3, freeToTotal, ta, tc;
+};
+
+// TaTcStep in every lane (the same expressions, the same order).
+template <std::size_t P>
+Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l, const Lanes<P>& ln10,
+                         Lanes<P>& faults) {
+  using L = Lanes<P>;
+  const L HH = H * H;
+  const L Denom = Store((HH + l.K1 * H) + l.K1K2, faults);
+  const L CAlk = Store(Divide(((l.K2 * Broadcast<P>(2) + H) * l.tc) * l.K1, Denom, faults), faults);
+  const L BAlk = Store(Divide(l.TB, l.KB + H, faults) * l.KB, faults);
+  const L OH = Store(Divide(l.KW, H, faults), faults);
+  const L PhosTop = Store(l.KP1KP2 * H + (l.KP1KP2KP3 * Broadcast<P>(2) - HH * H), faults);
+  const L PhosBot = Store(((HH * H + (l.KP1 * H) * H) + l.KP1KP2 * H) + l.KP1KP2KP3, faults);
+  const L PAlk = Store(Divide(l.TP * PhosTop, PhosBot, faults), faults);
+  const L SiAlk = Store(Divide(l.TSi, l.KSi + H, faults) * l.KSi, faults);
+  const L Hfree = Store(Divide(H, l.freeToTotal, faults), faults);
+  const L one = Broadcast<P>(1);
+  const L HSO4 = Store(Divide(l.TS, Divide(l.KSO4, Hfree, faults) + one, faults), faults);
+  const L HF = Store(Divide(l.TF, Divide(l.KF, Hfree, faults) + one, faults), faults);
+  const L Residual =
+      Store((((((((l.ta - CAlk) - BAlk) - OH) - PAlk) - SiAlk) + Hfree) + HSO4) + HF, faults);
+  const L Slope = Store(
+      ((((Divide((HH + l.K1K2) + (H * l.K2) * Broadcast<P>(4), Denom * Denom, faults) * l.tc) * l.K1) * H +
+        Divide(BAlk, l.KB + H, faults) * H) +
+       OH + H) *
+          ln10,
+      faults);
+  return Store(Divide(Residual, Slope, faults), faults);
+}
+
+template <std::size_t P>
+LaneTables<P> TablesInLanes(std::span<const TaTcProblem> problems) {
+  LaneTables<P> l;
+  for (std::size_t lane = 0; lane < 2 * P; ++lane) {
+    // Lanes past the problems repeat the first one; they are never running.
+    const TaTcProblem& p = problems[lane < problems.size() ? lane : 0];
+    const Constants k = Load(*p.constants);
+    const Totals t = Load(*p.totals);
+    const AlkalinityInvariants inv = InvariantsOf(k, t);
+    const auto set = [lane](Lanes<P>& lanes, Wide value) { SetLane(lanes, lane, value.value()); };
+    set(l.K1, k.K1);
+    set(l.K2, k.K2);
+    set(l.KW, k.KW);
+    set(l.KB, k.KB);
+    set(l.KF, k.KF);
+    set(l.KSO4, k.KSO4);
+    set(l.KP1, k.KP1);
+    set(l.KSi, k.KSi);
+    set(l.TB, t.TB);
+    set(l.TF, t.TF);
+    set(l.TS, t.TS);
+    set(l.TP, t.TP);
+    set(l.TSi, t.TSi);
+    set(l.K1K2, inv.K1K2);
+    set(l.KP1KP2, inv.KP1KP2);
+    set(l.KP1KP2KP3, inv.KP1KP2KP3);
+    set(l.freeToTotal, inv.freeToTotal);
+    set(l.ta, Single(p.TA));
+    set(l.tc, Single(p.TC));
+  }
+  return l;
+}
+
+// True when TaTcStep of every problem takes FreeToTotal from its invariants,
+// which the lanes need (otherwise it is a step of its own, formed anew at
+// each evaluation).
+bool FreeToTotalKept(std::span<const TaTcProblem> problems) {
+  for (const TaTcProblem& p : problems) {
+    if (!InvariantsOf(Load(*p.constants), Load(*p.totals)).freeToTotalKept) return false;
+  }
+  return true;
+}
+
+template <std::size_t P>
+bool AnyLane(const LaneMask<P>& mask) {
+  MaskPair any = mask.m[0];
+  for (std::size_t i = 1; i < P; ++i) any |= mask.m[i];
+  return (any[0] | any[1]) != 0;
+}
+
+// One problem alone, with the scalar step: as SolvePhFromTaTc, its run error kept.
+PhOrRunError SolveOneKeepingError(const TaTcProblem& p) {
+  try {
+    return {SolvePhFromTaTc(p.TA, p.TC, *p.constants, *p.totals), 0};
+  } catch (const RunError& e) {
+    return {0.0f, e.code()};
+  }
+}
+
+// The problems (at most 2 P) in P pairs of lanes.
+template <std::size_t P>
+void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError, kMaxLanes>& result) {
+  const std::size_t n = problems.size();
+  const LaneTables<P> tables = TablesInLanes<P>(problems);
   const Single ln10 = Ln(10);
-  const AlkalinityInvariants inv = InvariantsOf(k, t);
-  std::array<PhOrRunError, 2> result;
-  std::array<PhIteration, 2> iteration;
-  std::array<bool, 2> running = {true, true};
-  while (running[0] || running[1]) {
-    for (std::size_t i = 0; i < 2; ++i) {
+  const Lanes<P> ln10Lanes = Broadcast<P>(Wide(ln10).value());
+  std::array<PhIteration, 2 * P> iteration;
+  std::array<bool, 2 * P> running{};
+  LaneMask<P> runningMask;
+  for (std::size_t i = 0; i < n; ++i) {
+    running[i] = true;
+    runningMask.m[i / 2][i % 2] = -1;
+  }
+  std::size_t left = n;
+  Lanes<P> H = Broadcast<P>(Wide(iteration[0].H()).value());
+  while (left > 0) {
+    Lanes<P> witness = Broadcast<P>(0);
+    const Lanes<P> steps = TaTcStepInLanes(H, tables, ln10Lanes, witness);
+    LaneMask<P> faults = FaultedLanes(witness);
+    for (std::size_t i = 0; i < P; ++i) faults.m[i] &= runningMask.m[i];
+    const bool redo = AnyLane(faults);
+    for (std::size_t i = 0; i < n; ++i) {
       if (!running[i]) continue;
       try {
-        const Single step = TaTcStep(iteration[i].H(), TA[i], TC[i], ln10, k, t, inv);
+        const TaTcProblem& p = problems[i];
+        const Single step =
+            redo ? TaTcStep(iteration[i].H(), p.TA, p.TC, ln10, Load(*p.constants), Load(*p.totals),
+                            InvariantsOf(Load(*p.constants), Load(*p.totals)))
+                 : Single(static_cast<float>(LaneOf(steps, i)));
         if (iteration[i].Apply(step)) {
           result[i].pH = iteration[i].pH().value();
           running[i] = false;
+        } else {
+          SetLane(H, i, Wide(iteration[i].H()).value());
         }
       } catch (const RunError& e) {
         result[i].code = e.code();
         running[i] = false;
       }
+      if (!running[i]) {
+        runningMask.m[i / 2][i % 2] = 0;
+        --left;
+      }
     }
   }
+}
+
+}  // namespace
+
+std::array<PhOrRunError, kMaxLanes> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems) {
+  std::array<PhOrRunError, kMaxLanes> result;
+  const std::size_t n = std::min(problems.size(), kMaxLanes);
+  if (n == 0) return result;
+  if (!FreeToTotalKept(problems.first(n))) {
+    for (std::size_t i = 0; i < n; ++i) result[i] = SolveOneKeepingError(problems[i]);
+  } else if (n <= 2) {
+    SolveInLanes<1>(problems.first(n), result);
+  } else {
+    SolveInLanes<2>(problems.first(n), result);
+  }
   return result;
+}
+
+std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
+                                                       std::array<float, 2> TC,
+                                                       const ConstantSet& constants,
+                                                       const TotalSet& totals) {
+  const TaTcProblem problems[] = {{TA[0], TC[0], &constants, &totals},
+                                  {TA[1], TC[1], &constants, &totals}};
+  const std::array<PhOrRunError, 4> all = SolvePhFromTaTcInLanes(problems);
+  return {all[0], all[1]};
 }
 
 }  // namespace chem

@@ -142,7 +142,8 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
   if (constants == PairConstants::JustComputed) {
     const GasFactors gas{s.k0, s.fH, s.fugacityFactor, s.dryAirFraction};
     const PhFco2Pco2 out = SolveFromTaTcWithConstants(o.constantsChoice, gas, s.input.ta, s.input.tc,
-                                                      s.constants, s.totals, &s.hydrogen);
+                                                      s.constants, s.totals, &s.hydrogen,
+                                                      &s.revelleAhead);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -175,8 +176,8 @@ void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& der
 }
 
 void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
-  derived.revelle =
-      ComputeRevelleFactor(o.constantsChoice, s.input.ta, s.input.tc, s.k0, s.constants, s.totals);
+  derived.revelle = ComputeRevelleFactor(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
+                                         s.constants, s.totals, s.revelleAhead);
 }
 
 void ReloadK1K2(SampleState& s) {
@@ -193,8 +194,12 @@ void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& der
 
 void StoreXco2In(SampleState& s) { s.derivedIn.xco2 = StoreQuotient(s.input.pco2, s.dryAirFraction); }
 
-void SolvePhOutUnit(SampleState& s) {
-  s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+void SolvePhOutUnit(const SampleOptions& o, SampleState& s) {
+  // The Revelle factor at output conditions starts from TA raised again (choice 7).
+  const float raised =
+      IsPeng(o) ? static_cast<float>(double(s.totals.TP) + double(s.input.ta)) : s.input.ta;
+  s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice, raised,
+                             s.revelleAhead);
 }
 
 void KeepOutputValues(SampleState& s) {

@@ -88,6 +88,9 @@ struct SampleState {
   // The last H = 10^-pH the units formed, with its pH (chemistry.h): the
   // fCO2, speciation and saturation units of one pH form it once.
   HydrogenMemo hydrogen;
+  // The two solves of the next Revelle factor, made beside the pH solve
+  // before it (chemistry.h).
+  RevelleSolvesAhead revelleAhead;
 };
 
 // ------------------------------------------------------------------ the units
@@ -198,7 +201,7 @@ void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& der
 void StoreXco2In(SampleState& s);
 // Step 15: pH at output conditions from TA and TC (choice 7 adjusted), split
 // so that TA is raised again even when the solver fails.
-void SolvePhOutUnit(SampleState& s);
+void SolvePhOutUnit(const SampleOptions& o, SampleState& s);
 // Step 16 (second half): pCO2 from fCO2 at output conditions, as Pco2FromFco2.
 // Step 17.
 void KeepOutputValues(SampleState& s);
@@ -214,7 +217,7 @@ void SolveAtOutput(const SampleOptions& o, SampleState& s, Step&& step) {
   });
   step([&] {  // 15
     step([&] { LowerTaForSolver(o, s); });
-    step([&] { SolvePhOutUnit(s); });
+    step([&] { SolvePhOutUnit(o, s); });
     step([&] { RaiseTaAfterSolver(o, s); });
   });
   step([&] {  // 16
