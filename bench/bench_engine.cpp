@@ -55,35 +55,42 @@ void BM_SolvePhFromTaTc(benchmark::State& state) {
 }
 BENCHMARK(BM_SolvePhFromTaTc)->Arg(1)->Arg(6)->Arg(8);
 
-// Three TA-TC solves on one table (a sample's pH and the two solves of its
-// Revelle factor): one after another, and side by side in vector lanes.
-void BM_ThreeSolves(benchmark::State& state) {
+// The six TA-TC solves of a sample (pH and the two solves of its Revelle
+// factor, at input and at output conditions): one after another (0), three
+// side by side per table (1), all six side by side (2).
+void BM_SixSolves(benchmark::State& state) {
   const Sample s = SampleFor(1);
-  ConstantSet constants;
-  TotalSet totals;
-  totals.TP = s.TP;
-  totals.TSi = s.TSi;
-  ComputeConstants(PhScale::Total, s.choice, 1, s.S, s.tIn, s.pIn, constants, totals);
-  const float TA[3] = {s.TA, s.TA, s.TA};
+  ConstantSet constants[2];
+  TotalSet totals[2];
+  for (int c = 0; c < 2; ++c) {
+    totals[c].TP = s.TP;
+    totals[c].TSi = s.TSi;
+  }
+  ComputeConstants(PhScale::Total, s.choice, 1, s.S, s.tIn, s.pIn, constants[0], totals[0]);
+  ComputeConstants(PhScale::Total, s.choice, 1, s.S, s.tOut, s.pOut, constants[1], totals[1]);
   const float TC[3] = {s.TC, s.TC + 1e-6f, s.TC - 1e-6f};
-  const bool inLanes = state.range(0) == 1;
+  TaTcProblem problems[6];
+  for (int i = 0; i < 6; ++i) problems[i] = {s.TA, TC[i % 3], &constants[i / 3], &totals[i / 3]};
+  const auto mode = state.range(0);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(&TA);
-    if (inLanes) {
-      const chem::TaTcProblem problems[] = {{TA[0], TC[0], &constants, &totals},
-                                            {TA[1], TC[1], &constants, &totals},
-                                            {TA[2], TC[2], &constants, &totals}};
-      const auto pH = chem::SolvePhFromTaTcInLanes(problems);
-      benchmark::DoNotOptimize(pH);
-    } else {
-      for (int i = 0; i < 3; ++i) {
-        const float pH = SolvePhFromTaTc(TA[i], TC[i], constants, totals);
+    benchmark::DoNotOptimize(&problems);
+    if (mode == 0) {
+      for (const TaTcProblem& p : problems) {
+        const float pH = SolvePhFromTaTc(p.TA, p.TC, *p.constants, *p.totals);
         benchmark::DoNotOptimize(pH);
       }
+    } else if (mode == 1) {
+      for (int half = 0; half < 2; ++half) {
+        const auto pH = chem::SolvePhFromTaTcInLanes(std::span(problems).subspan(3 * half, 3));
+        benchmark::DoNotOptimize(pH);
+      }
+    } else {
+      const auto pH = chem::SolvePhFromTaTcInLanes(problems);
+      benchmark::DoNotOptimize(pH);
     }
   }
 }
-BENCHMARK(BM_ThreeSolves)->Arg(0)->Arg(1);
+BENCHMARK(BM_SixSolves)->Arg(0)->Arg(1)->Arg(2);
 
 // One sample of a batch run with input pair 1, in the driver's order:
 // constants at the input conditions, the TA-TC solve (which computes them

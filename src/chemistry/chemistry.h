@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <optional>
 #include <string_view>
 
@@ -206,13 +207,13 @@ PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, floa
 // has just computed at the same conditions with the same options: the same
 // results, state and faults as SolveFromTaTc, without computing them again.
 // With a memo, fCO2 forms its H through it.
-// With revelle, the solves of the Revelle factor that follows (from the TA
-// this returns, and TC) are made beside it (RevelleSolvesAhead below).
-struct RevelleSolvesAhead;
+// With ahead, the solve goes through it (the SolvePhFromTaTc that takes
+// ahead, below), with the Revelle factor computed from the TA this returns.
+struct TaTcSolvesAhead;
 PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
                                       float TC, const ConstantSet& constants,
                                       const TotalSet& totals, HydrogenMemo* memo = nullptr,
-                                      RevelleSolvesAhead* revelle = nullptr);
+                                      TaTcSolvesAhead* ahead = nullptr);
 
 struct Speciation {
   float HCO3 = 0, CO3 = 0, BAlk = 0, OH = 0, PAlk = 0, SiAlk = 0, Hfree = 0, HSO4 = 0, HF = 0;
@@ -239,32 +240,56 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals);
 
-// The two pH solves of a Revelle factor, made ahead of it beside the TA-TC
-// solve that comes before it on the same tables (the processor overlaps the
-// three iterations). They are a pure function of the TA and TC the factor
-// will start from and of the tables, all kept here: the factor takes them
-// only when it is computed from those very bits, and solves as usual
-// otherwise, so a kept solve can never stand in for another.
-struct RevelleSolvesAhead {
-  bool kept = false;
+// A TA-TC problem: the pH that SolvePhFromTaTc(TA, TC, *constants, *totals) gives.
+struct TaTcProblem {
   float TA = 0, TC = 0;
-  ConstantSet constants;
-  TotalSet totals;
-  float pH[2] = {0, 0};
-  std::int16_t code[2] = {0, 0};  // run error of each solve, 0: none
+  const ConstantSet* constants = nullptr;
+  const TotalSet* totals = nullptr;
 };
 
-// SolvePhFromTaTc(TA, TC, ...), bit for bit and faults included, with the
-// solves of a Revelle factor to be computed from revelleTA and TC (choice as
-// given) made beside it into ahead.
-float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
-                      ConstantsChoice choice, float revelleTA, RevelleSolvesAhead& ahead);
+// TA-TC solves made ahead of the solves that need them, side by side in the
+// lanes of double vectors (the processor overlaps their iterations), each
+// kept with the TA, TC and tables it was made for. A solve takes a kept one
+// only when it is asked for those very bits; the solve is a pure function of
+// them, so a kept solve can never stand in for another.
+struct TaTcSolvesAhead {
+  static constexpr std::size_t kMost = 6;
+  struct Solve {
+    float TA = 0, TC = 0;
+    ConstantSet constants;
+    TotalSet totals;
+    float pH = 0;
+    std::int16_t code = 0;  // its run error; 0: none
+  };
+  std::array<Solve, kMost> solves;
+  std::size_t count = 0;
+};
 
-// ComputeRevelleFactor, taking its two solves from ahead when they were made
-// for this TA, TC and these tables.
+// Solves the problems (the first kMost) into ahead, in place of what it held.
+void SolveTaTcAhead(std::span<const TaTcProblem> problems, TaTcSolvesAhead& ahead);
+
+// The kept solve of TA, TC on these tables; null when there is none.
+const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA, float TC,
+                                         const ConstantSet& constants, const TotalSet& totals);
+
+// The two TA-TC problems of a Revelle factor computed from TA and TC, with
+// the TA and TC its sequence hands them (for choice 7, TA lowered and raised
+// in turn). False when the factor makes no solve (TC 0) or must make them in
+// sequence (a TA that cannot be stored, which raises there).
+bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantSet& constants,
+                     const TotalSet& totals, std::array<TaTcProblem, 2>& problems);
+
+// SolvePhFromTaTc(TA, TC, ...), bit for bit and faults included, taken from
+// ahead when it holds it; otherwise solved beside the two solves of the
+// Revelle factor that will be computed from revelleTA and TC (choice as
+// given), which are kept in ahead.
+float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                      ConstantsChoice choice, float revelleTA, TaTcSolvesAhead& ahead);
+
+// ComputeRevelleFactor, taking its two solves from ahead when it holds them.
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const RevelleSolvesAhead& ahead);
+                           const TaTcSolvesAhead& ahead);
 
 struct PhOnAllScales {
   float pHNBS = 0, pHfree = 0, pHtot = 0, pHsws = 0;

@@ -1,9 +1,10 @@
 // Quantities derived from a solved sample: the composite TA-TC solve, the
 // speciation, the saturation states of calcite and aragonite, the Revelle
 // factor and the pH on all four scales.
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <span>
 
 #include "chemistry/chemistry.h"
 #include "chemistry/fits.h"
@@ -20,18 +21,18 @@ namespace {
 // The solve of SolveFromTaTc once the constants are computed.
 PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA, float TC,
                               const ConstantSet& constants, const TotalSet& totals,
-                              HydrogenMemo* memo = nullptr, RevelleSolvesAhead* revelle = nullptr) {
+                              HydrogenMemo* memo = nullptr, TaTcSolvesAhead* ahead = nullptr) {
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
   // back in single precision, so TA may return changed in its last bit.
   if (choice == kPeng) TA = LowerTaByTp(TA, totals);
   PhFco2Pco2 r;
-  if (revelle != nullptr) {
+  if (ahead != nullptr) {
     // The TA raised again, as below (formed without the check: a TA that
     // cannot be stored raises there, and no solve is made ahead for it).
     const float raised = choice == kPeng ? static_cast<float>(double(totals.TP) + double(TA)) : TA;
-    r.pH = SolvePhFromTaTc(TA, TC, constants, totals, choice, raised, *revelle);
+    r.pH = SolvePhFromTaTc(TA, TC, constants, totals, choice, raised, *ahead);
   } else {
     r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
   }
@@ -47,8 +48,8 @@ PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, flo
 PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
                                       float TC, const ConstantSet& constants,
                                       const TotalSet& totals, HydrogenMemo* memo,
-                                      RevelleSolvesAhead* revelle) {
-  return SolveWithConstants(choice, gas, TA, TC, constants, totals, memo, revelle);
+                                      TaTcSolvesAhead* ahead) {
+  return SolveWithConstants(choice, gas, TA, TC, constants, totals, memo, ahead);
 }
 
 PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
@@ -188,34 +189,11 @@ namespace {
 // The step of TC in the difference quotient of the Revelle factor.
 const Single kRevelleDtc = VQ_LIT(0.000001);
 
-// The TA and TC of the two solves of a Revelle factor computed from TA and
-// TC, as the sequence in ComputeRevelleFactor hands them over (each TA formed
-// with the single rounding of its store, without the overflow check of the
-// store). False when a TA is not finite: the solves then run in sequence,
-// which raises the overflow at its place.
-struct RevelleSolveInputs {
-  std::array<float, 2> TA, TC;
-};
-bool RevelleInputsOf(ConstantsChoice choice, float TA, float TC, const TotalSet& totals,
-                     RevelleSolveInputs& in) {
-  const bool peng = choice == kPeng;
-  const float taPlus = peng ? static_cast<float>(double(TA) - double(totals.TP)) : TA;
-  const float taRestored = peng ? static_cast<float>(double(totals.TP) + taPlus) : TA;
-  const float taMinus = peng ? static_cast<float>(double(taRestored) - double(totals.TP)) : TA;
-  const Single tc0 = TC;
-  const Single tcPlus = tc0 + kRevelleDtc;
-  const Single tcMinus = tc0 - kRevelleDtc;
-  in = {{taPlus, taMinus}, {tcPlus.value(), tcMinus.value()}};
-  return std::isfinite(taPlus) && std::isfinite(taMinus);
-}
-
-bool SameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
-
-// The factor itself; ahead, when given, holds the two solves for exactly
-// this TA, TC and tables.
+// The factor itself; with ahead, its two solves are taken from there when
+// it holds them.
 float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                     const ConstantSet& constants, const TotalSet& totals,
-                    const RevelleSolvesAhead* ahead) {
+                    const TaTcSolvesAhead* ahead) {
   if (TC == 0.0f) return 0.0f;
   const float K1 = constants.K1;
   const float K2 = constants.K2;
@@ -226,15 +204,20 @@ float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
   // and TC that the sequence below hands them. Their results are then taken
   // up in sequence, so that a run error leaves TA and TC as a solve-by-solve
   // run would.
-  RevelleSolveInputs in;
+  std::array<TaTcProblem, 2> problems;
   std::array<PhOrRunError, 2> solved;
-  bool solvedAhead = false;
-  if (ahead != nullptr) {
-    solvedAhead = true;
-    for (std::size_t i = 0; i < 2; ++i) solved[i] = {ahead->pH[i], ahead->code[i]};
-  } else if (RevelleInputsOf(choice, TA, TC, totals, in)) {
-    solved = SolvePhFromTaTcSideBySide(in.TA, in.TC, constants, totals);
-    solvedAhead = true;
+  bool solvedAhead = RevelleProblems(choice, TA, TC, constants, totals, problems);
+  if (solvedAhead) {
+    const TaTcSolvesAhead::Solve* kept[2] = {nullptr, nullptr};
+    for (std::size_t i = 0; ahead != nullptr && i < 2; ++i) {
+      kept[i] = FindSolved(*ahead, problems[i].TA, problems[i].TC, constants, totals);
+    }
+    if (kept[0] != nullptr && kept[1] != nullptr) {
+      for (std::size_t i = 0; i < 2; ++i) solved[i] = {kept[i]->pH, kept[i]->code};
+    } else {
+      const auto both = SolvePhFromTaTcInLanes(problems);
+      solved = {both[0], both[1]};
+    }
   }
   const Single tcPlus = TC0 + kRevelleDtc;
   const Single tcMinus = TC0 - kRevelleDtc;
@@ -265,6 +248,23 @@ float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
 
 }  // namespace
 
+// Formed without the overflow check of the store: a TA that cannot be stored
+// sends the solves to the sequence, which raises it there.
+bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantSet& constants,
+                     const TotalSet& totals, std::array<TaTcProblem, 2>& problems) {
+  if (TC == 0.0f) return false;
+  const bool peng = choice == kPeng;
+  const float taPlus = peng ? static_cast<float>(double(TA) - double(totals.TP)) : TA;
+  const float taRestored = peng ? static_cast<float>(double(totals.TP) + taPlus) : TA;
+  const float taMinus = peng ? static_cast<float>(double(taRestored) - double(totals.TP)) : TA;
+  const Single tc0 = TC;
+  const Single tcPlus = tc0 + kRevelleDtc;
+  const Single tcMinus = tc0 - kRevelleDtc;
+  problems = {TaTcProblem{taPlus, tcPlus.value(), &constants, &totals},
+              TaTcProblem{taMinus, tcMinus.value(), &constants, &totals}};
+  return std::isfinite(taPlus) && std::isfinite(taMinus);
+}
+
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals) {
   return RevelleFactor(choice, TA, TC, K0, constants, totals, nullptr);
@@ -272,36 +272,23 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
 
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const RevelleSolvesAhead& ahead) {
-  const bool madeForThese = ahead.kept && SameBits(&ahead.TA, &TA, sizeof TA) &&
-                            SameBits(&ahead.TC, &TC, sizeof TC) &&
-                            SameBits(&ahead.constants, &constants, sizeof constants) &&
-                            SameBits(&ahead.totals, &totals, sizeof totals);
-  return RevelleFactor(choice, TA, TC, K0, constants, totals, madeForThese ? &ahead : nullptr);
+                           const TaTcSolvesAhead& ahead) {
+  return RevelleFactor(choice, TA, TC, K0, constants, totals, &ahead);
 }
 
 float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
-                      ConstantsChoice choice, float revelleTA, RevelleSolvesAhead& ahead) {
-  ahead.kept = false;
-  RevelleSolveInputs in;
-  if (TC == 0.0f || !RevelleInputsOf(choice, revelleTA, TC, totals, in)) {
-    return SolvePhFromTaTc(TA, TC, constants, totals);
+                      ConstantsChoice choice, float revelleTA, TaTcSolvesAhead& ahead) {
+  const TaTcSolvesAhead::Solve* kept = FindSolved(ahead, TA, TC, constants, totals);
+  if (kept == nullptr) {
+    std::array<TaTcProblem, 3> problems = {TaTcProblem{TA, TC, &constants, &totals}};
+    std::array<TaTcProblem, 2> revelle;
+    const bool withRevelle = RevelleProblems(choice, revelleTA, TC, constants, totals, revelle);
+    if (withRevelle) std::copy(revelle.begin(), revelle.end(), problems.begin() + 1);
+    SolveTaTcAhead(std::span(problems).first(withRevelle ? 3 : 1), ahead);
+    kept = &ahead.solves[0];
   }
-  const TaTcProblem problems[] = {{TA, TC, &constants, &totals},
-                                  {in.TA[0], in.TC[0], &constants, &totals},
-                                  {in.TA[1], in.TC[1], &constants, &totals}};
-  const std::array<PhOrRunError, 4> solved = SolvePhFromTaTcInLanes(problems);
-  ahead.kept = true;
-  ahead.TA = revelleTA;
-  ahead.TC = TC;
-  ahead.constants = constants;
-  ahead.totals = totals;
-  for (std::size_t i = 0; i < 2; ++i) {
-    ahead.pH[i] = solved[i + 1].pH;
-    ahead.code[i] = solved[i + 1].code;
-  }
-  if (solved[0].code != 0) RaiseRunError(solved[0].code);
-  return solved[0].pH;
+  if (kept->code != 0) RaiseRunError(kept->code);
+  return kept->pH;
 }
 
 // pH on the total, seawater, free and NBS scales from a pH on the scale

@@ -173,29 +173,18 @@ inline Single HydrogenFromPh(Single pH, HydrogenMemo& memo) {
   return H;
 }
 
-// The pH of two TA-TC pairs over the same tables, as two SolvePhFromTaTc calls
-// give it bit for bit, with the two Newton iterations run side by side so
-// that the processor overlaps their chains of dependent divisions. A run
-// error ends only its own iteration and comes back as its code.
+// A pH, or the run error that ended its solve.
 struct PhOrRunError {
   float pH = 0.0f;
   std::int16_t code = 0;  // 0: no run error
 };
-std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
-                                                       std::array<float, 2> TC,
-                                                       const ConstantSet& constants,
-                                                       const TotalSet& totals);
 
-// Up to four TA-TC problems, each on its own tables, solved side by side in
+// Up to six TA-TC problems, each on its own tables, solved side by side in
 // the lanes of double vectors: slot i holds what SolvePhFromTaTc gives for
-// problem i, bit for bit, or its run error. Problems past the fourth are
-// not solved.
-struct TaTcProblem {
-  float TA = 0, TC = 0;
-  const ConstantSet* constants = nullptr;
-  const TotalSet* totals = nullptr;
-};
-std::array<PhOrRunError, 4> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems);
+// problem i, bit for bit, or its run error. Problems past the sixth are not
+// solved.
+inline constexpr std::size_t kMostTaTcLanes = 6;
+std::array<PhOrRunError, kMostTaTcLanes> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems);
 
 // A Newton step on pH, halved until it is at most one pH unit long.
 inline Single LimitPhStep(Single deltapH) {

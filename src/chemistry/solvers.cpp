@@ -7,6 +7,7 @@
 // The same code serves every constants choice: the terms whose constants are
 // 0 (GEOSECS, freshwater) vanish by themselves.
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -118,7 +119,7 @@ using DoublePair = double __attribute__((vector_size(16)));
 using FloatPair = float __attribute__((vector_size(8)));
 using MaskPair = std::int64_t __attribute__((vector_size(16)));
 
-constexpr std::size_t kMaxLanes = 4;
+constexpr std::size_t kMaxLanes = kMostTaTcLanes;
 
 // 2 P doubles, operated on pair by pair.
 template <std::size_t P>
@@ -347,25 +348,54 @@ std::array<PhOrRunError, kMaxLanes> SolvePhFromTaTcInLanes(std::span<const TaTcP
     for (std::size_t i = 0; i < n; ++i) result[i] = SolveOneKeepingError(problems[i]);
   } else if (n <= 2) {
     SolveInLanes<1>(problems.first(n), result);
-  } else {
+  } else if (n <= 4) {
     SolveInLanes<2>(problems.first(n), result);
+  } else {
+    SolveInLanes<3>(problems.first(n), result);
   }
   return result;
 }
 
-std::array<PhOrRunError, 2> SolvePhFromTaTcSideBySide(std::array<float, 2> TA,
-                                                       std::array<float, 2> TC,
-                                                       const ConstantSet& constants,
-                                                       const TotalSet& totals) {
-  const TaTcProblem problems[] = {{TA[0], TC[0], &constants, &totals},
-                                  {TA[1], TC[1], &constants, &totals}};
-  const std::array<PhOrRunError, 4> all = SolvePhFromTaTcInLanes(problems);
-  return {all[0], all[1]};
-}
 
 }  // namespace chem
 
 using namespace chem;
+
+void SolveTaTcAhead(std::span<const TaTcProblem> problems, TaTcSolvesAhead& ahead) {
+  const std::size_t n = std::min(problems.size(), TaTcSolvesAhead::kMost);
+  const auto solved = SolvePhFromTaTcInLanes(problems.first(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    TaTcSolvesAhead::Solve& kept = ahead.solves[i];
+    kept.TA = problems[i].TA;
+    kept.TC = problems[i].TC;
+    kept.constants = *problems[i].constants;
+    kept.totals = *problems[i].totals;
+    kept.pH = solved[i].pH;
+    kept.code = solved[i].code;
+  }
+  ahead.count = n;
+}
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA, float TC,
+                                         const ConstantSet& constants, const TotalSet& totals) {
+  for (std::size_t i = 0; i < ahead.count; ++i) {
+    const TaTcSolvesAhead::Solve& kept = ahead.solves[i];
+    if (SameBits(kept.TA, TA) && SameBits(kept.TC, TC) && SameBits(kept.constants, constants) &&
+        SameBits(kept.totals, totals)) {
+      return &kept;
+    }
+  }
+  return nullptr;
+}
 
 namespace {
 

@@ -143,7 +143,7 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     const GasFactors gas{s.k0, s.fH, s.fugacityFactor, s.dryAirFraction};
     const PhFco2Pco2 out = SolveFromTaTcWithConstants(o.constantsChoice, gas, s.input.ta, s.input.tc,
                                                       s.constants, s.totals, &s.hydrogen,
-                                                      &s.revelleAhead);
+                                                      &s.solvesAhead);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -177,7 +177,7 @@ void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& der
 
 void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
   derived.revelle = ComputeRevelleFactor(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
-                                         s.constants, s.totals, s.revelleAhead);
+                                         s.constants, s.totals, s.solvesAhead);
 }
 
 void ReloadK1K2(SampleState& s) {
@@ -199,7 +199,7 @@ void SolvePhOutUnit(const SampleOptions& o, SampleState& s) {
   const float raised =
       IsPeng(o) ? static_cast<float>(double(s.totals.TP) + double(s.input.ta)) : s.input.ta;
   s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice, raised,
-                             s.revelleAhead);
+                             s.solvesAhead);
 }
 
 void KeepOutputValues(SampleState& s) {

@@ -88,9 +88,9 @@ struct SampleState {
   // The last H = 10^-pH the units formed, with its pH (chemistry.h): the
   // fCO2, speciation and saturation units of one pH form it once.
   HydrogenMemo hydrogen;
-  // The two solves of the next Revelle factor, made beside the pH solve
-  // before it (chemistry.h).
-  RevelleSolvesAhead revelleAhead;
+  // The TA-TC solves made ahead of the units that need them (chemistry.h):
+  // a pH solve keeps the two solves of the Revelle factor after it.
+  TaTcSolvesAhead solvesAhead;
 };
 
 // ------------------------------------------------------------------ the units

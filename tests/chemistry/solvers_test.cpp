@@ -2,6 +2,7 @@
 // samples that covers every constants choice, every scale and both KSO4 fits.
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -234,31 +235,79 @@ TEST(ComputeSaturation, GeosecsAragoniteRatio) {
   }
 }
 
-// The two iterations run side by side give what two separate solves give,
-// run errors included, each in its own slot.
-TEST(SolvePhFromTaTc, SideBySideSolvesMatchSeparateOnes) {
-  ConstantSet k;
-  TotalSet totals;
-  ComputeConstants(PhScale::Nbs, 6, 1, 35.0f, 20.0f, 0.0f, k, totals);
-  const struct {
-    float TA, TC;
-  } kPairs[][2] = {
-      {{0.0023f, 0.0021f}, {0.0023f, 0.0020f}},
-      {{0.0023f, 0.0021f}, {0.006f, 0.0021f}},  // second has no root
-      {{0.006f, 0.0021f}, {0.0019f, 0.0021f}},  // first has no root
-      {{0.0005f, 0.004f}, {0.0040f, 0.0001f}},
+// Iterations run side by side in vector lanes give what separate solves
+// give, run errors included, each in its own slot, for every number of
+// problems (a lane that fails or converges early leaves the others running)
+// and problems on different tables.
+TEST(SolvePhFromTaTc, SolvesInLanesMatchSeparateOnes) {
+  ConstantSet geosecs, roy;
+  TotalSet geosecsTotals, royTotals;
+  ComputeConstants(PhScale::Nbs, 6, 1, 35.0f, 20.0f, 0.0f, geosecs, geosecsTotals);
+  royTotals.TP = 2e-6f;
+  royTotals.TSi = 5e-5f;
+  ComputeConstants(PhScale::Total, 1, 1, 35.0f, 2.0f, 4000.0f, roy, royTotals);
+  const TaTcProblem kProblems[] = {
+      {0.0023f, 0.0021f, &geosecs, &geosecsTotals},
+      {0.006f, 0.0021f, &geosecs, &geosecsTotals},  // no root: runs off, error 11
+      {0.0023f, 0.0021f, &roy, &royTotals},
+      {0.0005f, 0.004f, &geosecs, &geosecsTotals},
+      {0.0023f, 0.0f, &roy, &royTotals},            // no carbon
+      {0.0040f, 0.0001f, &roy, &royTotals},
+      {0.0019f, 0.0021f, &geosecs, &geosecsTotals},
   };
-  for (const auto& pairs : kPairs) {
-    const auto both = chem::SolvePhFromTaTcSideBySide({pairs[0].TA, pairs[1].TA},
-                                                      {pairs[0].TC, pairs[1].TC}, k, totals);
-    for (std::size_t i = 0; i < 2; ++i) {
-      try {
-        const float pH = SolvePhFromTaTc(pairs[i].TA, pairs[i].TC, k, totals);
-        EXPECT_EQ(both[i].code, 0) << pairs[i].TA;
-        EXPECT_TRUE(SameBits(both[i].pH, pH)) << pairs[i].TA;
-      } catch (const RunError& e) {
-        EXPECT_EQ(both[i].code, e.code()) << pairs[i].TA;
+  for (std::size_t first = 0; first < 2; ++first) {
+    for (std::size_t n = 1; n <= 6; ++n) {
+      const auto problems = std::span(kProblems).subspan(first, n);
+      const auto solved = chem::SolvePhFromTaTcInLanes(problems);
+      for (std::size_t i = 0; i < n; ++i) {
+        const TaTcProblem& p = problems[i];
+        try {
+          const float pH = SolvePhFromTaTc(p.TA, p.TC, *p.constants, *p.totals);
+          EXPECT_EQ(solved[i].code, 0) << p.TA << " of " << n;
+          EXPECT_TRUE(SameBits(solved[i].pH, pH)) << p.TA << " of " << n;
+        } catch (const RunError& e) {
+          EXPECT_EQ(solved[i].code, e.code()) << p.TA << " of " << n;
+        }
       }
+    }
+  }
+}
+
+// A pH solve keeps the two solves of the Revelle factor that follows it;
+// the factor takes them only for the TA, TC and tables they were made for
+// (with choice 7, the TA raised again after the solve), and solves as usual
+// for any other bits.
+TEST(ComputeRevelleFactor, SolvesKeptAheadServeOnlyTheirOwnBits) {
+  for (ConstantsChoice choice : {1, 7}) {
+    ConstantSet k, warmer;
+    TotalSet totals, warmerTotals;
+    totals.TP = warmerTotals.TP = 2e-6f;
+    totals.TSi = warmerTotals.TSi = 5e-5f;
+    const GasFactors gas = ComputeConstants(PhScale::Total, choice, 1, 35.0f, 10.0f, 0.0f, k, totals);
+    ComputeConstants(PhScale::Total, choice, 1, 35.0f, 25.0f, 0.0f, warmer, warmerTotals);
+    const float TA = choice == 7 ? LowerTaByTp(0.0023f, totals) : 0.0023f;
+    const float raised = choice == 7 ? RaiseTaByTp(TA, totals) : TA;
+    const float TC = 0.0021f;
+    TaTcSolvesAhead ahead;
+    const float pH = SolvePhFromTaTc(TA, TC, k, totals, choice, raised, ahead);
+    EXPECT_TRUE(SameBits(pH, SolvePhFromTaTc(TA, TC, k, totals))) << choice;
+    const auto revelle = [&](float ta, float tc, const ConstantSet& kk, const TotalSet& tt,
+                             const TaTcSolvesAhead* kept) {
+      return kept != nullptr ? ComputeRevelleFactor(choice, ta, tc, gas.K0, kk, tt, *kept)
+                             : ComputeRevelleFactor(choice, ta, tc, gas.K0, kk, tt);
+    };
+    EXPECT_TRUE(SameBits(revelle(raised, TC, k, totals, &ahead), revelle(raised, TC, k, totals, nullptr)));
+    const struct {
+      float TA, TC;
+      const ConstantSet* k;
+      const TotalSet* totals;
+    } kOthers[] = {{raised * 1.01f, TC, &k, &totals},
+                   {raised, TC * 0.99f, &k, &totals},
+                   {raised, TC, &warmer, &warmerTotals}};
+    for (const auto& o : kOthers) {
+      const float withAhead = revelle(o.TA, o.TC, *o.k, *o.totals, &ahead);
+      EXPECT_TRUE(SameBits(withAhead, revelle(o.TA, o.TC, *o.k, *o.totals, nullptr))) << choice;
+      EXPECT_FALSE(SameBits(withAhead, revelle(raised, TC, k, totals, nullptr))) << choice;
     }
   }
 }
