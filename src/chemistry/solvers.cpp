@@ -202,33 +202,55 @@ struct LaneTables {
   Lanes<P> K1K2, KP1KP2, KP1KP2KP3, freeToTotal, ta, tc;
 };
 
-// TaTcStep in every lane (the same expressions, the same order).
+// TaTcStep in the two lanes of pair i (the same expressions, the same
+// order). A pair at a time keeps its intermediate values in registers.
+inline DoublePair DivideInPair(DoublePair a, DoublePair b, DoublePair& witness) {
+  const DoublePair q = a / b;
+  witness += q;
+  return q;
+}
+
+inline DoublePair StoreInPair(DoublePair x, DoublePair& witness) {
+  const DoublePair r = __builtin_convertvector(__builtin_convertvector(x, FloatPair), DoublePair);
+  witness += r;
+  return r;
+}
+
 template <std::size_t P>
-Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l, const Lanes<P>& ln10,
-                         Lanes<P>& faults) {
-  using L = Lanes<P>;
-  const L HH = H * H;
-  const L Denom = Store((HH + l.K1 * H) + l.K1K2, faults);
-  const L CAlk = Store(Divide(((l.K2 * Broadcast<P>(2) + H) * l.tc) * l.K1, Denom, faults), faults);
-  const L BAlk = Store(Divide(l.TB, l.KB + H, faults) * l.KB, faults);
-  const L OH = Store(Divide(l.KW, H, faults), faults);
-  const L PhosTop = Store(l.KP1KP2 * H + (l.KP1KP2KP3 * Broadcast<P>(2) - HH * H), faults);
-  const L PhosBot = Store(((HH * H + (l.KP1 * H) * H) + l.KP1KP2 * H) + l.KP1KP2KP3, faults);
-  const L PAlk = Store(Divide(l.TP * PhosTop, PhosBot, faults), faults);
-  const L SiAlk = Store(Divide(l.TSi, l.KSi + H, faults) * l.KSi, faults);
-  const L Hfree = Store(Divide(H, l.freeToTotal, faults), faults);
-  const L one = Broadcast<P>(1);
-  const L HSO4 = Store(Divide(l.TS, Divide(l.KSO4, Hfree, faults) + one, faults), faults);
-  const L HF = Store(Divide(l.TF, Divide(l.KF, Hfree, faults) + one, faults), faults);
-  const L Residual =
-      Store((((((((l.ta - CAlk) - BAlk) - OH) - PAlk) - SiAlk) + Hfree) + HSO4) + HF, faults);
-  const L Slope = Store(
-      ((((Divide((HH + l.K1K2) + (H * l.K2) * Broadcast<P>(4), Denom * Denom, faults) * l.tc) * l.K1) * H +
-        Divide(BAlk, l.KB + H, faults) * H) +
+DoublePair TaTcStepInPair(DoublePair H, const LaneTables<P>& l, std::size_t i, DoublePair ln10,
+                          DoublePair& w) {
+  using D = DoublePair;
+  const D K1 = l.K1.v[i], K2 = l.K2.v[i], KB = l.KB.v[i], K1K2 = l.K1K2.v[i], tc = l.tc.v[i];
+  const D KP1KP2 = l.KP1KP2.v[i], KP1KP2KP3 = l.KP1KP2KP3.v[i];
+  const D HH = H * H;
+  const D Denom = StoreInPair((HH + K1 * H) + K1K2, w);
+  const D CAlk = StoreInPair(DivideInPair(((K2 * 2.0 + H) * tc) * K1, Denom, w), w);
+  const D BAlk = StoreInPair(DivideInPair(l.TB.v[i], KB + H, w) * KB, w);
+  const D OH = StoreInPair(DivideInPair(l.KW.v[i], H, w), w);
+  const D PhosTop = StoreInPair(KP1KP2 * H + (KP1KP2KP3 * 2.0 - HH * H), w);
+  const D PhosBot = StoreInPair(((HH * H + (l.KP1.v[i] * H) * H) + KP1KP2 * H) + KP1KP2KP3, w);
+  const D PAlk = StoreInPair(DivideInPair(l.TP.v[i] * PhosTop, PhosBot, w), w);
+  const D SiAlk = StoreInPair(DivideInPair(l.TSi.v[i], l.KSi.v[i] + H, w) * l.KSi.v[i], w);
+  const D Hfree = StoreInPair(DivideInPair(H, l.freeToTotal.v[i], w), w);
+  const D HSO4 = StoreInPair(DivideInPair(l.TS.v[i], DivideInPair(l.KSO4.v[i], Hfree, w) + 1.0, w), w);
+  const D HF = StoreInPair(DivideInPair(l.TF.v[i], DivideInPair(l.KF.v[i], Hfree, w) + 1.0, w), w);
+  const D Residual = StoreInPair(
+      (((((((l.ta.v[i] - CAlk) - BAlk) - OH) - PAlk) - SiAlk) + Hfree) + HSO4) + HF, w);
+  const D Slope = StoreInPair(
+      ((((DivideInPair((HH + K1K2) + (H * K2) * 4.0, Denom * Denom, w) * tc) * K1) * H +
+        DivideInPair(BAlk, KB + H, w) * H) +
        OH + H) *
           ln10,
-      faults);
-  return Store(Divide(Residual, Slope, faults), faults);
+      w);
+  return StoreInPair(DivideInPair(Residual, Slope, w), w);
+}
+
+template <std::size_t P>
+Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l, const Lanes<P>& ln10,
+                         Lanes<P>& witness) {
+  Lanes<P> steps;
+  for (std::size_t i = 0; i < P; ++i) steps.v[i] = TaTcStepInPair(H.v[i], l, i, ln10.v[i], witness.v[i]);
+  return steps;
 }
 
 template <std::size_t P>
