@@ -61,6 +61,7 @@ struct ComputeRecords {
       SetInputConditions(s);
       ComputeConstantsNow(options, s);
       TakeGivenValues(options, s, given1, given2);
+      SolveSampleAhead(options, s);
       if (!SolveGivenPair(options, s, step, PairConstants::JustComputed)) return;
       turn.pair.clear();
       if (!PairPicture(options.inputPair).empty()) AppendPairValues(turn.pair, options, JustSolved(s));

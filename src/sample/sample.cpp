@@ -2,7 +2,9 @@
 // formed in double and stored once as a single (base/store.h).
 #include "sample/sample.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace ventiq {
 namespace {
@@ -42,9 +44,39 @@ EngineOptions EngineOptionsOf(const SampleOptions& o) {
   return e;
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameOptions(const EngineOptions& a, const EngineOptions& b) {
+  return a.scale == b.scale && a.choice == b.choice && a.kso4Choice == b.kso4Choice &&
+         a.boronChoice == b.boronChoice && a.kfChoice == b.kfChoice && SameBits(a.shifts, b.shifts);
+}
+
+// The tables kept ahead, when they were computed from exactly what
+// ComputeConstants would be given now (it reads nothing else).
+bool TablesKeptFor(const SampleState::TablesAhead& kept, const EngineOptions& options,
+                   const SampleState& s) {
+  return kept.kept && SameOptions(kept.options, options) && SameBits(kept.sal, s.conditions.sal) &&
+         SameBits(kept.temp, s.tempNow) && SameBits(kept.pres, s.presNow) &&
+         SameBits(kept.totals.TP, s.totals.TP) && SameBits(kept.totals.TSi, s.totals.TSi);
+}
+
+}  // namespace
+
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
-  const GasFactors gas = ComputeConstants(EngineOptionsOf(o), s.conditions.sal, s.tempNow,
-                                          s.presNow, s.constants, s.totals);
+  const EngineOptions options = EngineOptionsOf(o);
+  GasFactors gas;
+  if (TablesKeptFor(s.outputTables, options, s)) {
+    s.constants = s.outputTables.constants;
+    s.totals = s.outputTables.totals;
+    gas = s.outputTables.gas;
+  } else {
+    gas = ComputeConstants(options, s.conditions.sal, s.tempNow, s.presNow, s.constants, s.totals);
+  }
   s.k0 = gas.K0;
   s.fH = gas.fH;
   s.fugacityFactor = gas.fugacityFactor;
@@ -93,6 +125,51 @@ void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float
       break;
     default: break;
   }
+}
+
+void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
+  s.outputTables.kept = false;
+  s.solvesAhead.count = 0;
+  if (o.inputPair != kPairTaTc) return;
+  SampleState::TablesAhead& out = s.outputTables;
+  out.options = EngineOptionsOf(o);
+  out.sal = s.conditions.sal;
+  out.temp = s.conditions.tempOut;
+  out.pres = s.conditions.presOut;
+  out.totals = s.totals;
+  try {
+    out.gas = ComputeConstants(out.options, out.sal, out.temp, out.pres, out.constants, out.totals);
+  } catch (const RunError&) {
+    return;  // step 14 computes them again and raises there
+  }
+  out.kept = true;
+  // TA as the units hand it on: for choice 7 lowered for the solve at input
+  // conditions, raised after it, lowered for the solve at output conditions
+  // and raised again (formed without the store's check: a TA that cannot be
+  // stored is left to the units, which raise it).
+  const bool peng = IsPeng(o);
+  const double tp = s.totals.TP;
+  const auto lower = [&](float ta) { return peng ? static_cast<float>(double(ta) - tp) : ta; };
+  const auto raise = [&](float ta) { return peng ? static_cast<float>(tp + double(ta)) : ta; };
+  const float tc = s.input.tc;
+  const float taIn = lower(s.input.ta);
+  const float taRevelleIn = raise(taIn);
+  const float taOut = lower(taRevelleIn);
+  const float taRevelleOut = raise(taOut);
+  std::array<TaTcProblem, 2> revelleIn, revelleOut;
+  if (!std::isfinite(taIn) || !std::isfinite(taRevelleIn) || !std::isfinite(taOut) ||
+      !std::isfinite(taRevelleOut) ||
+      !RevelleProblems(o.constantsChoice, taRevelleIn, tc, s.constants, s.totals, revelleIn) ||
+      !RevelleProblems(o.constantsChoice, taRevelleOut, tc, out.constants, out.totals, revelleOut)) {
+    return;
+  }
+  const TaTcProblem problems[] = {{taIn, tc, &s.constants, &s.totals},
+                                  revelleIn[0],
+                                  revelleIn[1],
+                                  {taOut, tc, &out.constants, &out.totals},
+                                  revelleOut[0],
+                                  revelleOut[1]};
+  SolveTaTcAhead(problems, s.solvesAhead);
 }
 
 void LowerTaForSolver(const SampleOptions& o, SampleState& s) {
@@ -223,6 +300,7 @@ SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& cond
   SetInputConditions(s);
   ComputeConstantsNow(o, s);
   TakeGivenValues(o, s, given1, given2);
+  SolveSampleAhead(o, s);
   // The constants at input conditions were computed just above.
   if (!SolveGivenPair(o, s, step, PairConstants::JustComputed)) return SampleOutcome::NoSolution;
   DeriveAtInput(o, s, step);

@@ -89,8 +89,19 @@ struct SampleState {
   // fCO2, speciation and saturation units of one pH form it once.
   HydrogenMemo hydrogen;
   // The TA-TC solves made ahead of the units that need them (chemistry.h):
-  // a pH solve keeps the two solves of the Revelle factor after it.
+  // a pH solve keeps the two solves of the Revelle factor after it, and
+  // SolveSampleAhead all six solves of a sample with the tables at output
+  // conditions. Each is taken only by a unit that would compute it from the
+  // same bits.
   TaTcSolvesAhead solvesAhead;
+  struct TablesAhead {
+    bool kept = false;
+    EngineOptions options;
+    float sal = 0, temp = 0, pres = 0;
+    ConstantSet constants;
+    TotalSet totals;  // TP and TSi as given; TB, TF and TS as computed
+    GasFactors gas;
+  } outputTables;
 };
 
 // ------------------------------------------------------------------ the units
@@ -110,6 +121,14 @@ void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float
 // The other gas value of a typed fCO2 or pCO2, through the fugacity factor.
 void Pco2FromFco2(SampleState& s);
 void Fco2FromPco2(SampleState& s);
+
+// Pair 1, straight through: the tables at output conditions and the six
+// TA-TC solves of the sample (pH, and the two solves of the Revelle factor,
+// at input and at output conditions) made ahead, side by side, once the
+// given values are taken. The units then take them where they would compute
+// the very same; a fault met ahead is raised by the unit that meets it, in
+// its place. Does nothing for the other pairs.
+void SolveSampleAhead(const SampleOptions& o, SampleState& s);
 
 // Choice 7: TA lowered by TP around a solver that takes TA, raised again after.
 void LowerTaForSolver(const SampleOptions& o, SampleState& s);

@@ -7,6 +7,8 @@
 // fits print (DOE 1994 Handbook ch. 5; Dickson et al 2007 Guide ch. 5), and
 // from the round trips between the pairs.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +278,84 @@ TEST(ComputeSample, GivenPco2BecomesFco2ThroughTheFugacityFactor) {
   SampleState s;
   ASSERT_EQ(ComputeSample(geosecs, CheckConditions(), 2300, 400, s), SampleOutcome::Computed);
   EXPECT_EQ(s.input.fco2, s.input.pco2);
+}
+
+// What a computation leaves in its state for the next one (the tables at
+// output conditions and the pH solves made ahead) never changes the results
+// of the next: a run of samples through one state gives, sample by sample,
+// what a fresh state gives, bit for bit and fault for fault. The run moves
+// through the cases where a kept value would be wrong if it were taken for
+// its look-alike: the output conditions of one sample as the input
+// conditions of the next, the same conditions under other options, choice
+// 7's TA, and samples that fail at input or in a Revelle factor.
+TEST(ComputeSample, WhatAStateKeepsNeverChangesTheNextSample) {
+  const auto at = [](float sal, float tIn, float pIn, float tOut, float pOut) {
+    SampleConditions c;
+    c.sal = sal;
+    c.tp = 2e-6f;
+    c.tsi = 5e-5f;
+    c.tempIn = tIn;
+    c.presIn = pIn;
+    c.tempOut = tOut;
+    c.presOut = pOut;
+    return c;
+  };
+  const struct {
+    ConstantsChoice choice;
+    PhScale scale;
+    SampleConditions conditions;
+    float ta, tc;  // umol/kg-SW
+  } kRun[] = {
+      {kRoy, PhScale::Total, at(35, 20, 0, 5, 3000), 2300, 2100},
+      {kRoy, PhScale::Total, at(35, 5, 3000, 20, 0), 2300, 2100},  // in = the last out
+      {4, PhScale::Total, at(35, 20, 0, 5, 3000), 2300, 2100},     // the same, other constants
+      {4, PhScale::Seawater, at(35, 5, 3000, 20, 0), 2300, 2100},  // the same, other scale
+      {kPeng, PhScale::Nbs, at(35, 20, 0, 20, 0), 2300, 2100},     // TA lowered and raised
+      {kPeng, PhScale::Nbs, at(35, 20, 0, 20, 0), 2301, 2100},
+      {kGeosecs, PhScale::Nbs, at(0, 20, 0, 5, 0), 2300, 2100},    // fails at input
+      // The pH solves at input, but not those of its Revelle factor (no root
+      // below TC: GEOSECS has no water term).
+      {kGeosecs, PhScale::Nbs, at(35, 20, 0, 5, 0), 4407.95f, 2000},
+      {kRoy, PhScale::Total, at(35, 20, 0, 5, 3000), 2300, 2100},
+  };
+  const auto results = [](const SampleState& s) {
+    const DerivedResults& i = s.derivedIn;
+    const DerivedResults& o = s.derivedOut;
+    return std::vector<float>{
+        s.input.ta, s.input.tc, s.input.ph, s.input.fco2, s.input.pco2, s.phOut, s.fco2Out,
+        s.pco2Out, i.hco3, i.co3, i.bAlk, i.oh, i.pAlk, i.siAlk, i.revelle, i.omegaCa,
+        i.omegaAr, i.xco2, o.hco3, o.co3, o.bAlk, o.oh, o.pAlk, o.siAlk, o.revelle, o.omegaCa,
+        o.omegaAr, o.xco2, s.k0, s.fugacityFactor, s.k1, s.k2, s.constants.KW, s.totals.TB};
+  };
+  // A run error as its code, else 0.
+  const auto compute = [](const SampleOptions& o, const SampleConditions& c, float ta, float tc,
+                          SampleState& s) -> int {
+    try {
+      ComputeSample(o, c, ta, tc, s);
+      return 0;
+    } catch (const RunError& e) {
+      return e.code();
+    }
+  };
+  SampleState reused;
+  int failures = 0;
+  for (const auto& sample : kRun) {
+    SampleOptions o = OptionsFor(kPairTaTc, sample.choice);
+    o.phScale = sample.scale;
+    SampleState fresh;
+    const int code = compute(o, sample.conditions, sample.ta, sample.tc, fresh);
+    EXPECT_EQ(compute(o, sample.conditions, sample.ta, sample.tc, reused), code) << sample.tc;
+    if (code != 0) {
+      ++failures;
+      continue;
+    }
+    const std::vector<float> expected = results(fresh), got = results(reused);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(std::memcmp(&expected[k], &got[k], sizeof(float)), 0)
+          << "sample with TA " << sample.ta << ", choice " << sample.choice << ", value " << k;
+    }
+  }
+  EXPECT_EQ(failures, 2);  // the two failing samples do fail
 }
 
 }  // namespace
