@@ -66,7 +66,10 @@ std::uint64_t PowerOfTen(int n);
 // The free-format text of a float without the surrounding blanks ("-3.5",
 // ".25", "1.5E+08", "INF"), written at `at`, which has room for 24
 // characters; returns the end of the text.
+// The common singles take a fast exact path; WriteFreeDigitsGeneral is the
+// path for every value, the reference the fast one is checked against.
 char* WriteFreeDigits(char* at, float value);
+char* WriteFreeDigitsGeneral(char* at, float value);
 
 // Appends count characters of digits.
 void AppendDigits(std::string& out, const char* digits, int count);

@@ -57,11 +57,19 @@ class ParsedPicture {
   // writes for numbers in the common case (literals and fields).
   bool numericOnly_ = true;
   std::size_t passRoom_ = 0;
+  // The picture followed by kLiteralReach NULs, for copies of its literals
+  // that read whole words.
+  static constexpr std::size_t kLiteralReach = 8;
+  std::string padded_;
 };
 
 // Free format: a blank (value not negative) or "-", up to 7 significant digits,
 // and one trailing blank. 17 gives " 17 ", -3.5 gives "-3.5 ", 0.25 gives " .25 ".
 void FormatFree(std::string& out, float value);
+// The same text without its trailing blank, written at `at`, which has room
+// for kFreeTextRoom characters; returns the end.
+inline constexpr std::size_t kFreeTextRoom = 25;
+char* WriteFree(char* at, float value);
 void FormatFree(std::string& out, std::int16_t value);
 
 // Compact form of one number: free format without the leading and trailing blank.

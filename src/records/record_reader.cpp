@@ -31,10 +31,15 @@ void AppendEcho(std::string& out, const RecordFields& fields, const std::array<f
     AppendId(out, id);
     out.push_back(',');
   }
+  // The nine numbers composed on the stack and appended at once.
+  constexpr std::size_t kFreeRoom = kFreeTextRoom + 1;  // and the comma
+  char text[kRecordNumbers * kFreeRoom];
+  char* p = text;
   for (const float value : values) {
-    FormatFree(out, value);
-    out.back() = ',';
+    p = WriteFree(p, value);
+    *p++ = ',';
   }
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 SampleConditions ConditionsAsRead(const std::array<float, kRecordNumbers>& values) {
