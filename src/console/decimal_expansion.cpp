@@ -70,38 +70,13 @@ struct ScaledInteger {
   std::uint64_t rounded = 0;
 };
 
-constexpr std::uint64_t kPowersOfTen[] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL,
-};
 
 }  // namespace
 
 // The characters std::to_chars gives for a value of exactly that many
 // digits, without its general-purpose length search.
 void WriteDigits(char* at, std::uint64_t value, int count) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+  const char* const kPairs = kDigitPairs;
   int i = count;
   for (; i >= 2; i -= 2) {
     const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
@@ -118,7 +93,6 @@ int DigitCount(std::uint64_t value) {
   return count;
 }
 
-std::uint64_t PowerOfTen(int n) { return kPowersOfTen[n]; }
 
 namespace {
 
@@ -414,7 +388,7 @@ char* WriteFreeDigitsFast(char* p, float magnitude) {
   // The seven digits, then the count without trailing zeros; reads of 8
   // characters from t stay inside it.
   char t[16];
-  WriteDigits(t, digits, kFixedDigits);
+  WriteSevenDigits(t, static_cast<std::uint32_t>(digits));
   std::memcpy(t + kFixedDigits, "000000000", 9);
   int count = kFixedDigits;
   while (t[count - 1] == '0') --count;

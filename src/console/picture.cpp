@@ -151,6 +151,38 @@ std::size_t NumberFieldRoom(const Field& field) {
   return static_cast<std::size_t>(field.integerPositions + field.decimalPlaces + 1 + 8);
 }
 
+constexpr int kMostIntegerDigits = 8;  // a single below 2^24 has at most 8 integer digits
+
+// The fast field from value * 10^D rounded, for a field of D decimals (D is
+// a template argument, so that its divisions are multiplications): nullptr
+// when the value does not fit the field.
+template <int D>
+char* LayOutRounded(char* p, std::uint64_t rounded, bool negative, const Field& field) {
+  constexpr std::uint64_t kUnit = decimal::PowerOfTen(D);
+  const std::uint64_t whole = rounded / kUnit;
+  const int i = field.integerPositions;
+  if (i < kMostIntegerDigits && whole >= decimal::PowerOfTen(i)) return nullptr;
+  int integerDigits = 0;
+  while (whole >= decimal::PowerOfTen(integerDigits)) ++integerDigits;
+  // As in LayOutNumberField: the sign of the unrounded value, and a field
+  // without a point shows at least the digit 0.
+  const bool point = field.hasPoint;
+  const int sign = negative ? 1 : 0;
+  const int needed = sign + (point ? integerDigits : (integerDigits > 0 ? integerDigits : 1));
+  if (needed > i) return nullptr;
+  const int width = i + (point ? D + 1 : 0);
+  for (int at = 0; at < width; at += 8) std::memcpy(p + at, "        ", 8);
+  char* q = p + width;
+  if (point) {
+    q = decimal::WriteDigitsBefore(q, static_cast<std::uint32_t>(rounded - whole * kUnit), D);
+    *--q = '.';
+  }
+  q = decimal::WriteDigitsBefore(q, static_cast<std::uint32_t>(whole), integerDigits);  // below 10^8
+  if (integerDigits == 0 && (!point || needed < i)) *--q = '0';
+  if (negative) *--q = '-';
+  return p + width;
+}
+
 }  // namespace
 
 // A field of the common case, in place: a single below 2^24 in magnitude,
@@ -162,7 +194,6 @@ std::size_t NumberFieldRoom(const Field& field) {
 // for a value the general path must write (what it wrote at p is then of no
 // meaning).
 char* WriteNumberField(char* p, float value, const Field& field) {
-  constexpr int kMaxFastPlaces = 6;
   constexpr int kFractionBits = 23;
   constexpr int kTwoTo24Biased = 127 + 24;  // the biased exponent of 2^24
   constexpr int kShiftOfZeroBiased = 149;   // a subnormal is its fraction / 2^149
@@ -170,7 +201,7 @@ char* WriteNumberField(char* p, float value, const Field& field) {
   const int d = field.decimalPlaces;
   const auto bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
   const int biased = static_cast<int>(bits >> kFractionBits);
-  if (biased >= kTwoTo24Biased || d > kMaxFastPlaces) return nullptr;
+  if (biased >= kTwoTo24Biased || d > 6) return nullptr;
   const std::uint64_t m = biased == 0 ? (bits & 0x7FFFFFu) : ((bits & 0x7FFFFFu) | 0x800000u);
   const int shift = biased == 0 ? kShiftOfZeroBiased : kTwoTo24Biased - 1 - biased;
   const std::uint64_t scaled = m * decimal::PowerOfTen(d);
@@ -180,34 +211,16 @@ char* WriteNumberField(char* p, float value, const Field& field) {
   } else if (shift <= kScaledBits) {
     rounded = (scaled >> shift) + ((scaled >> (shift - 1)) & 1);
   }
-  const int i = field.integerPositions;
-  const int width = i + (field.hasPoint ? d + 1 : 0);
-  for (int at = 0; at < width; at += 8) std::memcpy(p + at, "        ", 8);
-  char* q = p + width;
-  if (field.hasPoint) {
-    for (int k = 0; k < d; ++k) {
-      *--q = static_cast<char>('0' + rounded % 10);
-      rounded /= 10;
-    }
-    *--q = '.';
-  }
-  // rounded is now the integer part: below 10^8. Wider than the field: the general path.
-  constexpr int kMostIntegerDigits = 8;
-  if (i < kMostIntegerDigits && rounded >= decimal::PowerOfTen(i)) return nullptr;
-  int integerDigits = 0;
-  for (; rounded != 0; ++integerDigits) {
-    *--q = static_cast<char>('0' + rounded % 10);
-    rounded /= 10;
-  }
-  // As in LayOutNumberField: the sign of the unrounded value, and a field
-  // without a point shows at least the digit 0.
   const bool negative = value < 0;
-  const int sign = negative ? 1 : 0;
-  const int needed = sign + (field.hasPoint ? integerDigits : (integerDigits > 0 ? integerDigits : 1));
-  if (needed > i) return nullptr;
-  if (integerDigits == 0 && (!field.hasPoint || needed < i)) *--q = '0';
-  if (negative) *--q = '-';
-  return p + width;
+  switch (d) {
+    case 0: return LayOutRounded<0>(p, rounded, negative, field);
+    case 1: return LayOutRounded<1>(p, rounded, negative, field);
+    case 2: return LayOutRounded<2>(p, rounded, negative, field);
+    case 3: return LayOutRounded<3>(p, rounded, negative, field);
+    case 4: return LayOutRounded<4>(p, rounded, negative, field);
+    case 5: return LayOutRounded<5>(p, rounded, negative, field);
+    default: return LayOutRounded<6>(p, rounded, negative, field);
+  }
 }
 
 void AppendNumberFieldGeneral(std::string& out, double value, const Field& field) {
