@@ -68,21 +68,21 @@ bool ReadPlainDecimal(std::string_view window, double& value) {
   }
   std::uint64_t digits = 0;
   int count = 0;
-  int decimals = 0;
-  bool point = false;
+  int digitsBeforePoint = -1;  // -1: no point yet
   for (; p < window.size(); ++p) {
     const char c = window[p];
-    if (IsDigit(c)) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit < 10) {
+      digits = digits * 10 + digit;
       ++count;
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
+    } else if (c == '.' && digitsBeforePoint < 0) {
+      digitsBeforePoint = count;
     } else {
       return false;
     }
   }
   if (count == 0 || count > 15) return false;
+  const int decimals = digitsBeforePoint < 0 ? 0 : count - digitsBeforePoint;
   const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
   return true;
