@@ -64,7 +64,9 @@ struct NumberField {
 // "3.40282347E+38" still reads as the largest single. Empty text is an empty field.
 inline NumberField NumberFromField(std::string_view text) {
   if (text.empty()) return {};
-  return {StoreSingle(NumberFromText(text)), false};
+  double value = 0;
+  if (!ReadPlainDecimal(text, value)) value = NumberFromText(text);
+  return {StoreSingle(value), false};
 }
 
 // A source whose next bytes lie in memory: the scanner finds a field's end
@@ -148,7 +150,7 @@ class FieldScanner {
     if constexpr (BufferedSource<Source>) {
       const std::string_view bytes = in_.Available();
       std::size_t end = 0;
-      while (end < bytes.size() && !EndsNumber(static_cast<unsigned char>(bytes[end]))) ++end;
+      while (end < bytes.size() && !kEndsNumber[static_cast<unsigned char>(bytes[end])]) ++end;
       if (end < bytes.size()) {
         const std::size_t length = end < kNumberTextLimit ? end : kNumberTextLimit;
         std::memcpy(text, bytes.data(), length);
@@ -174,11 +176,17 @@ class FieldScanner {
   }
 
  private:
-  static bool IsBlank(int c) { return c == ' '; }
-  static bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
-  static bool IsSeparator(int c) { return c == ',' || c == '\t'; }
-  static bool EndsText(int c) { return IsSeparator(c) || IsLineEnd(c) || c == kEndOfBytes; }
-  static bool EndsNumber(int c) { return EndsText(c) || IsBlank(c); }
+  static constexpr bool IsBlank(int c) { return c == ' '; }
+  static constexpr bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+  static constexpr bool IsSeparator(int c) { return c == ',' || c == '\t'; }
+  static constexpr bool EndsText(int c) { return IsSeparator(c) || IsLineEnd(c) || c == kEndOfBytes; }
+  static constexpr bool EndsNumber(int c) { return EndsText(c) || IsBlank(c); }
+  // EndsNumber of each byte, looked up.
+  static constexpr std::array<bool, 256> kEndsNumber = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = EndsNumber(c);
+    return table;
+  }();
 
   void SkipBlanks() {
     while (IsBlank(in_.Peek())) in_.Get();
