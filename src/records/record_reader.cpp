@@ -1,5 +1,6 @@
 #include "records/record_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ventiq {
@@ -14,7 +15,9 @@ std::array<float, kRecordNumbers> ValuesAsRead(const RecordFields& fields, float
 }
 
 void AppendId(std::string& out, std::string_view id) {
-  if (id.find_first_of(",\"") == std::string_view::npos) {
+  // One pass over the ID (find_first_of looks each character up in the set).
+  const bool plain = std::none_of(id.begin(), id.end(), [](char c) { return c == ',' || c == '"'; });
+  if (plain) {
     out += id;
     return;
   }
