@@ -70,38 +70,13 @@ struct ScaledInteger {
   std::uint64_t rounded = 0;
 };
 
-constexpr std::uint64_t kPowersOfTen[] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL,
-};
 
 }  // namespace
 
 // The characters std::to_chars gives for a value of exactly that many
 // digits, without its general-purpose length search.
 void WriteDigits(char* at, std::uint64_t value, int count) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+  const char* const kPairs = kDigitPairs;
   int i = count;
   for (; i >= 2; i -= 2) {
     const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
@@ -118,7 +93,6 @@ int DigitCount(std::uint64_t value) {
   return count;
 }
 
-std::uint64_t PowerOfTen(int n) { return kPowersOfTen[n]; }
 
 namespace {
 
@@ -330,10 +304,7 @@ char* Zeros(char* to, int count) {
 
 }  // namespace
 
-// Infinities and NaNs never reach the screens or the output file (arithmetic
-// faults go to the error trap); should one arrive it is written as INF, -INF
-// or NAN.
-char* WriteFreeDigits(char* p, float value) {
+char* WriteFreeDigitsGeneral(char* p, float value) {
   if (std::isnan(value)) return CopyShort(p, "NAN\0\0\0\0\0", 3);
   if (value < 0) *p++ = '-';
   if (std::isinf(value)) return CopyShort(p, "INF\0\0\0\0\0", 3);
@@ -379,6 +350,93 @@ char* WriteFreeDigits(char* p, float value) {
   return p;
 }
 
+namespace {
+
+// The free-format digits of the common singles, 1e-6 <= magnitude < 1e7 (a
+// normal single, not negative), without any decimal expansion: with E the
+// decimal exponent, the 7 digits are magnitude * 10^(6 - E) rounded half away
+// from zero, an integer m * 10^(6 - E) / 2^s of at most 64 bits. E is first
+// taken from the binary exponent (floor(b log10 2), too low by one at most)
+// and raised by one when the digits come out 8 long. nullptr for a magnitude
+// outside that range, which WriteFreeDigitsGeneral writes.
+char* WriteFreeDigitsFast(char* p, float magnitude) {
+  constexpr int kLog10Of2Times2To18 = 78913;  // log10(2) * 2^18, rounded
+  constexpr int kSingleBias = 127;
+  constexpr int kFractionBits = 23;
+  constexpr int kFixedDigits = 7;
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const int biased = static_cast<int>(bits >> kFractionBits);
+  int exponent = ((biased - kSingleBias) * kLog10Of2Times2To18) >> 18;
+  // Below 1e-6 the scaled significand no longer fits 64 bits; from 1e7 on
+  // the digits need a division.
+  if (exponent < -6 || exponent > 6) return nullptr;
+  const std::uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+  const int shift = kSingleBias + kFractionBits - biased;  // 0 to 42 here: magnitude = m / 2^shift
+  std::uint64_t scaled = m * kPowersOfTen[6 - exponent];
+  if ((scaled >> shift) >= kPowersOfTen[kFixedDigits]) {
+    if (++exponent > 6) return nullptr;
+    scaled = m * kPowersOfTen[6 - exponent];
+  }
+  const std::uint64_t truncated = scaled >> shift;
+  if (truncated < kPowersOfTen[kFixedDigits - 1]) return nullptr;  // an estimate too high: never met
+  // Half away from zero on the exact value: up when the first bit shifted out is set.
+  std::uint64_t digits = truncated + (shift == 0 ? 0 : (scaled >> (shift - 1)) & 1);
+  if (digits == kPowersOfTen[kFixedDigits]) {  // 9999999.5 and the like carry into a new digit
+    if (++exponent > 6) return nullptr;
+    digits = kPowersOfTen[kFixedDigits - 1];
+  }
+  // The seven digits, then the count without trailing zeros; reads of 8
+  // characters from t stay inside it.
+  char t[16];
+  WriteSevenDigits(t, static_cast<std::uint32_t>(digits));
+  std::memcpy(t + kFixedDigits, "000000000", 9);
+  int count = kFixedDigits;
+  while (t[count - 1] == '0') --count;
+  if (exponent >= 0) {
+    // Integer digits (trailing zeros included), then the decimals if any.
+    const int integerDigits = exponent + 1;
+    std::memcpy(p, t, 8);
+    p += integerDigits;
+    if (count > integerDigits) {
+      *p++ = '.';
+      std::memcpy(p, t + integerDigits, 8);
+      p += count - integerDigits;
+    }
+    return p;
+  }
+  if (exponent - count + 1 >= -7) {
+    // Below 1: no 0 before the point.
+    *p++ = '.';
+    std::memcpy(p, "00000000", 8);
+    p += -exponent - 1;
+    std::memcpy(p, t, 8);
+    return p + count;
+  }
+  // The exponent form, "1.234567E-05": the exponent here is one digit.
+  *p++ = t[0];
+  if (count > 1) {
+    *p++ = '.';
+    std::memcpy(p, t + 1, 8);
+    p += count - 1;
+  }
+  std::memcpy(p, "E-0", 3);
+  p[3] = static_cast<char>('0' - exponent);
+  return p + 4;
+}
+
+}  // namespace
+
+// Infinities and NaNs never reach the screens or the output file (arithmetic
+// faults go to the error trap); should one arrive it is written as INF, -INF
+// or NAN.
+char* WriteFreeDigits(char* p, float value) {
+  if (!(value < 0) && !(value > 0)) return WriteFreeDigitsGeneral(p, value);  // zero, NaN
+  char* const start = p;
+  if (value < 0) *p++ = '-';
+  if (char* end = WriteFreeDigitsFast(p, std::fabs(value))) return end;
+  return WriteFreeDigitsGeneral(start, value);
+}
+
 void AppendInteger(std::string& out, std::int16_t value) {
   char text[8];
   const auto result = std::to_chars(text, text + sizeof text, value);
@@ -389,11 +447,14 @@ void AppendInteger(std::string& out, std::int16_t value) {
 
 // ---------------------------------------------------------------------------
 
-void FormatFree(std::string& out, float value) {
-  char text[32];
-  char* p = text;
+char* WriteFree(char* p, float value) {
   if (!(value < 0)) *p++ = ' ';  // the "-" comes with the digits
-  p = decimal::WriteFreeDigits(p, value);
+  return decimal::WriteFreeDigits(p, value);
+}
+
+void FormatFree(std::string& out, float value) {
+  char text[kFreeTextRoom + 1];
+  char* p = WriteFree(text, value);
   *p++ = ' ';
   out.append(text, static_cast<std::size_t>(p - text));
 }

@@ -5,6 +5,7 @@
 // interface (console/format.h is).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -61,12 +62,72 @@ void WriteDigits(char* at, std::uint64_t value, int count);
 int DigitCount(std::uint64_t value);
 
 // 10^n for n from 0 to 19.
-std::uint64_t PowerOfTen(int n);
+inline constexpr std::uint64_t kPowersOfTen[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+constexpr std::uint64_t PowerOfTen(int n) { return kPowersOfTen[n]; }
+
+// The two characters of each number from 00 to 99, one after another.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the seven decimal digits of a value below 10^7 (leading zeros
+// included) to at.
+inline void WriteSevenDigits(char* at, std::uint32_t value) {
+  const std::uint32_t high = value / 10000;  // the first three digits
+  const std::uint32_t low = value % 10000;
+  const auto pair = [](char* to, std::uint32_t twoDigits) {
+    to[0] = kDigitPairs[twoDigits * 2];
+    to[1] = kDigitPairs[twoDigits * 2 + 1];
+  };
+  at[0] = static_cast<char>('0' + high / 100);
+  pair(at + 1, high % 100);
+  pair(at + 3, low / 100);
+  pair(at + 5, low % 100);
+}
+
+// Writes the count low decimal digits of value (leading zeros included) to
+// the count characters before end, two at a time; returns where they begin.
+inline char* WriteDigitsBefore(char* end, std::uint32_t value, int count) {
+  for (; count >= 2; count -= 2) {
+    const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[pair];
+    end[1] = kDigitPairs[pair + 1];
+  }
+  if (count == 1) *--end = static_cast<char>('0' + value % 10);
+  return end;
+}
 
 // The free-format text of a float without the surrounding blanks ("-3.5",
 // ".25", "1.5E+08", "INF"), written at `at`, which has room for 24
 // characters; returns the end of the text.
+// The common singles take a fast exact path; WriteFreeDigitsGeneral is the
+// path for every value, the reference the fast one is checked against.
 char* WriteFreeDigits(char* at, float value);
+char* WriteFreeDigitsGeneral(char* at, float value);
 
 // Appends count characters of digits.
 void AppendDigits(std::string& out, const char* digits, int count);

@@ -57,11 +57,19 @@ class ParsedPicture {
   // writes for numbers in the common case (literals and fields).
   bool numericOnly_ = true;
   std::size_t passRoom_ = 0;
+  // The picture followed by kLiteralReach NULs, for copies of its literals
+  // that read whole words.
+  static constexpr std::size_t kLiteralReach = 8;
+  std::string padded_;
 };
 
 // Free format: a blank (value not negative) or "-", up to 7 significant digits,
 // and one trailing blank. 17 gives " 17 ", -3.5 gives "-3.5 ", 0.25 gives " .25 ".
 void FormatFree(std::string& out, float value);
+// The same text without its trailing blank, written at `at`, which has room
+// for kFreeTextRoom characters; returns the end.
+inline constexpr std::size_t kFreeTextRoom = 25;
+char* WriteFree(char* at, float value);
 void FormatFree(std::string& out, std::int16_t value);
 
 // Compact form of one number: free format without the leading and trailing blank.
@@ -73,6 +81,47 @@ void FormatCompact(std::string& out, float value);
 // of characters of text that belong to the number (leading blanks included), or 0
 // when text does not begin with a number.
 double NumberFromText(std::string_view text, std::size_t* consumed = nullptr);
+
+// The powers of ten that a double holds exactly.
+inline constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The common case of a batch file and the fast path of NumberFromText: a
+// non-empty window that is all a plain decimal, an optional sign, digits and
+// at most one point, no blanks and no exponent, with at most 15 digits. Its
+// digits m are then an integer below 2^53 and the value is m / 10^k with both
+// exact in double, so the one correctly rounded division gives the double
+// nearest to the decimal, the value std::from_chars gives (Clinger, 1990,
+// "How to read floating point numbers accurately"), and the value
+// NumberFromText gives for the same text. False for anything else.
+inline bool ReadPlainDecimal(std::string_view window, double& value) {
+  std::size_t p = 0;
+  bool negative = false;
+  if (window[0] == '+' || window[0] == '-') {
+    negative = window[0] == '-';
+    p = 1;
+  }
+  std::uint64_t digits = 0;
+  int count = 0;
+  int digitsBeforePoint = -1;  // -1: no point yet
+  for (; p < window.size(); ++p) {
+    const char c = window[p];
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+      ++count;
+    } else if (c == '.' && digitsBeforePoint < 0) {
+      digitsBeforePoint = count;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || count > 15) return false;
+  const int decimals = digitsBeforePoint < 0 ? 0 : count - digitsBeforePoint;
+  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
 
 // Rounds to the nearest integer, halves to the even neighbour; values outside
 // the 16-bit range are clamped to -32768 or 32767.

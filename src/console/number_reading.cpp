@@ -48,46 +48,6 @@ std::size_t ReadBasedInteger(std::string_view text, double& value) {
   return used;
 }
 
-// The powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// The common case of a batch file: the whole window is a plain decimal, an
-// optional sign, digits and at most one point, no blanks and no exponent,
-// with at most 15 digits. Its digits m are then an integer below 2^53 and
-// the value is m / 10^k with both exact in double, so the one correctly
-// rounded division gives the double nearest to the decimal, the value
-// std::from_chars gives (Clinger, 1990, "How to read floating point numbers
-// accurately"). False for anything else, which takes the general path.
-bool ReadPlainDecimal(std::string_view window, double& value) {
-  std::size_t p = 0;
-  bool negative = false;
-  if (window[0] == '+' || window[0] == '-') {
-    negative = window[0] == '-';
-    p = 1;
-  }
-  std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = 0;
-  bool point = false;
-  for (; p < window.size(); ++p) {
-    const char c = window[p];
-    if (IsDigit(c)) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (count == 0 || count > 15) return false;
-  const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[decimals];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

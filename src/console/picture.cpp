@@ -1,11 +1,14 @@
 // The pictures of the console layer: fields of "#" with an optional point,
 // literal text between them, fixed-width and whole text fields, and the
 // exponent form of a number that overflows its field.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "console/decimal_expansion.h"
 #include "console/format.h"
+#include "console/number_field.h"
 
 namespace ventiq {
 namespace {
@@ -148,33 +151,80 @@ std::size_t NumberFieldRoom(const Field& field) {
   return static_cast<std::size_t>(field.integerPositions + field.decimalPlaces + 1 + 8);
 }
 
-// A field of the common case, in place: a finite value whose rounding
-// RoundToPlacesExactly takes, without the exponent form. The characters
-// AppendNumberField writes, at p (room for NumberFieldRoom characters);
-// returns their end, or nullptr for a value the general path must write.
-char* WriteNumberField(char* p, double value, const Field& field) {
-  const int d = field.decimalPlaces;
-  std::uint64_t rounded = 0;
-  if (!(std::fabs(value) < 16777216.0) || !decimal::RoundToPlacesExactly(std::fabs(value), d, rounded)) {
-    return nullptr;
+constexpr int kMostIntegerDigits = 8;  // a single below 2^24 has at most 8 integer digits
+
+// The fast field from value * 10^D rounded, for a field of D decimals (D is
+// a template argument, so that its divisions are multiplications): nullptr
+// when the value does not fit the field.
+template <int D>
+char* LayOutRounded(char* p, std::uint64_t rounded, bool negative, const Field& field) {
+  constexpr std::uint64_t kUnit = decimal::PowerOfTen(D);
+  const std::uint64_t whole = rounded / kUnit;
+  const int i = field.integerPositions;
+  if (i < kMostIntegerDigits && whole >= decimal::PowerOfTen(i)) return nullptr;
+  int integerDigits = 0;
+  while (whole >= decimal::PowerOfTen(integerDigits)) ++integerDigits;
+  // As in LayOutNumberField: the sign of the unrounded value, and a field
+  // without a point shows at least the digit 0.
+  const bool point = field.hasPoint;
+  const int sign = negative ? 1 : 0;
+  const int needed = sign + (point ? integerDigits : (integerDigits > 0 ? integerDigits : 1));
+  if (needed > i) return nullptr;
+  const int width = i + (point ? D + 1 : 0);
+  for (int at = 0; at < width; at += 8) std::memcpy(p + at, "        ", 8);
+  char* q = p + width;
+  if (point) {
+    q = decimal::WriteDigitsBefore(q, static_cast<std::uint32_t>(rounded - whole * kUnit), D);
+    *--q = '.';
   }
-  const std::uint64_t unit = decimal::PowerOfTen(d);
-  const std::uint64_t whole = rounded / unit;
-  const int integerDigits = whole == 0 ? 0 : decimal::DigitCount(whole);
-  return LayOutNumberField(
-      p, value < 0, integerDigits, field, [&](char* at) { decimal::WriteDigits(at, whole, integerDigits); },
-      [&](char* at) { decimal::WriteDigits(at, rounded - whole * unit, d); });
+  q = decimal::WriteDigitsBefore(q, static_cast<std::uint32_t>(whole), integerDigits);  // below 10^8
+  if (integerDigits == 0 && (!point || needed < i)) *--q = '0';
+  if (negative) *--q = '-';
+  return p + width;
 }
 
-void AppendNumberField(std::string& out, double value, const Field& field) {
-  const std::size_t room = NumberFieldRoom(field);
-  if (room <= 64) {
-    char text[64];
-    if (const char* end = WriteNumberField(text, value, field)) {
-      out.append(text, static_cast<std::size_t>(end - text));
-      return;
-    }
+}  // namespace
+
+// A field of the common case, in place: a single below 2^24 in magnitude,
+// rounded to at most 6 decimals, that fits its field. Such a single is m / 2^s
+// with m below 2^24, so m * 10^d fits 44 bits and is rounded half away from
+// zero at bit s exactly, with no decimal expansion; the field is then exactly
+// its width, written from the right. The characters AppendNumberField writes,
+// at p (room for NumberFieldRoom characters); returns their end, or nullptr
+// for a value the general path must write (what it wrote at p is then of no
+// meaning).
+char* WriteNumberField(char* p, float value, const Field& field) {
+  constexpr int kFractionBits = 23;
+  constexpr int kTwoTo24Biased = 127 + 24;  // the biased exponent of 2^24
+  constexpr int kShiftOfZeroBiased = 149;   // a subnormal is its fraction / 2^149
+  constexpr int kScaledBits = 44;           // m * 10^6 < 2^44
+  const int d = field.decimalPlaces;
+  const auto bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+  const int biased = static_cast<int>(bits >> kFractionBits);
+  if (biased >= kTwoTo24Biased || d > 6) return nullptr;
+  const std::uint64_t m = biased == 0 ? (bits & 0x7FFFFFu) : ((bits & 0x7FFFFFu) | 0x800000u);
+  const int shift = biased == 0 ? kShiftOfZeroBiased : kTwoTo24Biased - 1 - biased;
+  const std::uint64_t scaled = m * decimal::PowerOfTen(d);
+  std::uint64_t rounded = 0;
+  if (shift == 0) {
+    rounded = scaled;
+  } else if (shift <= kScaledBits) {
+    rounded = (scaled >> shift) + ((scaled >> (shift - 1)) & 1);
   }
+  const bool negative = value < 0;
+  switch (d) {
+    case 0: return LayOutRounded<0>(p, rounded, negative, field);
+    case 1: return LayOutRounded<1>(p, rounded, negative, field);
+    case 2: return LayOutRounded<2>(p, rounded, negative, field);
+    case 3: return LayOutRounded<3>(p, rounded, negative, field);
+    case 4: return LayOutRounded<4>(p, rounded, negative, field);
+    case 5: return LayOutRounded<5>(p, rounded, negative, field);
+    default: return LayOutRounded<6>(p, rounded, negative, field);
+  }
+}
+
+void AppendNumberFieldGeneral(std::string& out, double value, const Field& field) {
+  const std::size_t room = NumberFieldRoom(field);
   const bool negative = value < 0;  // the sign of the unrounded value
   if (!std::isfinite(value)) {  // never from the program's results: see AppendFreeDigits
     out += '%';
@@ -203,6 +253,19 @@ void AppendNumberField(std::string& out, double value, const Field& field) {
   }
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
+
+void AppendNumberField(std::string& out, double value, const Field& field) {
+  if (const auto single = static_cast<float>(value); NumberFieldRoom(field) <= 64 && single == value) {
+    char text[64];
+    if (const char* end = WriteNumberField(text, single, field)) {
+      out.append(text, static_cast<std::size_t>(end - text));
+      return;
+    }
+  }
+  AppendNumberFieldGeneral(out, value, field);
+}
+
+namespace {
 
 void AppendTextField(std::string& out, std::string_view text, const Field& field) {
   if (field.kind == FieldKind::WholeText) {
@@ -284,6 +347,8 @@ ParsedPicture::ParsedPicture(std::string_view picture) : picture_(picture) {
   }
   trailingBegin_ = at;
   passRoom_ += picture_.size() - at;
+  padded_ = picture_;
+  padded_.append(kLiteralReach, '\0');
 }
 
 void ParsedPicture::Format(std::string& out, std::span<const PictureItem> items) const {
@@ -314,17 +379,20 @@ void ParsedPicture::FormatNumbers(std::string& out, std::span<const float> value
     Format(out, items);
     return;
   }
-  char text[kRoom];
+  // Literals are copied eight characters at a time: the padded copy of the
+  // picture can be read 8 past any literal, and the text has room for 8 more.
+  char text[kRoom + kLiteralReach];
   char* p = text;
-  const char* picture = picture_.data();
+  const char* picture = padded_.data();
   const auto literal = [&p, picture](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) *p++ = picture[k];
+    for (std::size_t k = begin; k < end; k += kLiteralReach) std::memcpy(p + (k - begin), picture + k, kLiteralReach);
+    p += end - begin;
   };
   std::size_t next = 0;
   for (const Piece& piece : pieces_) {
     literal(piece.literalBegin, piece.field.begin);
     if (next >= values.size()) break;
-    char* end = WriteNumberField(p, static_cast<double>(values[next]), piece.field);
+    char* end = WriteNumberField(p, values[next], piece.field);
     if (end == nullptr) {  // the general path, after what is composed so far
       out.append(text, static_cast<std::size_t>(p - text));
       p = text;

@@ -1,5 +1,6 @@
 #include "records/record_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ventiq {
@@ -14,7 +15,9 @@ std::array<float, kRecordNumbers> ValuesAsRead(const RecordFields& fields, float
 }
 
 void AppendId(std::string& out, std::string_view id) {
-  if (id.find_first_of(",\"") == std::string_view::npos) {
+  // One pass over the ID (find_first_of looks each character up in the set).
+  const bool plain = std::none_of(id.begin(), id.end(), [](char c) { return c == ',' || c == '"'; });
+  if (plain) {
     out += id;
     return;
   }
@@ -31,10 +34,15 @@ void AppendEcho(std::string& out, const RecordFields& fields, const std::array<f
     AppendId(out, id);
     out.push_back(',');
   }
+  // The nine numbers composed on the stack and appended at once.
+  constexpr std::size_t kFreeRoom = kFreeTextRoom + 1;  // and the comma
+  char text[kRecordNumbers * kFreeRoom];
+  char* p = text;
   for (const float value : values) {
-    FormatFree(out, value);
-    out.back() = ',';
+    p = WriteFree(p, value);
+    *p++ = ',';
   }
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 SampleConditions ConditionsAsRead(const std::array<float, kRecordNumbers>& values) {

@@ -64,7 +64,9 @@ struct NumberField {
 // "3.40282347E+38" still reads as the largest single. Empty text is an empty field.
 inline NumberField NumberFromField(std::string_view text) {
   if (text.empty()) return {};
-  return {StoreSingle(NumberFromText(text)), false};
+  double value = 0;
+  if (!ReadPlainDecimal(text, value)) value = NumberFromText(text);
+  return {StoreSingle(value), false};
 }
 
 // A source whose next bytes lie in memory: the scanner finds a field's end
@@ -140,12 +142,15 @@ class FieldScanner {
 
   // The text of a numeric field (a longer field is read to its end, but only
   // its start is kept): its length, 0 for an empty field. Raises 62 like ReadText.
-  std::size_t ReadNumberText(char (&text)[kNumberTextLimit]) {
+  std::size_t ReadNumberText(char (&text)[kNumberTextLimit]) { return ReadNumberTextAt(text); }
+
+  // The same into text, which has room for kNumberTextLimit characters.
+  std::size_t ReadNumberTextAt(char* text) {
     RequireField();
     if constexpr (BufferedSource<Source>) {
       const std::string_view bytes = in_.Available();
       std::size_t end = 0;
-      while (end < bytes.size() && !EndsNumber(static_cast<unsigned char>(bytes[end]))) ++end;
+      while (end < bytes.size() && !kEndsNumber[static_cast<unsigned char>(bytes[end])]) ++end;
       if (end < bytes.size()) {
         const std::size_t length = end < kNumberTextLimit ? end : kNumberTextLimit;
         std::memcpy(text, bytes.data(), length);
@@ -171,11 +176,17 @@ class FieldScanner {
   }
 
  private:
-  static bool IsBlank(int c) { return c == ' '; }
-  static bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
-  static bool IsSeparator(int c) { return c == ',' || c == '\t'; }
-  static bool EndsText(int c) { return IsSeparator(c) || IsLineEnd(c) || c == kEndOfBytes; }
-  static bool EndsNumber(int c) { return EndsText(c) || IsBlank(c); }
+  static constexpr bool IsBlank(int c) { return c == ' '; }
+  static constexpr bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+  static constexpr bool IsSeparator(int c) { return c == ',' || c == '\t'; }
+  static constexpr bool EndsText(int c) { return IsSeparator(c) || IsLineEnd(c) || c == kEndOfBytes; }
+  static constexpr bool EndsNumber(int c) { return EndsText(c) || IsBlank(c); }
+  // EndsNumber of each byte, looked up.
+  static constexpr std::array<bool, 256> kEndsNumber = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = EndsNumber(c);
+    return table;
+  }();
 
   void SkipBlanks() {
     while (IsBlank(in_.Peek())) in_.Get();
@@ -195,6 +206,25 @@ class FieldScanner {
   }
   // Blanks, then one comma, tab or line end; any other character starts the next field.
   void EndField() {
+    if constexpr (BufferedSource<Source>) {
+      // In the bytes at hand when the field's end lies there (a CR at the
+      // last of them may be followed by an LF still to be read).
+      const std::string_view bytes = in_.Available();
+      std::size_t k = 0;
+      while (k < bytes.size() && IsBlank(static_cast<unsigned char>(bytes[k]))) ++k;
+      if (k + 1 < bytes.size()) {
+        const int c = static_cast<unsigned char>(bytes[k]);
+        if (IsSeparator(c) || c == '\n') {
+          in_.Skip(k + 1);
+        } else if (c == '\r') {
+          in_.Skip(bytes[k + 1] == '\n' ? k + 2 : k + 1);
+        } else {
+          in_.Skip(k);
+        }
+        return;
+      }
+      in_.Skip(k);
+    }
     SkipBlanks();
     if (IsSeparator(in_.Peek())) {
       in_.Get();
@@ -240,7 +270,9 @@ template <class Source>
 void ScanRecord(Source& source, int idFields, RecordFields& fields) {
   fields.ids.resize(static_cast<std::size_t>(idFields > 0 ? idFields : 0));
   for (std::string& id : fields.ids) id.clear();
-  fields.numberTexts.clear();
+  // The number texts are gathered on the stack and kept with one copy.
+  char texts[kRecordNumbers * FieldScanner<Source>::kNumberTextLimit];
+  std::size_t used = 0;
   fields.numbersScanned = 0;
   fields.error = 0;
   fields.blank = true;
@@ -249,17 +281,17 @@ void ScanRecord(Source& source, int idFields, RecordFields& fields) {
     for (std::string& id : fields.ids) {
       if (scanner.ReadText(id)) fields.blank = false;
     }
-    char text[FieldScanner<Source>::kNumberTextLimit];
     for (std::size_t k = 0; k < kRecordNumbers; ++k) {
-      const std::size_t length = scanner.ReadNumberText(text);
-      fields.numberTexts.append(text, length);
-      fields.numberEnds[k] = static_cast<std::uint16_t>(fields.numberTexts.size());
+      const std::size_t length = scanner.ReadNumberTextAt(texts + used);
+      used += length;
+      fields.numberEnds[k] = static_cast<std::uint16_t>(used);
       fields.numbersScanned = k + 1;
       if (length > 0) fields.blank = false;
     }
   } catch (const RunError& error) {
     fields.error = error.code();
   }
+  fields.numberTexts.assign(texts, used);
 }
 
 // The second half: the number texts into values. A number beyond the single
