@@ -76,40 +76,51 @@ std::optional<KfChoice> KfChoiceFromName(std::string_view name) {
 }
 std::string_view KfChoiceName(KfChoice choice) { return NameOf(kKfChoiceNames, choice); }
 
-std::optional<FitValidity> FitValidityOf(const EngineOptions& options, FitRangeFlags flag) {
+namespace {
+
+// The range of the fit behind flag, or null when the options use no such fit.
+const FitValidity* RangeOf(const EngineOptions& options, FitRangeFlags flag) {
   const ConstantsChoice choice = options.choice;
-  if (choice < 1 || choice > kLastConstantsChoice) return std::nullopt;
+  if (choice < 1 || choice > kLastConstantsChoice) return nullptr;
   // Fresh water has no sulfate, fluoride or boron: only its K1 and K2 count.
   const bool seawater = choice != kFreshwater;
   switch (flag) {
-    case kRangeK1K2: return kCarbonicRanges[static_cast<std::size_t>(choice - 1)];
+    case kRangeK1K2: return &kCarbonicRanges[static_cast<std::size_t>(choice - 1)];
     case kRangeKSO4:
-      if (!seawater) return std::nullopt;
-      return options.kso4Choice == kKso4Khoo ? kRangeKso4Khoo : kRangeKso4Dickson;
+      if (!seawater) return nullptr;
+      return options.kso4Choice == kKso4Khoo ? &kRangeKso4Khoo : &kRangeKso4Dickson;
     case kRangeKF:
-      if (!seawater || options.kfChoice != kKfPerezFraga) return std::nullopt;
-      return kRangeKfPerezFraga;
+      if (!seawater || options.kfChoice != kKfPerezFraga) return nullptr;
+      return &kRangeKfPerezFraga;
     case kRangeKB:
-      if (!UsesSeawaterSet(choice)) return std::nullopt;
-      return kRangeKbDickson;
+      if (!UsesSeawaterSet(choice)) return nullptr;
+      return &kRangeKbDickson;
     case kRangeKsp:
-      if (!seawater || UsesGeosecsSet(choice)) return std::nullopt;
-      return kRangeKspMucci;
+      if (!seawater || UsesGeosecsSet(choice)) return nullptr;
+      return &kRangeKspMucci;
     case kRangeFH:
       // fH enters where a constant passes through the NBS scale.
       if (!seawater || !(UsesGeosecsSet(choice) || options.scale == PhScale::Nbs)) {
-        return std::nullopt;
+        return nullptr;
       }
-      return kRangeFhTakahashi;
-    default: return std::nullopt;
+      return &kRangeFhTakahashi;
+    default: return nullptr;
   }
+}
+
+}  // namespace
+
+std::optional<FitValidity> FitValidityOf(const EngineOptions& options, FitRangeFlags flag) {
+  const FitValidity* range = RangeOf(options, flag);
+  if (range == nullptr) return std::nullopt;
+  return *range;
 }
 
 FitRangeFlags FitsOutOfRange(const EngineOptions& options, float S, float t) {
   FitRangeFlags flags = 0;
   for (FitRangeFlags flag : kAllRangeFlags) {
-    const std::optional<FitValidity> range = FitValidityOf(options, flag);
-    if (range && Outside(*range, S, t)) flags |= flag;
+    const FitValidity* range = RangeOf(options, flag);
+    if (range != nullptr && Outside(*range, S, t)) flags |= flag;
   }
   return flags;
 }
