@@ -58,12 +58,15 @@ constexpr double kHighestX = 88.0;
 constexpr double kRoundingShift = 0x1.8p52;
 
 // The bits of a double's fraction that rounding it to single drops, the
-// pattern of a midpoint there, and the least distance from it (in units of
-// the double's last place) at which the single is taken.
+// pattern of a midpoint there, and the greatest distance from it (in units of
+// the double's last place) at which exp decides. Adding margin - pattern to
+// the dropped bits, modulo 2^29, maps the distances up to the margin, and
+// only those, to 0..2 margin.
 constexpr int kDroppedBits = 52 - 23;
 constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
 constexpr std::uint64_t kMidpointPattern = std::uint64_t{1} << (kDroppedBits - 1);
 constexpr std::uint64_t kMidpointMargin = std::uint64_t{1} << 7;
+constexpr std::uint64_t kShiftToMargin = kMidpointMargin - kMidpointPattern;  // modulo 2^64
 
 }  // namespace
 
@@ -78,10 +81,8 @@ Single StoredExp(Wide x) {
     const double r2 = r * r;
     const double p = (1 + r) + r2 * ((0.5 + r * (1.0 / 6)) + r2 * (1.0 / 24));
     const double y = powers_of_two::TimesTwoToTheNOver256(static_cast<int>(k), p);
-    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(y) & kDroppedMask;
-    const std::uint64_t fromMidpoint =
-        dropped > kMidpointPattern ? dropped - kMidpointPattern : kMidpointPattern - dropped;
-    if (fromMidpoint > kMidpointMargin) return static_cast<float>(y);
+    const std::uint64_t shifted = (std::bit_cast<std::uint64_t>(y) + kShiftToMargin) & kDroppedMask;
+    if (shifted > 2 * kMidpointMargin) return static_cast<float>(y);
   }
   const Single stored = Exp(x);
   return stored;

@@ -110,7 +110,7 @@ inline constexpr int kDoubleFractionBits = 52;
 // n mod 256 times p, rounded once, times a power of two (exact).
 inline double TimesTwoToTheNOver256(int n, double p) {
   const int j = n & (kTableSize - 1);
-  const int e = (n - j) / kTableSize;
+  const int e = n >> kTableBits;  // the floor of n / 256: (n - j) / 256
   const auto biased = static_cast<std::uint64_t>(e + kDoubleExponentBias);
   const double scale = std::bit_cast<double>(biased << kDoubleFractionBits);
   return kPowersOfTwo[static_cast<std::size_t>(j)] * p * scale;
