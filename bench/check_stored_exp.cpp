@@ -18,8 +18,8 @@
 //      the infinities and NaN.
 // Prints how many x each part compared and the differences (at most 20
 // shown). Not a benchmark and not part of the test suite: run it by hand after
-// a change to exponential.cpp or to the C library (a minute or two on eight
-// threads).
+// a change to exponential.cpp, powers_of_two.h or the C library (two to six
+// minutes on eight threads, by the load of the machine).
 //
 // Usage: check_stored_exp [threads] [random x per part, in millions]
 #include <atomic>
@@ -178,7 +178,8 @@ std::uint64_t NearMidpoints(unsigned threads) {
   });
 }
 
-// Part 5: the calls the engine makes. Each thread counts its own.
+// Part 5: the calls the engine makes. Each thread counts its own (the
+// stand-in has no other way to report than through such a counter).
 thread_local std::uint64_t tMet = 0;
 
 // A value as the generators write it: with the given number of decimals.

@@ -102,18 +102,19 @@ inline constexpr std::array<double, kTableSize> kPowersOfTwo = {
     0x1.fa7c1819e90d8p+0, 0x1.fbdba3692d514p+0, 0x1.fd3c22b8f71f1p+0,
     0x1.fe9d96b2a23d9p+0};
 
-// 2^e as the bits of a double: the biased exponent alone (e within the normal range).
-inline constexpr int kDoubleExponentBias = 1023;
 inline constexpr int kDoubleFractionBits = 52;
 
-// 2^(n/256) p, for an n whose 2^(n/256) is a normal double: the table entry of
-// n mod 256 times p, rounded once, times a power of two (exact).
+// 2^(n/256) p, for an n whose 2^(n/256) is a normal double and a p near 1:
+// the table entry of j = n mod 256 times 2^e, e = (n - j) / 256, exactly (e
+// added to the entry's exponent bits; modulo 2^64 for a negative e), times p,
+// rounded once. Scaling by a power of two commutes with the rounding in the
+// normal range, so this is the rounded product of the entry and p, times 2^e.
 inline double TimesTwoToTheNOver256(int n, double p) {
   const int j = n & (kTableSize - 1);
-  const int e = n >> kTableBits;  // the floor of n / 256: (n - j) / 256
-  const auto biased = static_cast<std::uint64_t>(e + kDoubleExponentBias);
-  const double scale = std::bit_cast<double>(biased << kDoubleFractionBits);
-  return kPowersOfTwo[static_cast<std::size_t>(j)] * p * scale;
+  const int e = n >> kTableBits;  // the floor of n / 256
+  const auto entry = std::bit_cast<std::uint64_t>(kPowersOfTwo[static_cast<std::size_t>(j)]);
+  const auto exponent = static_cast<std::uint64_t>(static_cast<std::int64_t>(e)) << kDoubleFractionBits;
+  return std::bit_cast<double>(entry + exponent) * p;
 }
 
 }  // namespace ventiq::chem::powers_of_two
