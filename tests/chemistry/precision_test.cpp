@@ -143,12 +143,16 @@ TEST(Precision, StoredExponentialStoresWhatExpGives) {
       -87.0, 88.0, std::nextafter(-87.0, -88.0), std::nextafter(88.0, 89.0), -87.3, 88.72,
       std::log1p(0x1p-24),        // e^x next to the midpoint of 1 and 1 + 2^-23
       std::log(0x1.000003p+100),  // next to that of (1 + 2^-23) 2^100 and (1 + 2^-22) 2^100
+      // Two x whose e^x lies so near a midpoint that rounding the fast
+      // approximation, without the margin, gives the other single.
+      -0x1.5bfff55c78999p+6, -0x1.5bfb161e06e79p+6,
   };
   for (const double x : kEdges) {
     EXPECT_EQ(fast(x), plain(x)) << x;
   }
   int differences = 0;
-  for (double x = -120.0; x <= 120.0; x += 0.000123456789) {
+  // From subnormal results to just past the overflow (each fault a thrown error).
+  for (double x = -100.0; x <= 88.75; x += 0.000123456789) {
     if (fast(x) != plain(x)) ++differences;
   }
   EXPECT_EQ(differences, 0);
