@@ -22,12 +22,14 @@
 //     whole multiples of 2^-62, and their difference, below 2^-9 in size,
 //     fits in 53 bits. Then r = (x - n hi) - n lo is off by at most 2^-62
 //     (absolute), and so e^r by 2^-62 (relative);
-//   - e^r by its Taylor polynomial to degree 4: |r| <= 0.00136, so the
-//     remainder is below r^5 / 120 < 2^-54, and the polynomial's own roundings
-//     (1 + r, and the final sum; the rest is below 2^-19 in size) add 2^-52;
-//   - 2^(n/256) as the correctly rounded table entry of n mod 256 (2^-53) times
-//     a power of two (exact), their product with e^r rounded once (2^-53).
-// In all below 2^-50. The midpoint test looks at the 29 bits of y below those
+//   - 2^(n/256) as s, the correctly rounded table entry of n mod 256 (2^-53)
+//     times a power of two (exact);
+//   - s e^r as s (1 + r) + (s r^2) (1/2 + r/6 + r^2/24), the Taylor polynomial
+//     to degree 4: |r| <= 0.00136, so the remainder is below r^5 / 120 <
+//     2^-54; the roundings of 1 + r, of s (1 + r) and of the final sum add
+//     3 2^-53, those of the second half (below 2^-19 s in size) nothing
+//     that counts.
+// In all below 4.6 2^-53 < 2^-50. The midpoint test looks at the 29 bits of y below those
 // a single keeps: a midpoint is the pattern 1000...0 there, and y in
 // [2^m, 2^(m+1)) lies at least d 2^(m-52) from the nearest one, d being the
 // distance of those bits from that pattern (the midpoint just below 2^m is
@@ -77,10 +79,12 @@ Single StoredExp(Wide x) {
     // and taking away 1.5 * 2^52 rounds it to an integer and nothing else.
     const double k = (xd * kStepsPerUnit + kRoundingShift) - kRoundingShift;
     const double r = (xd - k * kStepHi) - k * kStepLo;  // the first difference is exact
-    // e^r to degree 4, in two halves that the processor forms side by side.
+    const double scale = powers_of_two::TwoToTheNOver256(static_cast<int>(k));
+    // 2^(n/256) e^r, e^r to degree 4: the scale multiplies the two halves of
+    // the polynomial, so that the processor forms those products side by side
+    // with the rest instead of one more product at the end.
     const double r2 = r * r;
-    const double p = (1 + r) + r2 * ((0.5 + r * (1.0 / 6)) + r2 * (1.0 / 24));
-    const double y = powers_of_two::TimesTwoToTheNOver256(static_cast<int>(k), p);
+    const double y = scale * (1 + r) + (scale * r2) * ((0.5 + r * (1.0 / 6)) + r2 * (1.0 / 24));
     const std::uint64_t shifted = (std::bit_cast<std::uint64_t>(y) + kShiftToMargin) & kDroppedMask;
     if (shifted > 2 * kMidpointMargin) return static_cast<float>(y);
   }

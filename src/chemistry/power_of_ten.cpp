@@ -57,7 +57,7 @@ Single Pow10OfSingle(Single x) {
     // e^z to degree 4, in two halves that the processor forms side by side.
     const double z2 = z * z;
     const double p = (1 + z) + z2 * ((0.5 + z * (1.0 / 6)) + z2 * (1.0 / 24));
-    const double y = powers_of_two::TimesTwoToTheNOver256(n, p);
+    const double y = powers_of_two::TwoToTheNOver256(n) * p;  // times 2^e: exact
     const float f = static_cast<float>(y);
     const auto bits = std::bit_cast<std::uint32_t>(f);
     const double below = (double(f) + double(std::bit_cast<float>(bits - 1))) * 0.5;

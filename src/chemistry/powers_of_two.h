@@ -1,6 +1,5 @@
 // The table of 2^(j/256) that the exponentials of the engine share
-// (power_of_ten.cpp, exponential.cpp), and 2^(n/256) times a factor formed
-// from it.
+// (power_of_ten.cpp, exponential.cpp), and 2^(n/256) formed from it.
 #pragma once
 
 #include <array>
@@ -104,17 +103,18 @@ inline constexpr std::array<double, kTableSize> kPowersOfTwo = {
 
 inline constexpr int kDoubleFractionBits = 52;
 
-// 2^(n/256) p, for an n whose 2^(n/256) is a normal double and a p near 1:
-// the table entry of j = n mod 256 times 2^e, e = (n - j) / 256, exactly (e
-// added to the entry's exponent bits; modulo 2^64 for a negative e), times p,
-// rounded once. Scaling by a power of two commutes with the rounding in the
-// normal range, so this is the rounded product of the entry and p, times 2^e.
-inline double TimesTwoToTheNOver256(int n, double p) {
+// 2^(n/256) to within 2^-53 (relative), for an n whose 2^(n/256) is a normal
+// double: the table entry of j = n mod 256 times 2^e, e = (n - j) / 256,
+// exactly (e added to the entry's exponent bits; modulo 2^64 for a negative
+// e). Scaling by a power of two commutes with rounding in the normal range:
+// the product of this and a p near 1 is the rounded product of the entry and
+// p, times 2^e.
+inline double TwoToTheNOver256(int n) {
   const int j = n & (kTableSize - 1);
   const int e = n >> kTableBits;  // the floor of n / 256
   const auto entry = std::bit_cast<std::uint64_t>(kPowersOfTwo[static_cast<std::size_t>(j)]);
   const auto exponent = static_cast<std::uint64_t>(static_cast<std::int64_t>(e)) << kDoubleFractionBits;
-  return std::bit_cast<double>(entry + exponent) * p;
+  return std::bit_cast<double>(entry + exponent);
 }
 
 }  // namespace ventiq::chem::powers_of_two
