@@ -143,8 +143,8 @@ TEST(Precision, StoredExponentialStoresWhatExpGives) {
       -87.0, 88.0, std::nextafter(-87.0, -88.0), std::nextafter(88.0, 89.0), -87.3, 88.72,
       std::log1p(0x1p-24),        // e^x next to the midpoint of 1 and 1 + 2^-23
       std::log(0x1.000003p+100),  // next to that of (1 + 2^-23) 2^100 and (1 + 2^-22) 2^100
-      // Two x whose e^x lies so near a midpoint that rounding the fast
-      // approximation, without the margin, gives the other single.
+      // Two x whose e^x lies within about 2^-50 of a midpoint: there the fast
+      // approximation alone may round to the other single.
       -0x1.5bfff55c78999p+6, -0x1.5bfb161e06e79p+6,
   };
   for (const double x : kEdges) {
