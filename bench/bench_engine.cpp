@@ -1,11 +1,16 @@
 // Timing of the chemistry engine: the constants, the TA-TC Newton solve, and
 // one whole batch sample of input pair 1 as the driver computes it, for the
-// constants choices 1 (Roy et al), 6 (GEOSECS) and 8 (freshwater).
+// constants choices 1 (Roy et al), 6 (GEOSECS) and 8 (freshwater); and the
+// stored exponential of the fits, StoredExp against the plain store of the
+// library's exp, over exponents of the range the fits form.
 //
 // Results go to benchmark::DoNotOptimize as const values and inputs by
 // address: the read-write form of that call may move a float through a
 // general-purpose register with some compilers and corrupt it.
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
 
 #include "chemistry/chemistry.h"
 #include "chemistry/fits.h"
@@ -136,6 +141,44 @@ void BM_WholeSample(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeSample)->Arg(1)->Arg(6)->Arg(8);
+
+// 256 exponents spread over -50 to 5 (ln K of the fits) and near 0 (the
+// pressure factors), in a fixed order that no branch predictor learns.
+std::array<double, 256> Exponents() {
+  std::array<double, 256> x{};
+  std::size_t state = 1;
+  for (double& v : x) {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    const double u = static_cast<double>(state) / 2147483648.0;
+    v = (state % 4 == 0) ? u * 0.2 - 0.1 : u * 55.0 - 50.0;
+  }
+  return x;
+}
+
+void BM_StoredExp(benchmark::State& state) {
+  const std::array<double, 256> x = Exponents();
+  for (auto _ : state) {
+    for (const double v : x) {
+      const float stored = chem::StoredExp(chem::Wide(v)).value();
+      benchmark::DoNotOptimize(stored);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * x.size()));
+}
+BENCHMARK(BM_StoredExp);
+
+void BM_StoredLibraryExp(benchmark::State& state) {
+  const std::array<double, 256> x = Exponents();
+  for (auto _ : state) {
+    for (const double v : x) {
+      const chem::Single stored = chem::Exp(chem::Wide(v));
+      const float value = stored.value();
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * x.size()));
+}
+BENCHMARK(BM_StoredLibraryExp);
 
 }  // namespace
 

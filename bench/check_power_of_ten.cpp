@@ -3,8 +3,8 @@
 // Single(Pow10(Wide(x))) itself), the stored single equals the one of
 // pow(10, x) in double. A few x beyond the range are compared too, faults
 // included. Prints the number of differences. Not a benchmark: run it by hand
-// after a change to power_of_ten.cpp or to the C library (about a minute on
-// eight threads).
+// after a change to power_of_ten.cpp, powers_of_two.h or the C library (about
+// a minute on eight threads).
 //
 // Usage: check_power_of_ten [threads]
 #include <atomic>

@@ -14,14 +14,14 @@ CarbonicPair K1K2Roy(const Common& c, Single seawaterToTotal) {
   Single a = (VQ_LIT(2.83655) - VQ_LIT(2307.1266) / c.TK) - VQ_LIT(1.5529413) * c.lnTK;
   a = a + (-VQ_LIT(0.20760841) - VQ_LIT(4.0484) / c.TK) * c.sqrtS;
   a = a + (VQ_LIT(0.08468345) * c.S - VQ_LIT(0.00654208) * c.sqrtS * c.S);
-  Single K1 = Exp(a);
+  Single K1 = StoredExp(a);
   K1 = WaterToSeawater(c.S) * K1;
   K1 = K1 / seawaterToTotal;
 
   Single b = (-VQ_LIT(9.226508) - VQ_LIT(3351.6106) / c.TK) - VQ_LIT(0.2005743) * c.lnTK;
   b = b + (-VQ_LIT(0.106901773) - VQ_LIT(23.9722) / c.TK) * c.sqrtS;
   b = b + (VQ_LIT(0.1130822) * c.S - VQ_LIT(0.00846934) * c.sqrtS * c.S);
-  Single K2 = Exp(b);
+  Single K2 = StoredExp(b);
   K2 = WaterToSeawater(c.S) * K2;
   K2 = K2 / seawaterToTotal;
   return {K1, K2};
@@ -102,8 +102,8 @@ CarbonicPair K1K2Geosecs(const Common& c, Single fH) {
 // (Harned and Davis, 1943) and K2 (Harned and Scholes, 1941) refitted, taken
 // as seawater-scale constants; no salinity terms.
 CarbonicPair K1K2Freshwater(const Common& c) {
-  Single K1 = Exp((VQ_LIT(290.9097) - VQ_LIT(14554.21) / c.TK) - VQ_LIT(45.0575) * c.lnTK);
-  Single K2 = Exp((VQ_LIT(207.6548) - VQ_LIT(11843.79) / c.TK) - VQ_LIT(33.6485) * c.lnTK);
+  Single K1 = StoredExp((VQ_LIT(290.9097) - VQ_LIT(14554.21) / c.TK) - VQ_LIT(45.0575) * c.lnTK);
+  Single K2 = StoredExp((VQ_LIT(207.6548) - VQ_LIT(11843.79) / c.TK) - VQ_LIT(33.6485) * c.lnTK);
   return {K1, K2};
 }
 

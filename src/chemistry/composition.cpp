@@ -71,7 +71,7 @@ Single Kso4Dickson(const Common& c, Single I) {
   a = ((35474 / c.TK - VQ_LIT(771.54)) + VQ_LIT(114.723) * c.lnTK) * I + a;
   a = (Sqrt(I) * I / c.TK) * (-2698) + a;
   a = (I * I / c.TK) * 1776 + a;
-  Single KSO4 = Exp(a);
+  Single KSO4 = StoredExp(a);
   KSO4 = WaterToSeawater(c.S) * KSO4;
   return KSO4;
 }
@@ -90,7 +90,7 @@ Single Kso4Khoo(const Common& c, Single I) {
 // fitted in mol/kg-H2O.
 Single KfDicksonRiley(const Common& c, Single I) {
   Single lnKF = (VQ_LIT(1590.2) / c.TK - VQ_LIT(12.641)) + Sqrt(I) * VQ_LIT(1.525);
-  Single KF = Exp(lnKF);
+  Single KF = StoredExp(lnKF);
   KF = WaterToSeawater(c.S) * KF;
   return KF;
 }
@@ -100,7 +100,7 @@ Single KfDicksonRiley(const Common& c, Single I) {
 // Hfree = Htot / (1 + TS/KSO4).
 Single KfPerezFraga(const Common& c, Single TS, Single KSO4) {
   Single lnKF = (874 / c.TK - VQ_LIT(9.68)) + VQ_LIT(0.111) * c.sqrtS;
-  Single KF = Exp(lnKF);
+  Single KF = StoredExp(lnKF);
   const Single freeToTotal = TS / KSO4 + 1;
   KF = KF / freeToTotal;
   return KF;

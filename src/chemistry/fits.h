@@ -160,6 +160,11 @@ inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, cons
 // every x (power_of_ten.cpp).
 Single Pow10OfSingle(Single x);
 
+// e^x stored as a single, for a double x: bit for bit (faults included) what
+// Single(Exp(x)) gives, formed without the library's exp for almost every x
+// (exponential.cpp). For the fits whose exponential is stored at once.
+Single StoredExp(Wide x);
+
 // H = 10^(-pH), stored.
 inline Single HydrogenFromPh(Single pH) { return Pow10OfSingle(-pH.value()); }
 

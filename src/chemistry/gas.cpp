@@ -8,7 +8,7 @@ Single K0Weiss(const Common& c) {
   Single TK100 = c.TK / 100;
   Single a = (VQ_LIT(93.4517) / TK100 + (-VQ_LIT(60.2409))) + Ln(TK100) * VQ_LIT(23.3585);
   a = ((VQ_LIT(0.023517) - TK100 * VQ_LIT(0.023656)) + TK100 * TK100 * VQ_LIT(0.0047036)) * c.S + a;
-  Single K0 = Exp(a);
+  Single K0 = StoredExp(a);
   return K0;
 }
 
@@ -21,7 +21,7 @@ Single FugacityFactorWeiss(ConstantsChoice choice, const Common& c) {
   Single Delta = VQ_LIT(57.7) - c.TK * VQ_LIT(0.118);
   Single B = (c.TK * VQ_LIT(12.0408) - c.TK * c.TK * VQ_LIT(0.0327957)) + (-VQ_LIT(1636.75));
   B = c.TK * c.TK * c.TK * VQ_LIT(0.0000316528) + B;
-  Single fugacityFactor = Exp((Delta * 2 + B) * VQ_LIT(1.01325) / c.RT);
+  Single fugacityFactor = StoredExp((Delta * 2 + B) * VQ_LIT(1.01325) / c.RT);
   if (UsesGeosecsSet(choice)) fugacityFactor = 1.0f;
   return fugacityFactor;
 }
@@ -29,8 +29,9 @@ Single FugacityFactorWeiss(ConstantsChoice choice, const Common& c) {
 // Weiss and Price (1980), Mar. Chem. 8, 347-359: 1 - pH2O at 1 atm, with the
 // vapour pressure of pure water corrected for salinity.
 Single DryAirFractionWeissPrice(const Common& c) {
-  Single VPWP = Exp((VQ_LIT(24.4543) - VQ_LIT(6745.09) / c.TK) - Ln(c.TK / 100) * VQ_LIT(4.8489));
-  Single VPCorr = Exp(c.S * (-VQ_LIT(0.000544)));
+  Single VPWP =
+      StoredExp((VQ_LIT(24.4543) - VQ_LIT(6745.09) / c.TK) - Ln(c.TK / 100) * VQ_LIT(4.8489));
+  Single VPCorr = StoredExp(c.S * (-VQ_LIT(0.000544)));
   Single VPSW = VPWP * VPCorr;
   Single dryAirFraction = 1 - VPSW;
   return dryAirFraction;

@@ -17,7 +17,7 @@ Single KBoricDickson(const Common& c, Single seawaterToTotal) {
   lnKB = ((lnKB + VQ_LIT(148.0248)) + VQ_LIT(137.1942) * c.sqrtS) + VQ_LIT(1.62142) * c.S;
   lnKB = ((-VQ_LIT(24.4344) - VQ_LIT(25.085) * c.sqrtS) - VQ_LIT(0.2474) * c.S) * c.lnTK + lnKB;
   lnKB = VQ_LIT(0.053105) * c.sqrtS * c.TK + lnKB;
-  Single KB = Exp(lnKB);
+  Single KB = StoredExp(lnKB);
   KB = KB / seawaterToTotal;
   return KB;
 }
@@ -43,7 +43,7 @@ Single KWaterMillero1995(const Common& c) {
   Single lnKW = LnKWPureWater(c);
   lnKW = ((VQ_LIT(118.67) / c.TK + (-VQ_LIT(5.977))) + VQ_LIT(1.0495) * c.lnTK) * c.sqrtS + lnKW;
   lnKW = lnKW - VQ_LIT(0.01615) * c.S;
-  Single KW = Exp(lnKW);
+  Single KW = StoredExp(lnKW);
   return KW;
 }
 
@@ -52,7 +52,7 @@ Single KWaterMillero1979(const Common& c) {
   Single lnKW = LnKWPureWater(c);
   lnKW = ((VQ_LIT(3298.72) / c.TK + (-VQ_LIT(79.2447))) + VQ_LIT(12.0408) * c.lnTK) * c.sqrtS + lnKW;
   lnKW = lnKW - VQ_LIT(0.019813) * c.S;
-  Single KW = Exp(lnKW);
+  Single KW = StoredExp(lnKW);
   return KW;
 }
 
@@ -63,23 +63,23 @@ PhosphateSilicate PhosphateSilicateMillero(const Common& c, Single I) {
   Single a = -VQ_LIT(4576.752) / c.TK + (VQ_LIT(115.54) - VQ_LIT(18.453) * c.lnTK);
   a = (-VQ_LIT(106.736) / c.TK + VQ_LIT(0.69171)) * c.sqrtS + a;
   a = (-VQ_LIT(0.65643) / c.TK - VQ_LIT(0.01844)) * c.S + a;
-  k.KP1 = Exp(a);
+  k.KP1 = StoredExp(a);
 
   a = -VQ_LIT(8814.715) / c.TK + (VQ_LIT(172.1033) - VQ_LIT(27.927) * c.lnTK);
   a = (-VQ_LIT(160.34) / c.TK + VQ_LIT(1.3566)) * c.sqrtS + a;
   a = (VQ_LIT(0.37335) / c.TK - VQ_LIT(0.05778)) * c.S + a;
-  k.KP2 = Exp(a);
+  k.KP2 = StoredExp(a);
 
   a = -VQ_LIT(3070.75) / c.TK - VQ_LIT(18.126);
   a = (VQ_LIT(17.27039) / c.TK + VQ_LIT(2.81197)) * c.sqrtS + a;
   a = (-VQ_LIT(44.99486) / c.TK - VQ_LIT(0.09984)) * c.S + a;
-  k.KP3 = Exp(a);
+  k.KP3 = StoredExp(a);
 
   a = -VQ_LIT(8904.2) / c.TK + (VQ_LIT(117.4) - VQ_LIT(19.334) * c.lnTK);
   a = (-VQ_LIT(458.79) / c.TK + VQ_LIT(3.5913)) * Sqrt(I) + a;
   a = (VQ_LIT(188.74) / c.TK - VQ_LIT(1.5998)) * I + a;
   a = (-VQ_LIT(12.1652) / c.TK + VQ_LIT(0.07871)) * I * I + a;
-  k.KSi = Exp(a);
+  k.KSi = StoredExp(a);
   k.KSi = (1 - VQ_LIT(0.001005) * c.S) * k.KSi;
   return k;
 }
@@ -90,9 +90,9 @@ PhosphateSilicate PhosphateSilicateMillero(const Common& c, Single I) {
 PhosphateSilicate PhosphateSilicatePeng(const Common& c, Single fH) {
   PhosphateSilicate k;
   k.KP1 = VQ_LIT(0.02);
-  k.KP2 = Exp(-VQ_LIT(9.039) - 1450 / c.TK);
+  k.KP2 = StoredExp(-VQ_LIT(9.039) - 1450 / c.TK);
   k.KP2 = k.KP2 / fH;
-  k.KP3 = Exp(VQ_LIT(4.466) - 7276 / c.TK);
+  k.KP3 = StoredExp(VQ_LIT(4.466) - 7276 / c.TK);
   k.KP3 = k.KP3 / fH;
   k.KSi = VQ_LIT(0.0000000004);
   k.KSi = k.KSi / fH;
@@ -111,7 +111,7 @@ Single KBoric(ConstantsChoice choice, const Common& c, Single seawaterToTotal, S
 Single KWater(ConstantsChoice choice, const Common& c) {
   if (UsesSeawaterSet(choice)) return KWaterMillero1995(c);
   if (choice == kPeng) return KWaterMillero1979(c);
-  if (choice == kFreshwater) return Exp(LnKWPureWater(c));
+  if (choice == kFreshwater) return StoredExp(LnKWPureWater(c));
   return 0.0f;
 }
 

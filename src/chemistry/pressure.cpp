@@ -102,7 +102,7 @@ LnFactors PressureLnFactors(ConstantsChoice choice, const Common& c) {
 }
 
 void Scale(Single& k, Single lnFac) {
-  Single Fac = Exp(lnFac);
+  Single Fac = StoredExp(lnFac);
   k = k * Fac;
 }
 

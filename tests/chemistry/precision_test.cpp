@@ -102,5 +102,61 @@ TEST(Precision, PowerOfTenOfASingleStoresWhatPowGives) {
   EXPECT_EQ(differences, 0);
 }
 
+// e^x of a double x stored at once: the single nearest to e^x for known values,
+// run error 6 where the library's exp or the store overflows (and for NaN, as
+// the plain Exp raises), subnormal and zero results, and elsewhere what the
+// plain store of exp gives: at the ends of the fast range, beyond them, at x
+// whose e^x lies next to a midpoint between two singles (where the library
+// decides), and over a sweep. bench/check_stored_exp.cpp compares billions of x.
+TEST(Precision, StoredExponentialStoresWhatExpGives) {
+  const auto outcome = [](auto form) -> std::int64_t {
+    try {
+      return std::bit_cast<std::uint32_t>(chem::Single(form()).value());
+    } catch (const RunError& e) {
+      return -e.code();
+    }
+  };
+  const auto fast = [&](double x) { return outcome([x] { return chem::StoredExp(chem::Wide(x)); }); };
+  const auto plain = [&](double x) {
+    return outcome([x] { return chem::Single(chem::Exp(chem::Wide(x))); });
+  };
+  const auto single = [](float f) -> std::int64_t { return std::bit_cast<std::uint32_t>(f); };
+  const struct {
+    double x;
+    std::int64_t expected;
+  } kCases[] = {
+      {0.0, single(1.0f)},
+      {1.0, single(2.718281828459045f)},  // e
+      {-1.0, single(0.36787944117144233f)},
+      {std::log(10.0), single(10.0f)},
+      {-std::log(1000.0), single(0.001f)},
+      {-100.0, single(0x1.bp-145f)},  // e^-100 = 26.55 times the least subnormal, 2^-149
+      {-110.0, single(0.0f)},
+      {89.0, -kOverflow},   // e^89 = 4.5e38, beyond the greatest single
+      {710.0, -kOverflow},  // beyond the greatest double
+      {std::nan(""), -kOverflow},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(fast(c.x), c.expected) << c.x;
+  }
+  const double kEdges[] = {
+      -87.0, 88.0, std::nextafter(-87.0, -88.0), std::nextafter(88.0, 89.0), -87.3, 88.72,
+      std::log1p(0x1p-24),        // e^x next to the midpoint of 1 and 1 + 2^-23
+      std::log(0x1.000003p+100),  // next to that of (1 + 2^-23) 2^100 and (1 + 2^-22) 2^100
+      // Two x whose e^x lies within about 2^-50 of a midpoint: there the fast
+      // approximation alone may round to the other single.
+      -0x1.5bfff55c78999p+6, -0x1.5bfb161e06e79p+6,
+  };
+  for (const double x : kEdges) {
+    EXPECT_EQ(fast(x), plain(x)) << x;
+  }
+  int differences = 0;
+  // From subnormal results to just past the overflow (each fault a thrown error).
+  for (double x = -100.0; x <= 88.75; x += 0.000123456789) {
+    if (fast(x) != plain(x)) ++differences;
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 }  // namespace
 }  // namespace ventiq
