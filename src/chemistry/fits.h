@@ -12,6 +12,7 @@
 #include <span>
 
 #include "chemistry/chemistry.h"
+#include "chemistry/power_of_ten.h"
 #include "chemistry/single.h"
 
 namespace ventiq::chem {
@@ -155,10 +156,7 @@ inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, cons
   return ComputeAlkalinityTerms(H, k, t, inv);
 }
 
-// 10^x stored as a single, for a single x: bit for bit (faults included) what
-// Single(Pow10(Wide(x))) gives, formed without the general pow for almost
-// every x (power_of_ten.cpp).
-Single Pow10OfSingle(Single x);
+// 10^x stored as a single, for a single x: Pow10OfSingle (power_of_ten.h).
 
 // e^x stored as a single, for a double x: bit for bit (faults included) what
 // Single(Exp(x)) gives, formed without the library's exp for almost every x
