@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chemistry/fits.h"
+#include "stored_outcome.h"
 
 namespace {
 
@@ -26,19 +27,9 @@ using ventiq::chem::Pow10OfSingle;
 using ventiq::chem::Single;
 using ventiq::chem::Wide;
 
-// The range of power_of_ten.cpp's fast path.
-constexpr float kLowestX = -37.5f;
-constexpr float kHighestX = 38.0f;
-
-// The stored single, or the code of the fault as a negative number.
-std::int64_t Outcome(auto form) {
-  try {
-    const Single s = form();
-    return std::bit_cast<std::uint32_t>(s.value());
-  } catch (const RunError& e) {
-    return -static_cast<std::int64_t>(e.code());
-  }
-}
+// The range of the fast path (power_of_ten.h).
+using ventiq::chem::power_of_ten::kHighestX;
+using ventiq::chem::power_of_ten::kLowestX;
 
 }  // namespace
 

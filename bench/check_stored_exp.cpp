@@ -35,6 +35,7 @@
 
 #include "chemistry/chemistry.h"
 #include "chemistry/fits.h"
+#include "stored_outcome.h"
 
 namespace ventiq::chem {
 // The engine's StoredExp, and the stand-in that the linker puts in its place
@@ -53,16 +54,6 @@ using ventiq::chem::Wide;
 
 constexpr double kRangeEnd = 100.0;
 constexpr int kShown = 20;
-
-// The stored single, or the code of the fault as a negative number.
-std::int64_t Outcome(auto form) {
-  try {
-    const Single s = form();
-    return std::bit_cast<std::uint32_t>(s.value());
-  } catch (const RunError& e) {
-    return -static_cast<std::int64_t>(e.code());
-  }
-}
 
 std::atomic<std::uint64_t> gDifferences{0};
 

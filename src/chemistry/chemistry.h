@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <optional>
 #include <string_view>
@@ -189,6 +190,15 @@ inline constexpr float kNoSolution = -999.0f;
 // solver returns (each evaluated in double and stored as a single).
 float LowerTaByTp(float TA, const TotalSet& totals);
 float RaiseTaByTp(float TA, const TotalSet& totals);
+// The same two values formed without the store's overflow check (a TA that
+// cannot be stored comes out infinite): for the TA of solves made ahead of
+// the units, which raise the overflow in their own place.
+inline float LowerTaByTpUnchecked(float TA, const TotalSet& totals) {
+  return static_cast<float>(double(TA) - double(totals.TP));
+}
+inline float RaiseTaByTpUnchecked(float TA, const TotalSet& totals) {
+  return static_cast<float>(double(totals.TP) + double(TA));
+}
 
 // Derived quantities.
 struct PhFco2Pco2 {
@@ -240,6 +250,13 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals);
 
+// Bit equality of plain records of numbers (a float, a table): the key of a
+// result kept for later, which equal bits give again.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // A TA-TC problem: the pH that SolvePhFromTaTc(TA, TC, *constants, *totals) gives.
 struct TaTcProblem {
   float TA = 0, TC = 0;
@@ -275,7 +292,8 @@ const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA,
 // The two TA-TC problems of a Revelle factor computed from TA and TC, with
 // the TA and TC its sequence hands them (for choice 7, TA lowered and raised
 // in turn). False when the factor makes no solve (TC 0) or must make them in
-// sequence (a TA that cannot be stored, which raises there).
+// sequence (a TA that cannot be stored, which raises there); the problems
+// are filled in whenever TC is not 0.
 bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantSet& constants,
                      const TotalSet& totals, std::array<TaTcProblem, 2>& problems);
 

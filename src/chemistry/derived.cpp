@@ -31,7 +31,7 @@ PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, flo
   if (ahead != nullptr) {
     // The TA raised again, as below (formed without the check: a TA that
     // cannot be stored raises there, and no solve is made ahead for it).
-    const float raised = choice == kPeng ? static_cast<float>(double(totals.TP) + double(TA)) : TA;
+    const float raised = choice == kPeng ? RaiseTaByTpUnchecked(TA, totals) : TA;
     r.pH = SolvePhFromTaTc(TA, TC, constants, totals, choice, raised, *ahead);
   } else {
     r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
@@ -219,9 +219,6 @@ float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
       solved = {both[0], both[1]};
     }
   }
-  const Single tcPlus = TC0 + kRevelleDtc;
-  const Single tcMinus = TC0 - kRevelleDtc;
-
   auto fco2AtCurrentTc = [&](std::size_t which) -> Single {
     if (peng) TA = LowerTaByTp(TA, totals);
     float pH;
@@ -235,9 +232,9 @@ float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
     return SolveFco2FromTcPh(TC, pH, K0, K1, K2);
   };
 
-  TC = tcPlus.value();
+  TC = problems[0].TC;
   const Single fCO2plus = fco2AtCurrentTc(0);
-  TC = tcMinus.value();
+  TC = problems[1].TC;
   const Single fCO2minus = fco2AtCurrentTc(1);
   // The difference quotient is scaled with the TC then in effect, TC0 - dTC.
   const Single Revelle =
@@ -254,9 +251,8 @@ bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantS
                      const TotalSet& totals, std::array<TaTcProblem, 2>& problems) {
   if (TC == 0.0f) return false;
   const bool peng = choice == kPeng;
-  const float taPlus = peng ? static_cast<float>(double(TA) - double(totals.TP)) : TA;
-  const float taRestored = peng ? static_cast<float>(double(totals.TP) + taPlus) : TA;
-  const float taMinus = peng ? static_cast<float>(double(taRestored) - double(totals.TP)) : TA;
+  const float taPlus = peng ? LowerTaByTpUnchecked(TA, totals) : TA;
+  const float taMinus = peng ? LowerTaByTpUnchecked(RaiseTaByTpUnchecked(taPlus, totals), totals) : TA;
   const Single tc0 = TC;
   const Single tcPlus = tc0 + kRevelleDtc;
   const Single tcMinus = tc0 - kRevelleDtc;

@@ -7,7 +7,6 @@
 // The same code serves every constants choice: the terms whose constants are
 // 0 (GEOSECS, freshwater) vanish by themselves.
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <utility>
 
@@ -102,16 +101,19 @@ Single TaTcStep(Single H, Single ta, Single tc, Single ln10, const Constants& k,
 
 // ------------------------------------------------------- side-by-side solves
 //
-// Up to four TA-TC iterations run in the lanes of double vectors: each
+// Up to six TA-TC iterations run in the lanes of double vectors: each
 // operation of TaTcStep is done in every lane at once, with the same IEEE
 // double operations in the same order, and each stored single formed by the
 // same conversion, so that every lane gives the step TaTcStep gives, bit for
-// bit. What the vector form does not do is raise: a lane whose step meets a
-// zero divisor, or a stored single that is not finite, is only marked. When
-// a running lane is marked, the step is done again lane by lane with
-// TaTcStep itself, which raises where the plain sequence raises. The
-// application of each step (PhIteration::Apply, with its H = 10^-pH) is the
-// scalar one, lane by lane.
+// bit. What the vector form does not do is raise. Every quotient and every
+// stored single is added into a witness sum per lane, which ends up infinite
+// or NaN when any of them was: that covers a zero divisor (its quotient is
+// infinite or NaN) and a stored single out of range. When a running lane's
+// witness is not finite, the step is done again lane by lane with TaTcStep
+// itself, which raises where the plain sequence raises (a quotient that is
+// infinite without a zero divisor, a Wide overflow the store would not see,
+// only costs that redo). The application of each step (PhIteration::Apply,
+// with its H = 10^-pH) is the scalar one, lane by lane.
 
 // Two lanes of doubles, the floats they are stored as, and lane masks: GCC's
 // and Clang's vector types, which map onto SSE2 on x86-64.
@@ -147,46 +149,6 @@ void SetLane(Lanes<P>& a, std::size_t lane, double x) {
   a.v[lane / 2][lane % 2] = x;
 }
 
-#define VQ_LANEWISE(op)                                                  \
-  template <std::size_t P>                                               \
-  Lanes<P> operator op(const Lanes<P>& a, const Lanes<P>& b) {           \
-    Lanes<P> r;                                                          \
-    for (std::size_t i = 0; i < P; ++i) r.v[i] = a.v[i] op b.v[i];       \
-    return r;                                                            \
-  }
-VQ_LANEWISE(+)
-VQ_LANEWISE(-)
-VQ_LANEWISE(*)
-#undef VQ_LANEWISE
-
-// The faults are not marked operation by operation: every quotient and every
-// stored single is added into a witness sum per lane, which ends up infinite
-// or NaN when any of them was. That covers a zero divisor (its quotient is
-// infinite or NaN) and a stored single out of range. A quotient that is
-// infinite without a zero divisor (a Wide overflow that the store would not
-// see) only makes the lane redo its step with TaTcStep, which then decides.
-template <std::size_t P>
-Lanes<P> Divide(const Lanes<P>& a, const Lanes<P>& b, Lanes<P>& witness) {
-  Lanes<P> r;
-  for (std::size_t i = 0; i < P; ++i) {
-    r.v[i] = a.v[i] / b.v[i];
-    witness.v[i] += r.v[i];
-  }
-  return r;
-}
-
-// The rounding store in every lane.
-template <std::size_t P>
-Lanes<P> Store(const Lanes<P>& x, Lanes<P>& witness) {
-  Lanes<P> r;
-  for (std::size_t i = 0; i < P; ++i) {
-    const FloatPair f = __builtin_convertvector(x.v[i], FloatPair);
-    r.v[i] = __builtin_convertvector(f, DoublePair);
-    witness.v[i] += r.v[i];
-  }
-  return r;
-}
-
 // The lanes whose witness is not finite (x - x is 0 exactly for a finite x).
 template <std::size_t P>
 LaneMask<P> FaultedLanes(const Lanes<P>& witness) {
@@ -202,8 +164,8 @@ struct LaneTables {
   Lanes<P> K1K2, KP1KP2, KP1KP2KP3, freeToTotal, ta, tc;
 };
 
-// TaTcStep in the two lanes of pair i (the same expressions, the same
-// order). A pair at a time keeps its intermediate values in registers.
+// A quotient and a rounding store in the two lanes of a pair, each added
+// into the lanes' witness.
 inline DoublePair DivideInPair(DoublePair a, DoublePair b, DoublePair& witness) {
   const DoublePair q = a / b;
   witness += q;
@@ -216,6 +178,8 @@ inline DoublePair StoreInPair(DoublePair x, DoublePair& witness) {
   return r;
 }
 
+// TaTcStep in the two lanes of pair i (the same expressions, the same
+// order). A pair at a time keeps its intermediate values in registers.
 template <std::size_t P>
 DoublePair TaTcStepInPair(DoublePair H, const LaneTables<P>& l, std::size_t i, DoublePair ln10,
                           DoublePair& w) {
@@ -397,15 +361,6 @@ void SolveTaTcAhead(std::span<const TaTcProblem> problems, TaTcSolvesAhead& ahea
   }
   ahead.count = n;
 }
-
-namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA, float TC,
                                          const ConstantSet& constants, const TotalSet& totals) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace ventiq {
 namespace {
@@ -45,11 +44,6 @@ EngineOptions EngineOptionsOf(const SampleOptions& o) {
 }
 
 namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 bool SameOptions(const EngineOptions& a, const EngineOptions& b) {
   return a.scale == b.scale && a.choice == b.choice && a.kso4Choice == b.kso4Choice &&
@@ -148,9 +142,8 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   // and raised again (formed without the store's check: a TA that cannot be
   // stored is left to the units, which raise it).
   const bool peng = IsPeng(o);
-  const double tp = s.totals.TP;
-  const auto lower = [&](float ta) { return peng ? static_cast<float>(double(ta) - tp) : ta; };
-  const auto raise = [&](float ta) { return peng ? static_cast<float>(tp + double(ta)) : ta; };
+  const auto lower = [&](float ta) { return peng ? LowerTaByTpUnchecked(ta, s.totals) : ta; };
+  const auto raise = [&](float ta) { return peng ? RaiseTaByTpUnchecked(ta, s.totals) : ta; };
   const float tc = s.input.tc;
   const float taIn = lower(s.input.ta);
   const float taRevelleIn = raise(taIn);
@@ -273,8 +266,7 @@ void StoreXco2In(SampleState& s) { s.derivedIn.xco2 = StoreQuotient(s.input.pco2
 
 void SolvePhOutUnit(const SampleOptions& o, SampleState& s) {
   // The Revelle factor at output conditions starts from TA raised again (choice 7).
-  const float raised =
-      IsPeng(o) ? static_cast<float>(double(s.totals.TP) + double(s.input.ta)) : s.input.ta;
+  const float raised = IsPeng(o) ? RaiseTaByTpUnchecked(s.input.ta, s.totals) : s.input.ta;
   s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice, raised,
                              s.solvesAhead);
 }
