@@ -266,11 +266,14 @@ def result_names(with_output=True, quantities=None, uncertainty=False, budget=Fa
     return names + ["error"] + flags + extra
 
 
+_MOST_THREADS = 2**31 - 1
+
+
 def _threads(threads):
     if threads is None:  # every core this process may run on
         return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else 0
-    if isinstance(threads, bool) or operator.index(threads) < 1:
-        raise ValueError(f"threads must be a positive number, not {threads!r}")
+    if isinstance(threads, bool) or not 1 <= operator.index(threads) <= _MOST_THREADS:
+        raise ValueError(f"threads must be 1 to {_MOST_THREADS}, not {threads!r}")
     return operator.index(threads)
 
 
@@ -327,9 +330,11 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     the sample, and the budget holds a float64 per output, source and sample:
     on large grids choose the results with ``quantities``.
 
-    ``quantities`` selects results by name (default: all); ``threads`` is the
-    number of threads of the loop (default: every core). The loop runs without
-    the GIL.
+    ``quantities`` selects results by name (default: all); only those are
+    computed into arrays, so a selection also takes less memory. ``threads``
+    is the number of threads of the loop, 1 to 2**31 - 1 (default: every
+    core). The loop runs without the GIL and looks for a signal between its
+    blocks of samples: Ctrl-C raises KeyboardInterrupt within about a second.
 
     Returns a dict of arrays of the broadcast shape: every quantity of
     ``QUANTITIES`` as float32, named with "_in" (and "_out" with output
@@ -373,21 +378,25 @@ def _compute(options, with_output, names, threads, inputs):
             else:
                 columns[k] = np.ascontiguousarray(np.broadcast_to(a, shape),
                                                   dtype=np.float32).reshape(-1)
+    # Only the rows and uncertainties returned are computed into arrays.
+    wanted = set(names)
+    all_rows = result_names(with_output)[:len(QUANTITIES) * (2 if with_output else 1)]
+    rows = [i for i, n in enumerate(all_rows) if n in wanted]
+    outputs = [j for j, n in enumerate(UNCERTAINTY_OUTPUTS) if "u_" + n in wanted]
     table, error, range_in, range_out, u, budget, sources = _ventiq.solve_columns(
         options.constants, options.kso4, options.scale, options.pair, options.pco2_given,
         options.boron, options.kf,
         columns["sal"], columns["tp"], columns["tsi"], columns["t"], columns["p"],
         columns.get("t_out"), columns.get("p_out"), columns["given1"], columns["given2"],
-        count, with_output, threads, options.measured,
+        count, with_output, rows, outputs, threads, options.measured,
         options.constant_u or _ventiq.default_constant_uncertainties, options.budget)
-    rows = len(table)
-    arrays = {n: table[i] for i, n in enumerate(result_names(with_output)[:rows])}
+    arrays = {all_rows[i]: table[k] for k, i in enumerate(rows)}
     arrays.update(error=error, range_flags_in=range_in, range_flags_out=range_out)
-    for j, name in enumerate(UNCERTAINTY_OUTPUTS):
-        if u is not None:
-            arrays["u_" + name] = u[j]
+    for k, j in enumerate(outputs):
+        name = UNCERTAINTY_OUTPUTS[j]
+        arrays["u_" + name] = u[k]
         if budget is not None:
-            arrays["budget_" + name] = budget[j]
+            arrays["budget_" + name] = budget[k]
     result = {}
     for n in names:
         if n == "budget_sources":

@@ -3,7 +3,11 @@ broadcasting, NaN and failing samples, the checks of the arguments."""
 
 import itertools
 import os
+import signal
 import subprocess
+import threading
+import time
+import tracemalloc
 
 import numpy as np
 import pytest
@@ -238,6 +242,47 @@ def test_threads_split_the_samples_without_changing_a_bit():
     assert_same_bits(ventiq.solve(**arguments), serial)
 
 
+def peak_memory(call):
+    """The peak of the memory traced (NumPy's arrays with the rest) during call."""
+    tracemalloc.start()
+    try:
+        call()
+        return tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+
+
+def test_chosen_quantities_take_only_their_own_memory():
+    n = 100000
+    ta = np.linspace(2200, 2400, n, dtype=np.float32)  # a column already: no copy
+    # Kept: ph_in (4 bytes a sample), error and the two range flags (2 each),
+    # 10 bytes; every result would take 122.
+    peak = peak_memory(lambda: ventiq.solve(ta=ta, tc=2000, sal=35, t=20, t_out=3,
+                                            quantities=["ph_in"]))
+    assert peak < 16 * n
+    # With uncertainty only u_ph_in (8 bytes) comes with it, not all 28.
+    few = ta[:10000]
+    peak = peak_memory(lambda: ventiq.solve(ta=few, tc=2000, sal=35, t=20, t_out=3,
+                                            quantities=["ph_in"], uncertainty={"ta": 2}))
+    assert peak < 32 * few.size
+
+
+def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
+    # Uninterrupted this takes 10 s or more on two threads; the loop looks
+    # for a signal between its blocks of samples.
+    samples = dict(ta=np.linspace(2200, 2400, 200000), tc=2000, sal=35, t=20, t_out=3,
+                   uncertainty={"ta": 2, "tc": 2}, budget=True, threads=2)
+    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            ventiq.solve(**samples)
+    finally:
+        timer.cancel()
+    assert time.monotonic() - start < 5
+
+
 @pytest.mark.parametrize("arguments", [
     dict(ta=2300),                                   # one given value
     dict(ta=2300, tc=2000, ph=8.0),                  # three
@@ -267,6 +312,7 @@ def test_threads_split_the_samples_without_changing_a_bit():
     dict(ta=2300, tc=2000, scale=1),
     dict(ta=2300, tc=2000, constants="freshwater", scale="total"),
     dict(ta=2300, tc=2000, threads=0),
+    dict(ta=2300, tc=2000, threads=2**40),          # beyond the int range
     dict(ta=2300, tc=2000, quantities=["ph"]),
     dict(ta="2300", tc=2000),
 ])
