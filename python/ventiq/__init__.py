@@ -342,8 +342,9 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     pages do not show for the constants choice are NaN. "error" (int16) is 0
     where the sample computed, else the program's run-error code (5 illegal
     function call, 6 overflow, 11 division by zero), MISSING_INPUT (-1) where an
-    input is NaN, or NO_SOLUTION (-999) for TC and fCO2 without solution; such
-    a sample has NaN in every result. No sample raises for the whole array.
+    input is NaN or a masked entry of a masked array, or NO_SOLUTION (-999) for
+    TC and fCO2 without solution; such a sample has NaN in every result. No
+    sample raises for the whole array.
 
     "range_flags_in" and "range_flags_out" (uint16, the latter with output
     conditions) hold the bits of RANGE_FLAGS of the fits whose published
@@ -361,10 +362,20 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     return _compute(options, with_output, names, _threads(threads), inputs)
 
 
+def _unmasked(value):
+    """An argument as an array; a masked entry of a masked array is NaN, a
+    missing input."""
+    if not np.ma.isMaskedArray(value) or not np.ma.is_masked(value):
+        return np.asarray(value)
+    if value.dtype.kind not in "biuf":
+        return np.asarray(value)  # refused by the caller
+    return np.ma.filled(value.astype(np.float64), np.nan)
+
+
 def _compute(options, with_output, names, threads, inputs):
     """The loop on checked options; inputs: sal, tp, tsi, t, p, t_out, p_out
     (None: absent), given1, given2."""
-    arrays = {k: np.asarray(v) for k, v in inputs.items() if v is not None}
+    arrays = {k: _unmasked(v) for k, v in inputs.items() if v is not None}
     for k, a in arrays.items():
         if a.dtype.kind not in "biuf":
             raise ValueError(f"{k} must be numbers, not {a.dtype}")

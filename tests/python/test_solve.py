@@ -216,6 +216,19 @@ def test_nan_and_infinite_inputs_spoil_their_own_sample_only():
     assert result["ph_in"][0].view(np.uint32) == alone["ph_in"].view(np.uint32)
 
 
+def test_masked_entries_are_missing_inputs():
+    ta = np.ma.masked_array([2300.0, 2300.0, 2350.0, 2300.0], mask=[False, True, False, False])
+    tc = np.ma.masked_array([2000, 2000, 2000, 2000], mask=[False, False, True, False])  # ints
+    sal = np.ma.masked_array([35.0, 35.0, 35.0, 35.0])  # a mask of nothing
+    result = ventiq.solve(ta=ta, tc=tc, sal=sal, t=20)
+    np.testing.assert_array_equal(result["error"], [0, ventiq.MISSING_INPUT,
+                                                    ventiq.MISSING_INPUT, 0])
+    assert np.isnan(result["ph_in"][1:3]).all()
+    plain = ventiq.solve(ta=ta.data, tc=tc.data, sal=35, t=20)
+    assert_same_bits({n: result[n][[0, 3]] for n in result},
+                     {n: plain[n][[0, 3]] for n in plain})
+
+
 def test_output_conditions_default_to_the_input_ones_or_are_left_out():
     both = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25, p_out=100)
     only_t = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25)
