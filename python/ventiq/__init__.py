@@ -26,6 +26,10 @@ __all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KS
            "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
            "MISSING_INPUT", "NO_SOLUTION"]
 
+#: The version of the program the compiled module was built from ("1.5"; the
+#: program shows it as "VENTIQ 01.05").
+__version__ = _ventiq.__version__
+
 #: (name, unit, long name) of every quantity reported at one set of conditions;
 #: the results carry each name with "_in" or "_out" appended.
 QUANTITIES = tuple(tuple(q) for q in _ventiq.quantities)

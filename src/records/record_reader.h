@@ -12,8 +12,8 @@
 //   - an unquoted text field runs to the next comma, tab or line end; blanks
 //     inside belong to it, blanks at its end are dropped;
 //   - a numeric field also ends at a blank, so numbers may be separated by
-//     blanks alone; its text is read by the number reader of the console
-//     layer (text that is not a number reads as 0);
+//     blanks alone; its text is read by the number reader of number_text
+//     (text that is not a number reads as 0);
 //   - after a field, blanks are skipped, then one comma, tab or line end.
 #pragma once
 
@@ -28,7 +28,7 @@
 
 #include "base/run_error.h"
 #include "base/store.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "sample/sample.h"
 
 namespace ventiq {

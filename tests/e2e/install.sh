@@ -52,15 +52,20 @@ exdir=$root/share/ventiq/examples
 [[ -x $bin ]] || fail "$bin is not installed as an executable"
 cmp -s "$bin" "$ventiq" || fail "installed program differs from $ventiq"
 [[ -f $page ]] || fail "manual page not installed as $page"
-# The page of the source names the default prefix /usr/local; installed, it
-# names the prefix it was installed under, and differs in nothing else.
-grep -q "/usr/local/share/ventiq/examples/" "$src/doc/ventiq.1" || fail "doc/ventiq.1 does not name the examples"
+# The page configured in the build (from doc/ventiq.1.in) names the default
+# prefix /usr/local and the version the program prints; installed, it names
+# the prefix it was installed under, and differs in nothing else.
+built_page=$build/doc/ventiq.1
+grep -q "/usr/local/share/ventiq/examples/" "$built_page" || fail "$built_page does not name the examples"
+grep -q '^\.TH VENTIQ 1 "[0-9-]*" "VENTIQ 01\.05" ' "$built_page" || fail "$built_page does not carry the version in its title"
+grep -qx '\.B VENTIQ 01\.05' "$built_page" || fail "$built_page does not name what --version prints"
+! grep -n '@' "$built_page" || fail "$built_page holds a placeholder not filled in"
 for path in "$prefix/bin/ventiq" "$prefix/share/ventiq/examples/" "$prefix/share/man/man1/ventiq.1"; do
   grep -qF "$path" "$page" || fail "the installed page does not name $path"
 done
 ! grep -n /usr/local "$page" || fail "the installed page still names /usr/local"
-cmp -s "$page" <(sed "s|/usr/local/|$prefix/|g" "$src/doc/ventiq.1") ||
-  fail "the installed page differs from doc/ventiq.1 beyond the prefix"
+cmp -s "$page" <(sed "s|/usr/local/|$prefix/|g" "$built_page") ||
+  fail "the installed page differs from $built_page beyond the prefix"
 mapfile -t examples < <(cd "$src/examples" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 ((${#examples[@]} > 0)) || fail "no example files in $src/examples"
 expected=("$prefix/bin/ventiq" "$prefix/share/man/man1/ventiq.1")

@@ -345,3 +345,14 @@ def test_options_by_name_and_number_and_their_scales():
     assert_same_bits(ventiq.solve(**samples), ventiq.solve(**samples, scale="total"))
     fresh = ventiq.solve(**samples, constants="freshwater")
     assert np.isnan(fresh["ph_total_in"]) and np.isfinite(fresh["ph_in"])
+
+
+def test_version_is_the_one_the_program_prints():
+    # `ventiq --version` prints "VENTIQ 01.05" for version 1.5: the module
+    # carries the same two numbers in the dotted form packaging expects.
+    printed = subprocess.run([os.environ["VENTIQ_PROGRAM"], "--version"], capture_output=True,
+                             text=True, check=True).stdout
+    assert printed.startswith("VENTIQ ") and printed.endswith("\n")
+    major, minor = printed[len("VENTIQ "):-1].split(".")
+    assert len(major) == len(minor) == 2
+    assert ventiq.__version__ == f"{int(major)}.{int(minor)}"

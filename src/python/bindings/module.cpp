@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "python/sample_loop.h"
 
 namespace py = pybind11;
@@ -270,6 +271,7 @@ PYBIND11_MODULE(_ventiq, m) {
     m.attr("default_constant_uncertainties") = py::make_tuple(
         orr.pK0, orr.pK1, orr.pK2, orr.pKB, orr.pKW, orr.pKspA, orr.pKspC, orr.tbRelative);
   }
+  m.attr("__version__") = VENTIQ_VERSION_NUMBER;
   m.attr("quantities") = Quantities();
   m.attr("MISSING_INPUT") = kMissingInput;
   m.attr("NO_SOLUTION") = kNoSolutionCode;
