@@ -26,6 +26,10 @@ __all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KS
            "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
            "MISSING_INPUT", "NO_SOLUTION"]
 
+#: The version of the program the compiled module was built from ("1.5"; the
+#: program shows it as "VENTIQ 01.05").
+__version__ = _ventiq.__version__
+
 #: (name, unit, long name) of every quantity reported at one set of conditions;
 #: the results carry each name with "_in" or "_out" appended.
 QUANTITIES = tuple(tuple(q) for q in _ventiq.quantities)
@@ -266,11 +270,14 @@ def result_names(with_output=True, quantities=None, uncertainty=False, budget=Fa
     return names + ["error"] + flags + extra
 
 
+_MOST_THREADS = 2**31 - 1
+
+
 def _threads(threads):
     if threads is None:  # every core this process may run on
         return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else 0
-    if isinstance(threads, bool) or operator.index(threads) < 1:
-        raise ValueError(f"threads must be a positive number, not {threads!r}")
+    if isinstance(threads, bool) or not 1 <= operator.index(threads) <= _MOST_THREADS:
+        raise ValueError(f"threads must be 1 to {_MOST_THREADS}, not {threads!r}")
     return operator.index(threads)
 
 
@@ -327,9 +334,11 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     the sample, and the budget holds a float64 per output, source and sample:
     on large grids choose the results with ``quantities``.
 
-    ``quantities`` selects results by name (default: all); ``threads`` is the
-    number of threads of the loop (default: every core). The loop runs without
-    the GIL.
+    ``quantities`` selects results by name (default: all); only those are
+    computed into arrays, so a selection also takes less memory. ``threads``
+    is the number of threads of the loop, 1 to 2**31 - 1 (default: every
+    core). The loop runs without the GIL and looks for a signal between its
+    blocks of samples: Ctrl-C raises KeyboardInterrupt within about a second.
 
     Returns a dict of arrays of the broadcast shape: every quantity of
     ``QUANTITIES`` as float32, named with "_in" (and "_out" with output
@@ -337,8 +346,9 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     pages do not show for the constants choice are NaN. "error" (int16) is 0
     where the sample computed, else the program's run-error code (5 illegal
     function call, 6 overflow, 11 division by zero), MISSING_INPUT (-1) where an
-    input is NaN, or NO_SOLUTION (-999) for TC and fCO2 without solution; such
-    a sample has NaN in every result. No sample raises for the whole array.
+    input is NaN or a masked entry of a masked array, or NO_SOLUTION (-999) for
+    TC and fCO2 without solution; such a sample has NaN in every result. No
+    sample raises for the whole array.
 
     "range_flags_in" and "range_flags_out" (uint16, the latter with output
     conditions) hold the bits of RANGE_FLAGS of the fits whose published
@@ -356,10 +366,20 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     return _compute(options, with_output, names, _threads(threads), inputs)
 
 
+def _unmasked(value):
+    """An argument as an array; a masked entry of a masked array is NaN, a
+    missing input."""
+    if not np.ma.isMaskedArray(value) or not np.ma.is_masked(value):
+        return np.asarray(value)
+    if value.dtype.kind not in "biuf":
+        return np.asarray(value)  # refused by the caller
+    return np.ma.filled(value.astype(np.float64), np.nan)
+
+
 def _compute(options, with_output, names, threads, inputs):
     """The loop on checked options; inputs: sal, tp, tsi, t, p, t_out, p_out
     (None: absent), given1, given2."""
-    arrays = {k: np.asarray(v) for k, v in inputs.items() if v is not None}
+    arrays = {k: _unmasked(v) for k, v in inputs.items() if v is not None}
     for k, a in arrays.items():
         if a.dtype.kind not in "biuf":
             raise ValueError(f"{k} must be numbers, not {a.dtype}")
@@ -373,21 +393,25 @@ def _compute(options, with_output, names, threads, inputs):
             else:
                 columns[k] = np.ascontiguousarray(np.broadcast_to(a, shape),
                                                   dtype=np.float32).reshape(-1)
+    # Only the rows and uncertainties returned are computed into arrays.
+    wanted = set(names)
+    all_rows = result_names(with_output)[:len(QUANTITIES) * (2 if with_output else 1)]
+    rows = [i for i, n in enumerate(all_rows) if n in wanted]
+    outputs = [j for j, n in enumerate(UNCERTAINTY_OUTPUTS) if "u_" + n in wanted]
     table, error, range_in, range_out, u, budget, sources = _ventiq.solve_columns(
         options.constants, options.kso4, options.scale, options.pair, options.pco2_given,
         options.boron, options.kf,
         columns["sal"], columns["tp"], columns["tsi"], columns["t"], columns["p"],
         columns.get("t_out"), columns.get("p_out"), columns["given1"], columns["given2"],
-        count, with_output, threads, options.measured,
+        count, with_output, rows, outputs, threads, options.measured,
         options.constant_u or _ventiq.default_constant_uncertainties, options.budget)
-    rows = len(table)
-    arrays = {n: table[i] for i, n in enumerate(result_names(with_output)[:rows])}
+    arrays = {all_rows[i]: table[k] for k, i in enumerate(rows)}
     arrays.update(error=error, range_flags_in=range_in, range_flags_out=range_out)
-    for j, name in enumerate(UNCERTAINTY_OUTPUTS):
-        if u is not None:
-            arrays["u_" + name] = u[j]
+    for k, j in enumerate(outputs):
+        name = UNCERTAINTY_OUTPUTS[j]
+        arrays["u_" + name] = u[k]
         if budget is not None:
-            arrays["budget_" + name] = budget[j]
+            arrays["budget_" + name] = budget[k]
     result = {}
     for n in names:
         if n == "budget_sources":

@@ -1,7 +1,8 @@
 """ventiq.solve on xarray DataArrays and Datasets, lazily on Dask.
 
     import ventiq.xarray
-    result = ventiq.xarray.solve(ds, ta="talk", tc="dic", sal="so", t="thetao", p="pres")
+    result = ventiq.xarray.solve(ds, ta="talk", tc="dic", sal="so", t="thetao", p="lev",
+                                 temperature="potential")
 
 returns an xarray.Dataset of every result with the coordinates of the inputs;
 each variable carries ``units`` and ``long_name`` attributes and the options
@@ -12,7 +13,7 @@ import numpy as np
 import xarray as xr
 
 from . import QUANTITIES, RANGE_FLAGS, UNCERTAINTY_OUTPUTS, _compute, _given_names, _Options, \
-    _threads
+    _threads, _units
 
 __all__ = ["solve"]
 
@@ -82,6 +83,36 @@ def _resolve(data, name, value):
     return value
 
 
+def _what(name, given, value):
+    """The argument as an error names it: with its variable's name."""
+    if isinstance(given, str):
+        return f"{name}={given!r}"
+    if isinstance(value, xr.DataArray) and value.name is not None:
+        return f"{name} ({value.name!r})"
+    return name
+
+
+# Names and CF standard names of longitude and latitude coordinates.
+_POSITION_NAMES = {"lon": ("lon", "longitude", "nav_lon"), "lat": ("lat", "latitude", "nav_lat")}
+
+
+def _position(data, values, which):
+    """Longitude or latitude from the Dataset's variables or the coordinates of
+    the inputs: by standard_name, else by a usual name; None if none."""
+    places = [data] if data is not None else []
+    places += [v for v in values.values() if isinstance(v, xr.DataArray)]
+    for by_standard_name in (True, False):
+        for place in places:
+            for key, variable in place.coords.items() if isinstance(place, xr.DataArray) else \
+                    place.variables.items():
+                if by_standard_name and variable.attrs.get("standard_name") == \
+                        {"lon": "longitude", "lat": "latitude"}[which]:
+                    return place[key]
+                if not by_standard_name and str(key).lower() in _POSITION_NAMES[which]:
+                    return place[key]
+    return None
+
+
 def _is_dask(value):
     return isinstance(value, xr.DataArray) and value.chunks is not None
 
@@ -89,7 +120,7 @@ def _is_dask(value):
 def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0,
           tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson",
           scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
-          quantities=None, threads=None):
+          quantities=None, threads=None, salinity=None, temperature=None, lon=None, lat=None):
     """ventiq.solve on xarray objects; returns an xarray.Dataset.
 
     Each of ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out is a
@@ -103,6 +134,44 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     "source" after those of the inputs, with the names of the sources as its
     coordinate.
 
+    Units: the ``units`` attribute of each input is read; an input without
+    one (or a number) is in the program's units, umol/kg-SW, uatm, deg C, dbar.
+    Known units (another is a ValueError naming the variable and the unit):
+
+    - ta, tc, tp, tsi: mol, mmol or umol (also written with the micro sign)
+      per kilogram: "mol/kg", "mol kg-1", "mol kg^-1", "umol/kg-SW" and the
+      like; per volume: per m3 ("mol m-3", "mmol/m3", "mol m^-3", ...) or per
+      litre ("umol/L", "umol l-1", ...), divided by the in-situ density of the
+      sample's seawater from TEOS-10 (gsw.rho of its absolute salinity,
+      conservative temperature and pressure);
+    - fco2, pco2: "uatm", "microatm", "atm", "Pa" (1 atm = 101325 Pa);
+    - ph: "1";
+    - sal: "1", "0.001", "1e-3", "psu", "PSU", "PSS-78" (practical salinity),
+      "g/kg", "g kg-1", "g kg^-1" (absolute salinity, with salinity="absolute");
+    - t, t_out: "degC", "deg C", "degree_C", "degrees_C", "degree_Celsius",
+      "degrees_Celsius", "Celsius", "celsius"; "K", "kelvin", "Kelvin",
+      "degK", "degree_K", "degrees_K";
+    - p, p_out: sea pressure (0 at the surface) in "dbar", "decibar", "bar",
+      "Pa", "hPa", "kPa", "MPa"; or a depth in "m" ("meter", "metre", ...),
+      positive down unless the variable's ``positive`` attribute is "up",
+      made a pressure at the latitude by gsw.p_from_z.
+
+    ``salinity``: "practical" or "absolute" (made practical by gsw.SP_from_SA,
+    which needs the position); ``temperature`` of t: "insitu", "potential" or
+    "conservative" (made in situ by gsw.t_from_CT); t_out is in situ. Left
+    out, each is what the input's CF standard_name says
+    (sea_water_practical_salinity, sea_water_salinity,
+    sea_water_absolute_salinity; sea_water_temperature,
+    sea_water_potential_temperature, sea_water_conservative_temperature),
+    else practical and in situ; a standard_name that contradicts the argument
+    is a ValueError. ``lon`` and ``lat`` (a DataArray, a number or a variable
+    name) default to the coordinates or variables with standard_name
+    longitude and latitude, else those named lon, longitude, nav_lon and lat,
+    latitude, nav_lat. Where a practical salinity needs an absolute one (a
+    density, a potential or conservative temperature) and no position is
+    found, the reference salinity stands for it (gsw.SR_from_SP: the
+    anomaly, at most about 0.03 g/kg, left out).
+
     On Dask-backed inputs nothing is computed here: each chunk becomes one task
     of the sample loop, run when the result is computed or written (for
     example with to_netcdf), on whatever scheduler is in use (threads, or a
@@ -110,23 +179,44 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     says otherwise, since Dask runs several tasks at once; on in-memory inputs
     the loop uses every core by default.
     """
-    values = {name: _resolve(data, name, value) for name, value in
-              zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out))}
+    arguments = dict(zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out)))
+    values = {name: _resolve(data, name, value) for name, value in arguments.items()}
     given = _given_names(values)
-    # option errors now, not in a task
+    # option and unit errors now, not in a task
     options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget)
+    plan = _units.Plan({k: v.attrs if isinstance(v, xr.DataArray) else None
+                        for k, v in values.items() if v is not None},
+                       {k: _what(k, arguments[k], v) for k, v in values.items()},
+                       salinity, temperature)
+    position = {"lon": _resolve(data, "lon", lon), "lat": _resolve(data, "lat", lat)}
+    for which in position:
+        if position[which] is None and (plan.needs_sa or plan.needs_lat):
+            position[which] = _position(data, values, which)
+    if plan.needs_position and (position["lon"] is None or position["lat"] is None):
+        raise ValueError("an absolute salinity needs the longitude and latitude: pass lon= "
+                         "and lat=, or give the data lon and lat coordinates")
+    if plan.needs_lat and position["lat"] is None:
+        raise ValueError("a depth in m needs the latitude to become a pressure: pass lat= "
+                         "or give the data a lat coordinate")
+    if plan.needs_sa or plan.needs_lat:
+        import gsw
+    else:
+        gsw = None
+        position = {"lon": None, "lat": None}
+    values.update(position)
     with_output = t_out is not None or p_out is not None
     names = [n for n in options.result_names(with_output, quantities) if n != "budget_sources"]
     sources = list(options.budget_sources())
     lazy = any(_is_dask(value) for value in values.values())
     threads = _threads(1 if threads is None and lazy else threads)
-    inputs = dict(values, given1=values[given[0]], given2=values[given[1]])
-    # The arguments of the loop that are passed, in the order of the blocks.
-    columns = [k for k in ("sal", "tp", "tsi", "t", "p", "t_out", "p_out", "given1", "given2")
-               if inputs[k] is not None]
+    # The arguments that are passed, in the order of the blocks.
+    columns = [k for k, v in values.items() if v is not None]
 
     def compute_block(*blocks):
-        result = _compute(options, with_output, names, threads, dict(zip(columns, blocks)))
+        converted = plan.apply(dict(zip(columns, blocks)), gsw)
+        inputs = {k: converted.get(k) for k in ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")}
+        inputs.update(given1=converted[given[0]], given2=converted[given[1]])
+        result = _compute(options, with_output, names, threads, inputs)
         outputs = tuple(result[n] for n in names)
         return outputs if len(outputs) > 1 else outputs[0]
 
@@ -140,7 +230,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
         return np.float32
 
     core = [["source"] if n.startswith("budget_") else [] for n in names]
-    results = xr.apply_ufunc(compute_block, *(inputs[k] for k in columns),
+    results = xr.apply_ufunc(compute_block, *(values[k] for k in columns),
                              output_core_dims=core,
                              dask="parallelized", output_dtypes=[dtype_of(n) for n in names],
                              dask_gufunc_kwargs={"output_sizes": {"source": len(sources)}}

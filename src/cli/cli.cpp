@@ -12,7 +12,7 @@
 #include "cli/batch_command.h"
 #include "cli/engine_options.h"
 #include "cli/sample_command.h"
-#include "console/format.h"
+#include "number_text/format.h"
 
 namespace ventiq {
 namespace {

@@ -4,13 +4,15 @@
 // lines with the fraction bar on the middle one.
 #include "help/help_pages.h"
 
+#include "base/version.h"
+
 namespace ventiq {
 namespace {
 
 // ---------------------------------------------------------------- General
 
 constexpr std::string_view kGeneral1[] = {
-    "                          VENTIQ, version 01.05",
+    "                          VENTIQ, version " VENTIQ_VERSION_TEXT,
     "",
     "    This program calculates the inorganic carbon dioxide system in seawater.",
     "",

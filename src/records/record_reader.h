@@ -12,9 +12,9 @@
 //   - an unquoted text field runs to the next comma, tab or line end; blanks
 //     inside belong to it, blanks at its end are dropped;
 //   - a numeric field also ends at a blank, so numbers may be separated by
-//     blanks alone; its text is read by the number reader of the console
-//     layer, and a text that is not wholly a number (NaN, n.d., <LOD, a
-//     word, 2300a) is a missing value, never 0;
+//     blanks alone; its text is read by the number reader of number_text,
+//     and a text that is not wholly a number (NaN, n.d., <LOD, a word,
+//     2300a) is a missing value, never 0;
 //   - after a field, blanks are skipped, then one comma, tab or line end.
 #pragma once
 
@@ -29,7 +29,7 @@
 
 #include "base/run_error.h"
 #include "base/store.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "sample/sample.h"
 
 namespace ventiq {

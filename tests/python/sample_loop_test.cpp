@@ -17,7 +17,11 @@ constexpr std::size_t kRows = 2 * kQuantitiesPerConditions;
 
 struct Table {
   explicit Table(std::size_t n) : values(kRows * n), error(n) {}
-  ResultTable View() { return {values.data(), error.data(), error.size(), true}; }
+  ResultTable View() {
+    ResultTable view{{}, error.data(), error.size()};
+    for (std::size_t r = 0; r < kRows; ++r) view.values[r] = values.data() + r * error.size();
+    return view;
+  }
   std::vector<float> values;
   std::vector<std::int16_t> error;
 };

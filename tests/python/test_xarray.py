@@ -31,15 +31,16 @@ def field():
     dims = ("depth", "lat", "lon")
     return xr.Dataset(
         {"talk": (dims, ta, {"units": "umol/kg"}), "dic": (dims, tc),
-         "so": (dims, salinity), "thetao": (dims, temperature)},
+         "so": (dims, salinity), "thetao": (dims, temperature),
+         "pres": ("depth", depth, {"units": "dbar"})},
         coords={"depth": ("depth", depth, {"units": "m"}), "lat": lat, "lon": lon})
 
 
 def solve(data):
-    # p from the depth coordinate (a depth in metres taken as dbar); output at
-    # the surface at 25 deg C; GEOSECS, which fails where S = 0.
+    # p in dbar, one value per depth; output at the surface at 25 deg C;
+    # GEOSECS, which fails where S = 0.
     return ventiq.xarray.solve(data, ta="talk", tc="dic", sal="so", t="thetao",
-                               p=data.depth, t_out=25, p_out=0, constants="geosecs")
+                               p="pres", t_out=25, p_out=0, constants="geosecs")
 
 
 def assert_same_attributes(a, b, name):
@@ -107,7 +108,7 @@ def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_mem
                                  (["omega_calcite_out", "ph_in"],
                                   ["ph_in", "omega_calcite_out"] + flags)):
         lazy = ventiq.xarray.solve(field.chunk(CHUNKS), ta="talk", tc="dic", sal="so",
-                                   t="thetao", p=field.depth, t_out=25, p_out=0,
+                                   t="thetao", p="pres", t_out=25, p_out=0,
                                    constants="geosecs", quantities=quantities)
         assert_same_bits(lazy.compute(), in_memory[expected])
 
@@ -151,7 +152,7 @@ def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):
     options = dict(constants="lueker", kf="perez-fraga", boron="lee",
                    uncertainty={"ta": 2, "tc": 2, "constants": {"pK1": 0.01}}, budget=True)
     lazy = ventiq.xarray.solve(small.chunk({"depth": 5, "lat": 4}), ta="talk", tc="dic",
-                               sal="so", t="thetao", p=small.depth, t_out=25, **options)
+                               sal="so", t="thetao", p=small.pres, t_out=25, **options)
     arrays = ventiq.solve(ta=small.talk.values, tc=small.dic.values, sal=small.so.values,
                           t=small.thetao.values, p=small.depth.values[:, None, None], t_out=25,
                           **options)
