@@ -7,6 +7,14 @@ namespace {
 
 bool Below0(float value) { return value < 0.0f; }
 
+// A result is below 0 when it is below by more than half the last digit the
+// outputs show (0.1 umol/kg-SW, 0.1 uatm): a TC computed as -1e-11 mol/kg-SW
+// from an fCO2 of 0 is 0 within the rounding of the solve, and is shown as
+// such ("-0.0"); a TA under the non-carbonate alkalinity gives tens of
+// umol/kg-SW below 0.
+constexpr float kResultRounding = 0.05e-6f;  // mol/kg-SW or atm
+bool ResultBelow0(float value) { return value < -kResultRounding; }
+
 // The given values of each pair, in the order of the record.
 constexpr std::array<std::array<ImpossibleValue, 2>, 7> kGivenValues{{
     {ImpossibleValue::None, ImpossibleValue::None},
@@ -55,9 +63,9 @@ ImpossibleValue ImpossibleInput(const SampleOptions& o, const SampleConditions& 
 }
 
 ImpossibleValue ImpossibleResult(const SampleState& s) {
-  if (Below0(s.input.tc)) return ImpossibleValue::Tc;
-  if (Below0(s.workFco2)) return ImpossibleValue::Fco2;
-  if (Below0(s.workPco2)) return ImpossibleValue::Pco2;
+  if (ResultBelow0(s.input.tc)) return ImpossibleValue::Tc;
+  if (ResultBelow0(s.workFco2)) return ImpossibleValue::Fco2;
+  if (ResultBelow0(s.workPco2)) return ImpossibleValue::Pco2;
   return ImpossibleValue::None;
 }
 

@@ -27,7 +27,8 @@ ImpossibleValue ImpossibleInput(const SampleOptions& o, const SampleConditions& 
                                 float given2);
 
 // The first of TC, fCO2 and pCO2 at input conditions that the pair's solve
-// has left below 0 (HasImpossibleResult in sample.h).
+// has left below 0 by more than the 0.05 umol/kg-SW or uatm that the
+// outputs round away (HasImpossibleResult in sample.h).
 ImpossibleValue ImpossibleResult(const SampleState& s);
 
 }  // namespace ventiq
