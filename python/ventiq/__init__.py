@@ -17,6 +17,7 @@ each variance that each source contributes.
 
 import operator
 import os
+import sys
 
 import numpy as np
 
@@ -273,8 +274,24 @@ def result_names(with_output=True, quantities=None, uncertainty=False, budget=Fa
 _MOST_THREADS = 2**31 - 1
 
 
+def _in_dask_worker():
+    """Whether this runs in a task on a dask.distributed worker."""
+    distributed = sys.modules.get("distributed")  # never imported here for this
+    if distributed is None:
+        return False
+    try:
+        distributed.get_worker()
+    except (ValueError, AttributeError):
+        return False
+    return True
+
+
 def _threads(threads):
-    if threads is None:  # every core this process may run on
+    if threads is None:
+        # A task of a Dask worker has one of the worker's threads; else every
+        # core this process may run on.
+        if _in_dask_worker():
+            return 1
         return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else 0
     if isinstance(threads, bool) or not 1 <= operator.index(threads) <= _MOST_THREADS:
         raise ValueError(f"threads must be 1 to {_MOST_THREADS}, not {threads!r}")
@@ -337,7 +354,8 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     ``quantities`` selects results by name (default: all); only those are
     computed into arrays, so a selection also takes less memory. ``threads``
     is the number of threads of the loop, 1 to 2**31 - 1 (default: every
-    core). The loop runs without the GIL and looks for a signal between its
+    core, but one in a task on a dask.distributed worker, whose threads are
+    the worker's share of the cores). The loop runs without the GIL and looks for a signal between its
     blocks of samples: Ctrl-C raises KeyboardInterrupt within about a second.
 
     Returns a dict of arrays of the broadcast shape: every quantity of

@@ -113,6 +113,73 @@ def _position(data, values, which):
     return None
 
 
+def _dimensions(arrays, values, given):
+    """The dimensions of the results: those of the inputs in the order they
+    first appear, the conditions first and then the given values."""
+    order = ["sal", "tp", "tsi", "t", "p", "t_out", "p_out", "lon", "lat"] + list(given)
+    dims = []
+    for name in order:
+        if isinstance(values.get(name), xr.DataArray):
+            dims += [d for d in values[name].dims if d not in dims]
+    for array in arrays:
+        dims += [d for d in array.dims if d not in dims]
+    return tuple(dims)
+
+
+def _shape(arrays, dims):
+    sizes = {}
+    for array in arrays:
+        sizes.update(array.sizes)
+    return tuple(sizes[d] for d in dims)
+
+
+def _layout(array, dims):
+    """The data of array with its axes in the order of dims and a unit axis
+    for each dimension it lacks, so that blocks broadcast the NumPy way."""
+    data = array.transpose(*[d for d in dims if d in array.dims]).data
+    return data[tuple(slice(None) if d in array.dims else None for d in dims)]
+
+
+def _pick(results, name):
+    return results[name]
+
+
+def _lazy_results(compute_block, blocks, dims, names, sources):
+    """The results as Dask arrays: one task per chunk computes every result
+    of its samples (a dict of NumPy arrays); each result is taken from it by
+    a task of its own that only looks it up."""
+    import dask.array as da
+
+    index = tuple(range(len(dims)))
+    pairs = []
+    for block in blocks:
+        pairs += [block, index] if isinstance(block, (np.ndarray, da.Array)) else [block, None]
+    solved = da.blockwise(compute_block, index, *pairs, dtype=np.float32, concatenate=True,
+                          meta=np.empty((0,) * len(dims), dtype=object))
+    results = {}
+    for name in names:
+        dtype = _dtype_of(name)
+        if name.startswith("budget_"):
+            results[name] = solved.map_blocks(
+                _pick, name, dtype=dtype, new_axis=len(dims),
+                chunks=solved.chunks + ((sources,),),
+                meta=np.empty((0,) * (len(dims) + 1), dtype=dtype))
+        else:
+            results[name] = solved.map_blocks(_pick, name, dtype=dtype,
+                                              meta=np.empty((0,) * len(dims), dtype=dtype))
+    return results
+
+
+def _dtype_of(name):
+    if name == "error":
+        return np.int16
+    if name.startswith("range_flags"):
+        return np.uint16
+    if name.startswith(("u_", "budget_")):
+        return np.float64
+    return np.float32
+
+
 def _is_dask(value):
     return isinstance(value, xr.DataArray) and value.chunks is not None
 
@@ -216,36 +283,29 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
         converted = plan.apply(dict(zip(columns, blocks)), gsw)
         inputs = {k: converted.get(k) for k in ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")}
         inputs.update(given1=converted[given[0]], given2=converted[given[1]])
-        result = _compute(options, with_output, names, threads, inputs)
-        outputs = tuple(result[n] for n in names)
-        return outputs if len(outputs) > 1 else outputs[0]
+        return _compute(options, with_output, names, threads, inputs)
 
-    def dtype_of(name):
-        if name == "error":
-            return np.int16
-        if name.startswith("range_flags"):
-            return np.uint16
-        if name.startswith(("u_", "budget_")):
-            return np.float64
-        return np.float32
-
-    core = [["source"] if n.startswith("budget_") else [] for n in names]
-    results = xr.apply_ufunc(compute_block, *(values[k] for k in columns),
-                             output_core_dims=core,
-                             dask="parallelized", output_dtypes=[dtype_of(n) for n in names],
-                             dask_gufunc_kwargs={"output_sizes": {"source": len(sources)}}
-                             if sources else None,
-                             keep_attrs="override")  # the coordinates keep theirs
-    if not isinstance(results, tuple):
-        results = (results,)
+    arrays = xr.align(*(v for v in values.values() if isinstance(v, xr.DataArray)),
+                      join="exact")
+    dims = _dimensions(arrays, values, given)
+    aligned = iter(arrays)
+    blocks = [_layout(next(aligned), dims) if isinstance(values[k], xr.DataArray)
+              else values[k] for k in columns]
+    if lazy:
+        results = _lazy_results(compute_block, blocks, dims, names, len(sources))
+    else:
+        results = compute_block(*blocks)
+        results = {n: results[n].reshape(_shape(arrays, dims) + results[n].shape[len(dims):])
+                   for n in names}
+    coords = {}
+    for array in arrays:
+        for key, coord in array.coords.items():
+            coords.setdefault(key, coord)
     variables = {}
-    for name, result in zip(names, results):
-        if not isinstance(result, xr.DataArray):
-            result = xr.DataArray(result)
-        result = result.rename(name)
-        result.attrs = dict(_ATTRS[name])
-        variables[name] = result
-    dataset = xr.Dataset(variables)
+    for name in names:
+        variable_dims = dims + (("source",) if name.startswith("budget_") else ())
+        variables[name] = xr.Variable(variable_dims, results[name], dict(_ATTRS[name]))
+    dataset = xr.Dataset(variables, coords=coords)
     if sources:
         dataset = dataset.assign_coords(source=("source", np.array(sources, dtype=str),
                                                 {"long_name": "source of uncertainty"}))

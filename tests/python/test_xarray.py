@@ -1,6 +1,8 @@
 """ventiq.xarray.solve: a chunked 3-D field, in memory, lazily on a cluster of
 worker processes, and through a NetCDF file, all with the same singles."""
 
+import os
+
 import numpy as np
 import pytest
 
@@ -95,10 +97,15 @@ def test_in_memory_field_is_ventiq_solve_on_its_arrays_with_coordinates_and_attr
 def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
     lazy = solve(field.chunk(CHUNKS))
     assert lazy.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
-    # The layer of the sample loop (the others take its outputs apart).
-    layers = lazy.ph_in.data.__dask_graph__().layers
-    loop = [name for name in layers if name.startswith("compute_block-")]
-    assert len(loop) == 1 and len(layers[loop[0]]) == 12
+    # One task of the sample loop per chunk computes every result; each
+    # result is only looked up in it, whatever the number of results.
+    for result in (lazy, solve(field.chunk(CHUNKS))[["ph_in", "error"]]):
+        graph = result.__dask_graph__()
+        loop = [name for name in graph.layers if name.startswith("compute_block-")]
+        assert len(loop) == 1 and len(graph.layers[loop[0]]) == 12
+        picks = [name for name in graph.layers if name.startswith("_pick-")]
+        assert len(picks) == len(result.data_vars)
+        assert all(graph.dependencies[name] == set(loop) for name in picks)
     assert_same_bits(lazy.compute(scheduler="threads"), in_memory)
 
 
@@ -122,7 +129,11 @@ def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, 
             distributed.Client(cluster) as client:
         assert len(client.scheduler_info()["workers"]) == 2
         result = solve(field.chunk(CHUNKS)).compute()
+        # ventiq.solve in a task takes one of the worker's threads, not every core.
+        assert client.submit(ventiq._threads, None).result() == 1
+        assert client.submit(ventiq._threads, 3).result() == 3
     assert_same_bits(result, in_memory)
+    assert ventiq._threads(None) == len(os.sched_getaffinity(0))
 
 
 def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
