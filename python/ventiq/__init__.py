@@ -355,8 +355,9 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     computed into arrays, so a selection also takes less memory. ``threads``
     is the number of threads of the loop, 1 to 2**31 - 1 (default: every
     core, but one in a task on a dask.distributed worker, whose threads are
-    the worker's share of the cores). The loop runs without the GIL and looks for a signal between its
-    blocks of samples: Ctrl-C raises KeyboardInterrupt within about a second.
+    the worker's share of the cores). The loop runs without the GIL and looks
+    for a signal between samples: Ctrl-C raises KeyboardInterrupt within about
+    a second.
 
     Returns a dict of arrays of the broadcast shape: every quantity of
     ``QUANTITIES`` as float32, named with "_in" (and "_out" with output

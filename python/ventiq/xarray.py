@@ -4,9 +4,11 @@
     result = ventiq.xarray.solve(ds, ta="talk", tc="dic", sal="so", t="thetao", p="lev",
                                  temperature="potential")
 
-returns an xarray.Dataset of every result with the coordinates of the inputs;
-each variable carries ``units`` and ``long_name`` attributes and the options
-are attributes of the Dataset, so it can be written with ``to_netcdf`` as it is.
+returns an xarray.Dataset of every result with the coordinates of the inputs,
+in the CF conventions: each variable carries ``units`` (as UDUNITS writes
+them), ``long_name`` and, where the CF table has one, ``standard_name``; the
+options, ``Conventions``, ``source`` and ``history`` are attributes of the
+Dataset, so it can be written with ``to_netcdf`` or ``to_zarr`` as it is.
 """
 
 import numpy as np
@@ -27,13 +29,41 @@ _ERROR_ATTRS = {
 }
 
 
-def _attributes():
-    """units and long_name of every result name."""
+# The program's units as UDUNITS writes them (CF conventions), and their squares.
+_UDUNITS = {"umol/kg-SW": "umol kg-1", "uatm": "uatm", "ppm": "1e-6", "deg C": "degC",
+            "dbar": "dbar", "": _DIMENSIONLESS}
+_SQUARED = {"umol kg-1": "umol2 kg-2", "uatm": "uatm2", "1e-6": "1e-12", "degC": "degC2",
+            "dbar": "dbar2", _DIMENSIONLESS: _DIMENSIONLESS}
+# CF standard names of the quantities that have one; the pH of the chosen
+# scale has the total scale's where that is the scale used.
+_STANDARD_NAMES = {
+    "ta": "sea_water_alkalinity_per_unit_mass_expressed_as_mole_equivalent",
+    "tc": "moles_of_dissolved_inorganic_carbon_per_unit_mass_in_sea_water",
+    "fco2": "fugacity_of_carbon_dioxide_in_sea_water",
+    "pco2": "partial_pressure_of_carbon_dioxide_in_sea_water",
+    "ph_total": "sea_water_ph_reported_on_total_scale",
+    "t": "sea_water_temperature",
+    "p": "sea_water_pressure_due_to_sea_water",
+}
+# The scale of "the chosen scale" in the long names.
+_SCALE_NAMES = {"total": "total", "seawater": "seawater", "free": "free", "nbs": "NBS",
+                "freshwater": "freshwater constants'"}
+
+
+def _attributes(scale):
+    """units, standard_name and long_name of every result name, for the pH
+    scale used (as _Options.attributes names it)."""
     attrs = {}
     for suffix, where in (("_in", "at input conditions"), ("_out", "at output conditions")):
         for name, unit, long_name in QUANTITIES:
-            attrs[name + suffix] = {"units": unit or _DIMENSIONLESS,
-                                    "long_name": f"{long_name} {where}"}
+            long_name = long_name.replace("the chosen scale",
+                                          f"the {_SCALE_NAMES[scale]} scale")
+            attrs[name + suffix] = {"units": _UDUNITS[unit]}
+            standard_name = _STANDARD_NAMES.get("ph_total" if name == "ph" and
+                                                scale == "total" else name)
+            if standard_name is not None:
+                attrs[name + suffix]["standard_name"] = standard_name
+            attrs[name + suffix]["long_name"] = f"{long_name} {where}"
     attrs["error"] = _ERROR_ATTRS
     # Flags in the CF conventions' form: each bit a flag of its own.
     masks = np.array(sorted(RANGE_FLAGS), dtype=np.uint16)
@@ -49,15 +79,30 @@ def _attributes():
         unit = attrs[name]["units"]
         attrs["u_" + name] = {"units": unit,
                               "long_name": "standard uncertainty of " + attrs[name]["long_name"]}
-        squared = _DIMENSIONLESS if unit == _DIMENSIONLESS else f"({unit})2"
         attrs["budget_" + name] = {
-            "units": squared,
+            "units": _SQUARED[unit],
             "long_name": "part of the variance of " + attrs[name]["long_name"] +
                          " from each source"}
     return attrs
 
 
-_ATTRS = _attributes()
+def _dataset_attributes(options, plan, data):
+    """The options, the fits behind the flags, and the CF conventions'
+    Conventions, source and history (that of data continued)."""
+    import datetime
+
+    from . import __version__
+
+    attrs = options.attributes()
+    attrs["fit_ranges"] = _fit_ranges_text(options)
+    attrs["salinity"] = plan.salinity
+    attrs["temperature"] = plan.temperature
+    source = "; ".join(f"{k} {v}" for k, v in attrs.items() if k != "fit_ranges")
+    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+    history = f"{now} ventiq.xarray.solve, VENTIQ {__version__}"
+    earlier = data.attrs.get("history") if data is not None else None
+    return dict(attrs, Conventions="CF-1.8", source=f"VENTIQ {__version__} ({source})",
+                history=f"{earlier}\n{history}" if earlier else history)
 
 
 def _fit_ranges_text(options):
@@ -240,7 +285,8 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     anomaly, at most about 0.03 g/kg, left out).
 
     On Dask-backed inputs nothing is computed here: each chunk becomes one task
-    of the sample loop, run when the result is computed or written (for
+    of the sample loop (every result of the chunk; each result variable is a
+    lookup in it), run when the result is computed or written (for
     example with to_netcdf), on whatever scheduler is in use (threads, or a
     dask.distributed cluster). Such a task uses one thread unless threads
     says otherwise, since Dask runs several tasks at once; on in-memory inputs
@@ -301,15 +347,15 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     for array in arrays:
         for key, coord in array.coords.items():
             coords.setdefault(key, coord)
+    attrs = _attributes(options.attributes()["ph_scale"])
     variables = {}
     for name in names:
         variable_dims = dims + (("source",) if name.startswith("budget_") else ())
-        variables[name] = xr.Variable(variable_dims, results[name], dict(_ATTRS[name]))
+        variables[name] = xr.Variable(variable_dims, results[name], dict(attrs[name]))
     dataset = xr.Dataset(variables, coords=coords)
     if sources:
         dataset = dataset.assign_coords(source=("source", np.array(sources, dtype=str),
                                                 {"long_name": "source of uncertainty"}))
-    dataset.attrs = options.attributes()
-    dataset.attrs["fit_ranges"] = _fit_ranges_text(options)
+    dataset.attrs = _dataset_attributes(options, plan, data)
     return dataset
 

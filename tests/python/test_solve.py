@@ -282,7 +282,7 @@ def test_chosen_quantities_take_only_their_own_memory():
 
 def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
     # Uninterrupted this takes 10 s or more on two threads; the loop looks
-    # for a signal between its blocks of samples.
+    # for a signal between samples.
     samples = dict(ta=np.linspace(2200, 2400, 200000), tc=2000, sal=35, t=20, t_out=3,
                    uncertainty={"ta": 2, "tc": 2}, budget=True, threads=2)
     timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
