@@ -717,6 +717,11 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     AppendCsv(c, computation, s, out);
     AppendCsvExtras(c, range, budget, out);
   }
+  // What the reading met comes first in the warning.
+  if (const std::string reading = ReadingWarning(fields, c.options.inputPair, c.options.pco2Given); !reading.empty()) {
+    result.failed = true;
+    result.warning = result.warning.empty() ? reading : reading + "; " + result.warning;
+  }
   out += LineEndOf(c);
   return result;
 }

@@ -379,6 +379,39 @@ ventiq batch --no-r|--no-range-warnings
 CASES
 fi
 
+# --- real data: what sheets and exports hold ---------------------------------
+# dialog FILE PAIR: FILE through the interactive batch mode (as above), the
+# output in FILE.dialog; then through the command, in FILE.cli with its
+# warnings in FILE.err and its exit status in $status. The two outputs must be
+# the same bytes.
+dialog() {
+  local answers=('' '' '' '' '' 1 2 '' "$2" "$1" "$1.dialog" 1 1 -9 Y Y '')
+  printf '%s\n' "${answers[@]}" | "$ventiq" > /dev/null 2>&1 || fail "$1: plain-mode run failed"
+  "$ventiq" batch --pair "$2" -o "$1.cli" "$1" 2> "$1.err"
+  status=$?
+  cmp -s "$1.dialog" "$1.cli" || fail "$1: the command and the interactive batch mode differ"
+}
+# A cell that is not wholly a number is missing, exactly as the designator:
+# text.inp and designator.inp differ only in those cells and give the same
+# lines; the command names each such cell by record and column.
+printf 'h\r\na, 35, 0, 0, 20, 0, 5, 0, NaN, 2100\r\nb, 35, N/A, n.d., 20, -, 5, 0, 2300, 2100\r\nc, 35, <LOD, 0, 20, 0, 5, 0, 2300a, 2100\r\nd, 35, #N/A, 0, 20, 0, word, 0, 2300, 2100\r\ne, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n' > text.inp
+sed -e 's/#N\/A/-9/; s/NaN/-9/; s/N\/A/-9/; s/n\.d\./-9/; s/ -,/ -9,/; s/<LOD/-9/; s/2300a/-9/; s/word/-9/' text.inp > designator.inp
+dialog text.inp 1
+((status == 1)) || fail "text cells: exit status $status, expected 1 (warnings)"
+dialog designator.inp 1
+((status == 0)) || fail "designator cells: exit status $status, expected 0"
+cmp -s <(tail -n +3 text.inp.cli) <(tail -n +3 designator.inp.cli) || fail "text cells are not read as the designator"
+grep -q $'^e, 35, 0, 0, 20, 0, 5, 0, 2300, 2100, .*, 0\r$' text.inp.cli || fail "the clean record after text cells"
+for expected in 'record 1 ("a"): TA "NaN" is not a number, taken as missing' \
+  'record 2 ("b"): TP "N/A", TSi "n.d.", Pinp "-" are not numbers, taken as missing' \
+  'record 3 ("c"): TP "<LOD", TA "2300a" are not numbers' 'record 4 ("d"): TP "#N/A", Tout "word" are not numbers'; do
+  grep -qF "ventiq batch: warning: $expected" text.inp.err || fail "no warning '$expected': $(cat text.inp.err)"
+done
+"$ventiq" batch --strict text.inp > strict.out 2> /dev/null
+status=$?
+((status == 5)) || fail "--strict on a text cell: exit status $status, expected 5"
+[[ $(wc -l < strict.out) == 3 ]] || fail "--strict wrote a record after the text cell"
+
 if ((failures > 0)); then
   echo "$failures failure(s)"
   exit 1
