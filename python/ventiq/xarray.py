@@ -11,11 +11,13 @@ options, ``Conventions``, ``source`` and ``history`` are attributes of the
 Dataset, so it can be written with ``to_netcdf`` or ``to_zarr`` as it is.
 """
 
-import numpy as np
-import xarray as xr
+import numpy as _np
+import xarray as _xr
 
-from . import QUANTITIES, RANGE_FLAGS, UNCERTAINTY_OUTPUTS, _compute, _given_names, _Options, \
-    _threads, _units
+from . import QUANTITIES as _QUANTITIES
+from . import RANGE_FLAGS as _RANGE_FLAGS
+from . import UNCERTAINTY_OUTPUTS as _UNCERTAINTY_OUTPUTS
+from . import _compute, _given_names, _Options, _threads, _TypeError, _units
 
 __all__ = ["solve"]
 
@@ -55,7 +57,7 @@ def _attributes(scale):
     scale used (as _Options.attributes names it)."""
     attrs = {}
     for suffix, where in (("_in", "at input conditions"), ("_out", "at output conditions")):
-        for name, unit, long_name in QUANTITIES:
+        for name, unit, long_name in _QUANTITIES:
             long_name = long_name.replace("the chosen scale",
                                           f"the {_SCALE_NAMES[scale]} scale")
             attrs[name + suffix] = {"units": _UDUNITS[unit]}
@@ -66,16 +68,16 @@ def _attributes(scale):
             attrs[name + suffix]["long_name"] = f"{long_name} {where}"
     attrs["error"] = _ERROR_ATTRS
     # Flags in the CF conventions' form: each bit a flag of its own.
-    masks = np.array(sorted(RANGE_FLAGS), dtype=np.uint16)
-    meanings = " ".join(f"{RANGE_FLAGS[int(m)][0]}_out_of_range" for m in masks)
+    masks = _np.array(sorted(_RANGE_FLAGS), dtype=_np.uint16)
+    meanings = " ".join(f"{_RANGE_FLAGS[int(m)][0]}_out_of_range" for m in masks)
     for suffix, where in (("_in", "input"), ("_out", "output")):
         attrs["range_flags" + suffix] = {
             "long_name": f"fits outside their published range at {where} conditions",
             "flag_masks": masks, "flag_meanings": meanings,
-            "comment": "; ".join(f"{m}: {RANGE_FLAGS[int(m)][1]}" for m in masks) +
+            "comment": "; ".join(f"{m}: {_RANGE_FLAGS[int(m)][1]}" for m in masks) +
                        ". The sample is computed all the same; the Dataset's attribute "
                        "fit_ranges names the fits and their ranges."}
-    for name in UNCERTAINTY_OUTPUTS:
+    for name in _UNCERTAINTY_OUTPUTS:
         unit = attrs[name]["units"]
         attrs["u_" + name] = {"units": unit,
                               "long_name": "standard uncertainty of " + attrs[name]["long_name"]}
@@ -123,8 +125,9 @@ def _resolve(data, name, value):
         if value not in data.variables:
             raise ValueError(f"{name}={value!r}: the Dataset has no such variable")
         return data[value]
-    if isinstance(value, xr.Dataset):
-        raise ValueError(f"{name} must be a DataArray, a number or a variable name, not a Dataset")
+    if isinstance(value, _xr.Dataset):
+        raise _TypeError(f"{name} must be a DataArray, a number or a variable name, "
+                         "not a Dataset")
     return value
 
 
@@ -132,7 +135,7 @@ def _what(name, given, value):
     """The argument as an error names it: with its variable's name."""
     if isinstance(given, str):
         return f"{name}={given!r}"
-    if isinstance(value, xr.DataArray) and value.name is not None:
+    if isinstance(value, _xr.DataArray) and value.name is not None:
         return f"{name} ({value.name!r})"
     return name
 
@@ -145,10 +148,10 @@ def _position(data, values, which):
     """Longitude or latitude from the Dataset's variables or the coordinates of
     the inputs: by standard_name, else by a usual name; None if none."""
     places = [data] if data is not None else []
-    places += [v for v in values.values() if isinstance(v, xr.DataArray)]
+    places += [v for v in values.values() if isinstance(v, _xr.DataArray)]
     for by_standard_name in (True, False):
         for place in places:
-            for key, variable in place.coords.items() if isinstance(place, xr.DataArray) else \
+            for key, variable in place.coords.items() if isinstance(place, _xr.DataArray) else \
                     place.variables.items():
                 if by_standard_name and variable.attrs.get("standard_name") == \
                         {"lon": "longitude", "lat": "latitude"}[which]:
@@ -164,7 +167,7 @@ def _dimensions(arrays, values, given):
     order = ["sal", "tp", "tsi", "t", "p", "t_out", "p_out", "lon", "lat"] + list(given)
     dims = []
     for name in order:
-        if isinstance(values.get(name), xr.DataArray):
+        if isinstance(values.get(name), _xr.DataArray):
             dims += [d for d in values[name].dims if d not in dims]
     for array in arrays:
         dims += [d for d in array.dims if d not in dims]
@@ -198,9 +201,9 @@ def _lazy_results(compute_block, blocks, dims, names, sources):
     index = tuple(range(len(dims)))
     pairs = []
     for block in blocks:
-        pairs += [block, index] if isinstance(block, (np.ndarray, da.Array)) else [block, None]
-    solved = da.blockwise(compute_block, index, *pairs, dtype=np.float32, concatenate=True,
-                          meta=np.empty((0,) * len(dims), dtype=object))
+        pairs += [block, index] if isinstance(block, (_np.ndarray, da.Array)) else [block, None]
+    solved = da.blockwise(compute_block, index, *pairs, dtype=_np.float32, concatenate=True,
+                          meta=_np.empty((0,) * len(dims), dtype=object))
     results = {}
     for name in names:
         dtype = _dtype_of(name)
@@ -208,25 +211,25 @@ def _lazy_results(compute_block, blocks, dims, names, sources):
             results[name] = solved.map_blocks(
                 _pick, name, dtype=dtype, new_axis=len(dims),
                 chunks=solved.chunks + ((sources,),),
-                meta=np.empty((0,) * (len(dims) + 1), dtype=dtype))
+                meta=_np.empty((0,) * (len(dims) + 1), dtype=dtype))
         else:
             results[name] = solved.map_blocks(_pick, name, dtype=dtype,
-                                              meta=np.empty((0,) * len(dims), dtype=dtype))
+                                              meta=_np.empty((0,) * len(dims), dtype=dtype))
     return results
 
 
 def _dtype_of(name):
     if name == "error":
-        return np.int16
+        return _np.int16
     if name.startswith("range_flags"):
-        return np.uint16
+        return _np.uint16
     if name.startswith(("u_", "budget_")):
-        return np.float64
-    return np.float32
+        return _np.float64
+    return _np.float32
 
 
 def _is_dask(value):
-    return isinstance(value, xr.DataArray) and value.chunks is not None
+    return isinstance(value, _xr.DataArray) and value.chunks is not None
 
 
 def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0,
@@ -297,7 +300,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     given = _given_names(values)
     # option and unit errors now, not in a task
     options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget)
-    plan = _units.Plan({k: v.attrs if isinstance(v, xr.DataArray) else None
+    plan = _units.Plan({k: v.attrs if isinstance(v, _xr.DataArray) else None
                         for k, v in values.items() if v is not None},
                        {k: _what(k, arguments[k], v) for k, v in values.items()},
                        salinity, temperature)
@@ -331,11 +334,11 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
         inputs.update(given1=converted[given[0]], given2=converted[given[1]])
         return _compute(options, with_output, names, threads, inputs)
 
-    arrays = xr.align(*(v for v in values.values() if isinstance(v, xr.DataArray)),
+    arrays = _xr.align(*(v for v in values.values() if isinstance(v, _xr.DataArray)),
                       join="exact")
     dims = _dimensions(arrays, values, given)
     aligned = iter(arrays)
-    blocks = [_layout(next(aligned), dims) if isinstance(values[k], xr.DataArray)
+    blocks = [_layout(next(aligned), dims) if isinstance(values[k], _xr.DataArray)
               else values[k] for k in columns]
     if lazy:
         results = _lazy_results(compute_block, blocks, dims, names, len(sources))
@@ -351,10 +354,10 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     variables = {}
     for name in names:
         variable_dims = dims + (("source",) if name.startswith("budget_") else ())
-        variables[name] = xr.Variable(variable_dims, results[name], dict(attrs[name]))
-    dataset = xr.Dataset(variables, coords=coords)
+        variables[name] = _xr.Variable(variable_dims, results[name], dict(attrs[name]))
+    dataset = _xr.Dataset(variables, coords=coords)
     if sources:
-        dataset = dataset.assign_coords(source=("source", np.array(sources, dtype=str),
+        dataset = dataset.assign_coords(source=("source", _np.array(sources, dtype=str),
                                                 {"long_name": "source of uncertainty"}))
     dataset.attrs = _dataset_attributes(options, plan, data)
     return dataset
