@@ -8,7 +8,7 @@ salinity, in-situ temperature and pressure from depth come from TEOS-10
 (IOC, SCOR and IAPSO 2010) through the gsw package.
 """
 
-import numpy as np
+import numpy as _np
 
 # The argument of each kind; the program's units: umol/kg-SW, uatm, pH as it
 # is, practical salinity, deg C, dbar.
@@ -135,24 +135,24 @@ class Plan:
         where converted)."""
         out = dict(values)
         for name, (factor, offset) in self.affine.items():
-            out[name] = np.asarray(values[name], dtype=np.float64) * factor + offset
+            out[name] = _np.asarray(values[name], dtype=_np.float64) * factor + offset
         lat = values.get("lat")
         for name, sign in self.depth.items():
-            z = -sign * np.asarray(values[name], dtype=np.float64)
+            z = -sign * _np.asarray(values[name], dtype=_np.float64)
             out[name] = gsw.p_from_z(z, lat)
         if not self.needs_sa:
             return out
-        p = np.asarray(out["p"], dtype=np.float64)
+        p = _np.asarray(out["p"], dtype=_np.float64)
         lon = values.get("lon")
         if self.salinity == "absolute":
-            sa = np.asarray(out["sal"], dtype=np.float64)
+            sa = _np.asarray(out["sal"], dtype=_np.float64)
             out["sal"] = gsw.SP_from_SA(sa, p, lon, lat)
         elif lon is None or lat is None:
             # Without a position the absolute salinity anomaly is left out:
             # the reference salinity (at most about 0.03 g/kg below SA).
-            sa = gsw.SR_from_SP(np.asarray(out["sal"], dtype=np.float64))
+            sa = gsw.SR_from_SP(_np.asarray(out["sal"], dtype=_np.float64))
         else:
-            sa = gsw.SA_from_SP(np.asarray(out["sal"], dtype=np.float64), p, lon, lat)
+            sa = gsw.SA_from_SP(_np.asarray(out["sal"], dtype=_np.float64), p, lon, lat)
         if self.temperature == "potential":
             out["t"] = gsw.t_from_CT(sa, gsw.CT_from_pt(sa, out["t"]), p)
         elif self.temperature == "conservative":
@@ -160,7 +160,7 @@ class Plan:
         if self.per_volume:
             density = gsw.rho(sa, gsw.CT_from_t(sa, out["t"], p), p)  # kg/m3
             for name, factor in self.per_volume.items():
-                out[name] = np.asarray(values[name], dtype=np.float64) * factor / density
+                out[name] = _np.asarray(values[name], dtype=_np.float64) * factor / density
         return out
 
 

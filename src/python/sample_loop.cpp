@@ -44,11 +44,6 @@ void WriteNotComputed(const ResultTable& table, std::size_t i) {
   }
 }
 
-void ComputeBlock(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
-                  const UncertaintyTable* uncertainty, std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end; ++i) ComputeSampleInto(o, columns, i, table, uncertainty);
-}
-
 bool KeepsAnUncertainty(const UncertaintyTable& table) {
   return std::any_of(table.u.begin(), table.u.end(), [](const double* u) { return u != nullptr; });
 }
@@ -218,20 +213,28 @@ struct Blocks {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stopped{false};
 
-  // Computes blocks until none is left or the loop is stopped; the caller's
-  // thread asks stop between its blocks, every kStopCheckInterval at most.
+  // Computes blocks until none is left or the loop is stopped, which every
+  // thread sees before its next sample; the caller's thread asks stop between
+  // its samples, every kStopCheckInterval at most (a sample with its
+  // uncertainties takes milliseconds at most).
   void Work(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
             const UncertaintyTable* uncertainty, const StopCheck* stop) {
     auto asked = std::chrono::steady_clock::now();
-    while (!stopped.load(std::memory_order_relaxed)) {
+    for (;;) {
       const std::size_t begin = next.fetch_add(size);
       if (begin >= count) return;
-      ComputeBlock(o, columns, table, uncertainty, begin, std::min(count, begin + size));
-      if (stop == nullptr) continue;
-      const auto now = std::chrono::steady_clock::now();
-      if (now - asked < kStopCheckInterval) continue;
-      asked = now;
-      if ((*stop)()) stopped = true;
+      for (std::size_t i = begin; i < std::min(count, begin + size); ++i) {
+        if (stopped.load(std::memory_order_relaxed)) return;
+        ComputeSampleInto(o, columns, i, table, uncertainty);
+        if (stop == nullptr) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - asked < kStopCheckInterval) continue;
+        asked = now;
+        if ((*stop)()) {
+          stopped = true;
+          return;
+        }
+      }
     }
   }
 };

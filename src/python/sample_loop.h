@@ -103,8 +103,8 @@ std::int16_t ConditionsOf(const SampleColumns& columns, std::size_t i, SampleCon
 void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std::size_t i,
                        const ResultTable& table, const UncertaintyTable* uncertainty = nullptr);
 
-// Asked by the calling thread between its blocks of samples, at most about
-// every kStopCheckInterval: true stops the loop.
+// Asked by the calling thread between its samples, at most about every
+// kStopCheckInterval: true stops the loop.
 using StopCheck = std::function<bool()>;
 inline constexpr std::chrono::milliseconds kStopCheckInterval{100};
 
@@ -113,7 +113,7 @@ inline constexpr std::chrono::milliseconds kStopCheckInterval{100};
 // no more threads can be started, those started do the work. A run error of
 // one sample is its error code; anything else (out of memory) is rethrown
 // after every thread ended. With stop given, returns false when it stopped
-// the loop: every thread ends after its block, and the samples not begun are
+// the loop: every thread ends after its sample, and the samples not begun are
 // left unwritten; else true.
 bool ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
                     unsigned threads, const UncertaintyTable* uncertainty = nullptr,

@@ -79,7 +79,8 @@ done
 # The Python package, when the build has it.
 pydir=$(sed -n 's/^VENTIQ_PYTHON_INSTALL_DIR:STRING=//p' "$build/CMakeCache.txt")
 if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
-  for f in "$src"/python/ventiq/*.py "$build"/python/ventiq/_ventiq*.so; do
+  for f in "$src"/python/ventiq/*.py "$src"/python/ventiq/*.pyi "$src"/python/ventiq/py.typed \
+           "$build"/python/ventiq/_ventiq*.so; do
     expected+=("$prefix/$pydir/ventiq/$(basename "$f")")
   done
 fi

@@ -282,7 +282,7 @@ def test_chosen_quantities_take_only_their_own_memory():
 
 def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
     # Uninterrupted this takes 10 s or more on two threads; the loop looks
-    # for a signal between its blocks of samples.
+    # for a signal between samples.
     samples = dict(ta=np.linspace(2200, 2400, 200000), tc=2000, sal=35, t=20, t_out=3,
                    uncertainty={"ta": 2, "tc": 2}, budget=True, threads=2)
     timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
@@ -296,42 +296,46 @@ def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
     assert time.monotonic() - start < 5
 
 
-@pytest.mark.parametrize("arguments", [
-    dict(ta=2300),                                   # one given value
-    dict(ta=2300, tc=2000, ph=8.0),                  # three
-    dict(fco2=400, pco2=400),                        # the gas twice
-    dict(ta=2300, tc=2000, constants=13),
-    dict(ta=2300, tc=2000, constants=0),
-    dict(ta=2300, tc=2000, constants="bogus"),
-    dict(ta=2300, tc=2000, constants=True),
-    dict(ta=2300, tc=2000, constants=2.5),
-    dict(ta=2300, tc=2000, kso4=3),
-    dict(ta=2300, tc=2000, boron="lee2010"),
-    dict(ta=2300, tc=2000, boron=3),
-    dict(ta=2300, tc=2000, kf="perez"),
-    dict(ta=2300, tc=2000, kf=0),
-    dict(ta=2300, tc=2000, uncertainty=[2, 2]),                 # not a dict
-    dict(ta=2300, tc=2000, uncertainty={"alk": 2}),             # no such quantity
-    dict(ta=2300, tc=2000, uncertainty={"ta": -1}),
-    dict(ta=2300, tc=2000, uncertainty={"ta": float("nan")}),
-    dict(ta=2300, tc=2000, uncertainty={"ta": "2"}),
-    dict(ta=2300, tc=2000, uncertainty={"ta": [1, 2]}),
-    dict(ta=2300, fco2=400, uncertainty={"fco2": 2, "pco2": 2}),
-    dict(ta=2300, tc=2000, uncertainty={"constants": "orr"}),
-    dict(ta=2300, tc=2000, uncertainty={"constants": {"pK3": 0.01}}),
-    dict(ta=2300, tc=2000, uncertainty={"constants": {"pK1": float("inf")}}),
-    dict(ta=2300, tc=2000, budget=True),                        # a budget without uncertainty
-    dict(ta=2300, tc=2000, scale="nbs-ish"),
-    dict(ta=2300, tc=2000, scale=1),
-    dict(ta=2300, tc=2000, constants="freshwater", scale="total"),
-    dict(ta=2300, tc=2000, threads=0),
-    dict(ta=2300, tc=2000, threads=2**40),          # beyond the int range
-    dict(ta=2300, tc=2000, quantities=["ph"]),
-    dict(ta="2300", tc=2000),
+@pytest.mark.parametrize("arguments, error", [
+    (dict(ta=2300), ValueError),                             # one given value
+    (dict(ta=2300, tc=2000, ph=8.0), ValueError),            # three
+    (dict(fco2=400, pco2=400), ValueError),                  # the gas twice
+    (dict(ta=2300, tc=2000, constants=13), ValueError),
+    (dict(ta=2300, tc=2000, constants=0), ValueError),
+    (dict(ta=2300, tc=2000, constants="bogus"), ValueError),
+    (dict(ta=2300, tc=2000, constants=True), TypeError),
+    (dict(ta=2300, tc=2000, constants=2.5), TypeError),
+    (dict(ta=2300, tc=2000, kso4=3), ValueError),
+    (dict(ta=2300, tc=2000, boron="lee2010"), ValueError),
+    (dict(ta=2300, tc=2000, boron=3), ValueError),
+    (dict(ta=2300, tc=2000, kf="perez"), ValueError),
+    (dict(ta=2300, tc=2000, kf=0), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty=[2, 2]), TypeError),  # not a dict
+    (dict(ta=2300, tc=2000, uncertainty={"alk": 2}), ValueError),  # no such quantity
+    (dict(ta=2300, tc=2000, uncertainty={"ta": -1}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"ta": float("nan")}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"ta": "2"}), TypeError),
+    (dict(ta=2300, tc=2000, uncertainty={"ta": [1, 2]}), TypeError),
+    (dict(ta=2300, fco2=400, uncertainty={"fco2": 2, "pco2": 2}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"constants": "orr"}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"constants": {"pK3": 0.01}}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"constants": {"pK1": float("inf")}}), ValueError),
+    (dict(ta=2300, tc=2000, budget=True), ValueError),       # a budget without uncertainty
+    (dict(ta=2300, tc=2000, scale="nbs-ish"), ValueError),
+    (dict(ta=2300, tc=2000, scale=1), TypeError),
+    (dict(ta=2300, tc=2000, constants="freshwater", scale="total"), ValueError),
+    (dict(ta=2300, tc=2000, threads=0), ValueError),
+    (dict(ta=2300, tc=2000, threads=2**40), ValueError),     # beyond the int range
+    (dict(ta=2300, tc=2000, threads=2.5), TypeError),
+    (dict(ta=2300, tc=2000, quantities=["ph"]), ValueError),
+    (dict(ta="2300", tc=2000), TypeError),
 ])
-def test_wrong_arguments_raise_value_error(arguments):
-    with pytest.raises(ValueError):
+def test_wrong_arguments_raise_type_or_value_error(arguments, error):
+    # A wrong type is a TypeError that is also the ValueError it was before.
+    with pytest.raises(error) as raised:
         ventiq.solve(**arguments, sal=35, t=25)
+    assert isinstance(raised.value, ValueError)
+    assert "\n" not in str(raised.value)
 
 
 def test_options_by_name_and_number_and_their_scales():

@@ -165,7 +165,7 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
       }
     }
   }
-  // Ctrl-C: the loop asks between its blocks whether a signal came (a
+  // Ctrl-C: the loop asks between samples whether a signal came (a
   // Python handler runs with the GIL); KeyboardInterrupt is then raised here.
   const StopCheck signalled = [] {
     const py::gil_scoped_acquire held;
@@ -251,7 +251,7 @@ PYBIND11_MODULE(_ventiq, m) {
         "budget[len(outputs), count, sources] float64 or None, the names of the sources): "
         "rows are indices of the result rows kept (the quantities at input conditions, "
         "then at output ones), outputs those of uncertainty_outputs. A signal's Python "
-        "error (KeyboardInterrupt) is raised between blocks of samples.");
+        "error (KeyboardInterrupt) is raised between samples.");
   m.def("fit_ranges", &FitRanges, py::arg("constants"), py::arg("kso4"), py::arg("scale"),
         py::arg("boron"), py::arg("kf"),
         "Per range flag: (bit, key, fit or None, sMin, sMax, tMin, tMax) for the options.");
