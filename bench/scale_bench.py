@@ -13,11 +13,13 @@ NetCDF file, then for each number of worker processes (one thread each):
 Printed per worker count: wall time, points per second, speed-up over one
 worker, the peak resident memory of the largest worker, and the overhead of
 a chunk: the cluster's time on one worker less the same solve in this
-process on one thread, per chunk. The last line estimates 10^10 points on 100
-workers from the rate per worker of the largest cluster.
+process on one thread, per chunk. Then the same on one worker of --threaded
+threads (its memory with that many chunks in flight), and an estimate of
+10^10 points on 100 workers from the rate per worker of the largest cluster.
 
 Usage: PYTHONPATH=build/python /usr/bin/python3 bench/scale_bench.py
            [--points 10000000] [--workers 1,2,4,8,14] [--chunk 250000] [--dir DIR]
+           [--threaded 14]
 """
 
 import argparse
@@ -78,12 +80,12 @@ def peak_memory():
     return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024  # bytes
 
 
-def run_cluster(workers, source, chunks, out_dir):
+def run_cluster(workers, source, chunks, out_dir, threads=1):
     import distributed
     import xarray as xr
 
     times = {}
-    with distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+    with distributed.LocalCluster(n_workers=workers, threads_per_worker=threads, processes=True,
                                   dashboard_address=":0", local_directory=out_dir) as cluster, \
             distributed.Client(cluster) as client:
         with xr.open_dataset(source, chunks=chunks) as data:
@@ -121,6 +123,8 @@ def main():
     parser.add_argument("--workers", default="1,2,4,8,14")
     parser.add_argument("--chunk", type=int, default=250_000, help="points per chunk")
     parser.add_argument("--dir", default=None, help="scratch directory (default: a temporary one)")
+    parser.add_argument("--threaded", type=int, default=14,
+                        help="threads of one worker in a last run (0: none)")
     args = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="ventiq-scale-", dir=args.dir)
     try:
@@ -148,6 +152,12 @@ def main():
                 print(f" 1 worker: overhead per chunk (read, schedule, write) "
                       f"{overhead * 1000:.0f} ms")
             rate = points / times["every result to Zarr"] / workers
+        if args.threaded:
+            times, memory = run_cluster(1, source, chunks, scratch, threads=args.threaded)
+            for label, seconds in times.items():
+                print(f" 1 worker of {args.threaded} threads, {label}: {seconds:6.1f} s, "
+                      f"{points / seconds / 1e6:5.2f} M points/s")
+            print(f" 1 worker of {args.threaded} threads: peak memory {memory / 2**20:.0f} MiB")
         if rate:
             print(f"estimate: 10^10 points, every result, on 100 workers at "
                   f"{rate / 1e6:.2f} M points/s each: {1e10 / (100 * rate) / 60:.0f} min")
