@@ -172,6 +172,11 @@ def test_argument_errors_come_at_once_not_in_a_task(field):
     with pytest.raises(ValueError):
         ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao",
                             uncertainty={"ta": -2})
+    # Arrays without dimension names, a Dataset for a value, a DataArray for data.
+    for wrong in (dict(data=lazy, tc=lazy.dic.values), dict(data=lazy, tc=lazy),
+                  dict(data=lazy.dic, tc="dic")):
+        with pytest.raises(TypeError):
+            ventiq.xarray.solve(ta="talk", sal="so", t="thetao", **wrong)
 
 
 def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):
