@@ -24,7 +24,6 @@ Usage: PYTHONPATH=build/python /usr/bin/python3 bench/scale_bench.py
 
 import argparse
 import os
-import resource
 import shutil
 import tempfile
 import time
@@ -77,7 +76,13 @@ def solve(data, quantities=None, threads=None):
 
 
 def peak_memory():
-    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024  # bytes
+    """The peak resident memory of this process in bytes (VmHWM: getrusage's
+    maximum would carry the parent's over the fork and exec of a worker)."""
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    return 0
 
 
 def run_cluster(workers, source, chunks, out_dir, threads=1):
