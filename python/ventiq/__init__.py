@@ -92,6 +92,17 @@ class _TypeError(TypeError, ValueError):
     every wrong argument was before."""
 
 
+def _whole_number(value, must):
+    """value as an int; a bool or anything that is not a whole number is a
+    _TypeError saying what it must be."""
+    if isinstance(value, (bool, _np.bool_)):
+        raise _TypeError(f"{must}, not {value!r}")
+    try:
+        return _operator.index(value)
+    except TypeError:
+        raise _TypeError(f"{must}, not {value!r}") from None
+
+
 def _choice(value, names, what):
     """A choice given by name (any letter case) or by number."""
     if isinstance(value, str):
@@ -100,12 +111,7 @@ def _choice(value, names, what):
             raise ValueError(f"{what} must be one of {', '.join(names)} or "
                              f"{min(names.values())} to {max(names.values())}, not {value!r}")
         return names[key]
-    if isinstance(value, (bool, _np.bool_)):
-        raise _TypeError(f"{what} must be a name or a number, not {value!r}")
-    try:
-        number = _operator.index(value)
-    except TypeError:
-        raise _TypeError(f"{what} must be a name or a number, not {value!r}") from None
+    number = _whole_number(value, f"{what} must be a name or a number")
     if number not in names.values():
         raise ValueError(f"{what} must be {min(names.values())} to {max(names.values())}, "
                          f"not {number}")
@@ -300,12 +306,7 @@ def _threads(threads):
         if _in_dask_worker():
             return 1
         return len(_os.sched_getaffinity(0)) if hasattr(_os, "sched_getaffinity") else 0
-    if isinstance(threads, (bool, _np.bool_)):
-        raise _TypeError(f"threads must be a whole number, not {threads!r}")
-    try:
-        number = _operator.index(threads)
-    except TypeError:
-        raise _TypeError(f"threads must be a whole number, not {threads!r}") from None
+    number = _whole_number(threads, "threads must be a whole number")
     if not 1 <= number <= _MOST_THREADS:
         raise ValueError(f"threads must be 1 to {_MOST_THREADS}, not {threads!r}")
     return number
