@@ -168,8 +168,11 @@ void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std
     conditionsRead = code == kSampleComputed;
     if (code == kSampleComputed) {
       SampleState state;
-      if (ComputeSample(o, conditions, given1, given2, state) == SampleOutcome::NoSolution) {
+      const SampleOutcome outcome = ComputeSample(o, conditions, given1, given2, state);
+      if (outcome == SampleOutcome::NoSolution) {
         code = kNoSolutionCode;
+      } else if (outcome == SampleOutcome::ImpossibleInput) {
+        code = kImpossibleInput;
       } else {
         report = ReportSample(o, state);
         WriteReport(report, table, i);

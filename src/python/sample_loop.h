@@ -26,6 +26,8 @@ namespace ventiq {
 // Codes of the error column besides the run-error codes of base/run_error.h.
 inline constexpr std::int16_t kSampleComputed = 0;
 inline constexpr std::int16_t kMissingInput = -1;  // an input is NaN
+// A negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0 (sample/impossible_values.h).
+inline constexpr std::int16_t kImpossibleInput = -2;
 inline constexpr std::int16_t kNoSolutionCode = -999;  // pair 5 without solution
 
 // One input: a value per sample (stride 1) or one value for all (stride 0).

@@ -99,6 +99,28 @@ TEST(SampleLoopTest, NanInfiniteAndFailingSamplesLeaveNanAndTheirCode) {
   EXPECT_FLOAT_EQ(table.values[0], 2300.0f);
 }
 
+// A value no sample can have and a result below 0 give their codes and NaN,
+// through the sample computation the batch modes use: a negative TP is
+// refused (IMPOSSIBLE_INPUT), pair 2 with TA below the alkalinity of borate
+// and water at pH 9 (some 360 umol/kg-SW at S 35, 20 deg C) has no solution.
+TEST(SampleLoopTest, ImpossibleInputsAndResultsLeaveNanAndTheirCode) {
+  const std::vector<float> tp{0, -1, 0};
+  const std::vector<float> ta{2300, 2300, 100};
+  const float sal = 35, zero = 0, t = 20, ph = 9;
+  const SampleColumns columns{{&sal, 0}, {tp.data(), 1}, {&zero, 0}, {&t, 0},   {&zero, 0},
+                              {},        {},             {ta.data(), 1}, {&ph, 0}};
+  SampleOptions o;
+  o.inputPair = kPairTaPh;
+  Table table(tp.size());
+  ComputeSamples(o, columns, table.View(), 1);
+  EXPECT_EQ(table.error[0], kSampleComputed);
+  EXPECT_EQ(table.error[1], kImpossibleInput);
+  EXPECT_EQ(table.error[2], kNoSolutionCode);
+  for (std::size_t q = 0; q < kRows; ++q) {
+    for (const std::size_t i : {1u, 2u}) EXPECT_TRUE(std::isnan(table.values[q * 3 + i])) << q;
+  }
+}
+
 // The range flags are those of the conditions, also where the computation
 // fails; a sample whose conditions cannot be read has none. GEOSECS at S 0 is
 // outside the S 19 to 43 of Mehrbach et al (1973) and below the S 5 of

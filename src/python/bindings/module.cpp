@@ -275,4 +275,5 @@ PYBIND11_MODULE(_ventiq, m) {
   m.attr("quantities") = Quantities();
   m.attr("MISSING_INPUT") = kMissingInput;
   m.attr("NO_SOLUTION") = kNoSolutionCode;
+  m.attr("IMPOSSIBLE_INPUT") = kImpossibleInput;
 }
