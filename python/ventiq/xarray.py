@@ -26,8 +26,10 @@ _DIMENSIONLESS = "1"
 _ERROR_ATTRS = {
     "long_name": "error code of the sample",
     "comment": "0 computed; 5 illegal function call, 6 overflow, 11 division by zero "
-               "(run errors of the computation); -1 an input is NaN; "
-               "-999 TC and fCO2 without solution. Where it is not 0 every result is NaN.",
+               "(run errors of the computation); -1 an input is NaN; -2 an impossible "
+               "input (a negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0); "
+               "-999 no solution (TC and fCO2, or a TC or fCO2 that would be below 0). "
+               "Where it is not 0 every result is NaN.",
 }
 
 
