@@ -45,7 +45,7 @@ else \
 fi
 endef
 
-.PHONY: all run test bench test-asan clean deps deps-run deps-test
+.PHONY: all run test test-exhaustive bench test-asan clean deps deps-run deps-test
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -75,7 +75,15 @@ run: deps-run
 test: deps-test
 	grep -qs '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE exhaustive
+
+# The exhaustive checks of the fast paths of 10^x, e^x and the number formats
+# (bench/check_*: every single, billions of x), one after another on every
+# core; minutes each. CI runs them after `make test`.
+test-exhaustive: deps-test
+	grep -qs '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -L exhaustive
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
