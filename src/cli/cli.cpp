@@ -13,6 +13,7 @@
 #include "cli/engine_options.h"
 #include "cli/sample_command.h"
 #include "number_text/format.h"
+#include "sample/option_names.h"
 
 namespace ventiq {
 namespace {
@@ -243,7 +244,7 @@ int Sample(int argc, char** argv) {
     std::cout << (json ? cli::FormatReportJson(options, report, steps, extras)
                        : cli::FormatReportTable(options, report, steps, extras));
   } catch (const RunError& error) {
-    std::cerr << "ventiq sample: " << cli::RunErrorText(error.code()) << '\n';
+    std::cerr << "ventiq sample: " << RunErrorText(error.code()) << '\n';
     return kExitRecordWarnings;
   }
   return kExitOk;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sample/option_names.h"
+
 namespace ventiq::cli {
 namespace {
 
@@ -11,17 +13,6 @@ constexpr double kMicro = 1000000.0;  // umol/kg-SW to mol/kg-SW, uatm to atm
 
 // A typed value in display units, stored as the prompts store it.
 float Stored(double typed, double factor) { return static_cast<float>(typed / factor); }
-
-std::string_view ScaleLabel(PhScale scale) {
-  switch (scale) {
-    case PhScale::Total: return "total";
-    case PhScale::Seawater: return "seawater";
-    case PhScale::Free: return "free";
-    case PhScale::Nbs: return "nbs";
-    case PhScale::Fresh: return "fresh";
-  }
-  return "";
-}
 
 // The names of the stepped inputs and what each row is per.
 struct StepName {
@@ -257,7 +248,7 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
   std::string out = "{\"pair\": " + std::to_string(o.inputPair) + ", \"constants\": " +
                     std::to_string(o.constantsChoice) + ", \"kso4\": " + std::to_string(o.kso4Choice) +
                     ", \"boron\": " + std::to_string(o.boronChoice) + ", \"kf\": " + std::to_string(o.kfChoice) +
-                    ", \"scale\": \"" + std::string(ScaleLabel(o.phScale)) + "\", \"gas\": \"" +
+                    ", \"scale\": \"" + std::string(NameOfScale(o.phScale)) + "\", \"gas\": \"" +
                     (o.pco2Given ? "pCO2" : "fCO2") + "\"";
   for (const auto& [suffix, conditions] : {std::pair{"_in", &report.in}, std::pair{"_out", &report.out}}) {
     for (const ReportQuantity& q : kReportQuantities) {
