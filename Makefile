@@ -7,14 +7,15 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-# Debian packages. `make run` needs the compiler, CMake, ncurses and CLI11 (the
-# command line's option parser, header-only); the tests
+# Debian packages. `make run` needs the compiler, CMake, ncurses, CLI11 (the
+# command line's option parser) and nlohmann-json (the JSON of `ventiq sample
+# --json`), both header-only; the tests
 # add GoogleTest and what the end-to-end runs drive (tmux for the terminal,
 # man-db and groff-base for the manual page, gnumeric's ssconvert for the
 # spreadsheet import) and the Python module with what its tests use
 # (pybind11, NumPy, xarray, Dask, netCDF4, pytest); `make bench` adds Google
 # Benchmark. `make` itself comes from the package make.
-RUN_PACKAGES    ?= cmake g++ libncurses-dev libcli11-dev
+RUN_PACKAGES    ?= cmake g++ libncurses-dev libcli11-dev nlohmann-json3-dev
 PYTHON_PACKAGES ?= pybind11-dev python3-dev python3-numpy python3-xarray python3-dask \
                    python3-distributed python3-netcdf4 python3-pytest
 TEST_PACKAGES   ?= $(RUN_PACKAGES) libgtest-dev libgmock-dev tmux man-db groff-base gnumeric \
