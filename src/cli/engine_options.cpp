@@ -192,8 +192,6 @@ void AddUncertaintyOptions(CLI::App& app, UncertaintyText& text) {
 
 namespace {
 
-constexpr double kMicro = 1000000.0;  // umol/kg-SW to mol/kg-SW
-
 // Whether the pair gives the measured quantity.
 bool PairGives(InputPair pair, std::string_view quantity) {
   switch (pair) {
@@ -255,8 +253,8 @@ UncertaintyRequest ResolveUncertainty(const UncertaintyText& text, const SampleO
   check(text.ph, "--u-ph", "ph");
   check(text.fco2, "--u-fco2", "gas");
   check(text.pco2, "--u-pco2", "gas");
-  m.tp /= kMicro;
-  m.tsi /= kMicro;
+  m.tp /= kPerMillion;
+  m.tsi /= kPerMillion;
   request.settings.inputs = InputUncertaintiesFor(o.inputPair, m);
   if (text.constants == "none") request.settings.constants = kNoConstantUncertainties;
   const std::array<double, kSourceCount> u = SourceUncertainties(request.settings);
@@ -279,10 +277,10 @@ OutputDisplay DisplayOf(SampleOutput output) {
     case kOutFco2:
     case kOutFco2Out:
     case kOutPco2:
-    case kOutPco2Out: return {kMicro, "uatm"};
+    case kOutPco2Out: return {kPerMillion, "uatm"};
     case kOutXco2:
-    case kOutXco2Out: return {kMicro, "ppm"};
-    default: return {kMicro, "umol/kg-SW"};
+    case kOutXco2Out: return {kPerMillion, "ppm"};
+    default: return {kPerMillion, "umol/kg-SW"};
   }
 }
 

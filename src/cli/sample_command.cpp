@@ -13,11 +13,6 @@
 namespace ventiq::cli {
 namespace {
 
-constexpr double kMicro = 1000000.0;  // umol/kg-SW to mol/kg-SW, uatm to atm
-
-// A typed value in display units, stored as the prompts store it.
-float Stored(double typed, double factor) { return static_cast<float>(typed / factor); }
-
 // The names of the stepped inputs and what each row is per.
 struct StepName {
   std::string_view name, per;
@@ -136,29 +131,30 @@ float GivenValue(const SampleOptions& o, const TypedSample& typed, int which) {
 bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, SampleState& s) {
   const RunDirectly step;
   SampleConditions& c = s.conditions;
-  c.sal = Stored(typed.sal, 1);
-  c.tp = Stored(typed.tp, kMicro);
-  c.tsi = Stored(typed.tsi, kMicro);
+  c.sal = StoreSingle(typed.sal);
+  c.tp = StoreQuotient(typed.tp, kPerMillion);
+  c.tsi = StoreQuotient(typed.tsi, kPerMillion);
   if (o.constantsChoice == kFreshwater) c.sal = c.tp = c.tsi = 0;
   if (o.constantsChoice == kGeosecs) c.tp = c.tsi = 0;
-  c.tempIn = Stored(typed.tempIn, 1);
-  c.presIn = Stored(typed.presIn, 1);
-  c.tempOut = Stored(typed.tempOut, 1);
-  c.presOut = Stored(typed.presOut, 1);
+  c.tempIn = StoreSingle(typed.tempIn);
+  c.presIn = StoreSingle(typed.presIn);
+  c.tempOut = StoreSingle(typed.tempOut);
+  c.presOut = StoreSingle(typed.presOut);
 
   SetNutrientTotals(s);
   SetInputConditions(s);
   ComputeConstantsNow(o, s);
   const auto gas = [&] {
     if (o.pco2Given) {
-      s.workPco2 = Stored(typed.gas, kMicro);
+      s.workPco2 = StoreQuotient(typed.gas, kPerMillion);
       Fco2FromPco2(s);
     } else {
-      s.workFco2 = Stored(typed.gas, kMicro);
+      s.workFco2 = StoreQuotient(typed.gas, kPerMillion);
       Pco2FromFco2(s);
     }
   };
-  const float ta = Stored(typed.ta, kMicro), tc = Stored(typed.tc, kMicro), ph = Stored(typed.ph, 1);
+  const float ta = StoreQuotient(typed.ta, kPerMillion), tc = StoreQuotient(typed.tc, kPerMillion);
+  const float ph = StoreSingle(typed.ph);
   switch (o.inputPair) {
     case kPairTaTc: s.input.ta = ta; s.input.tc = tc; break;
     case kPairTaPh: s.input.ta = ta; s.workPh = ph; break;

@@ -5,32 +5,28 @@
 namespace ventiq {
 namespace {
 
-constexpr double kPerMillion = 1000000.0;  // mol/kg-SW -> umol/kg-SW, atm -> uatm, ppm
 constexpr float kNotShown = std::numeric_limits<float>::quiet_NaN();
-
-// A value as the pages scale it: the product in double, rounded to single.
-float Shown(double value) { return static_cast<float>(value * kPerMillion); }
 
 ConditionReport ReportAt(const SampleOptions& o, const ScalesAndPk& scales, const CarbonState& carbon,
                          const DerivedResults& d, float t, float p) {
   const bool geosecs = o.constantsChoice == kGeosecs;
   const bool freshwater = o.constantsChoice == kFreshwater;
   ConditionReport r;
-  r.ta = Shown(carbon.ta);
-  r.tc = Shown(carbon.tc);
+  r.ta = StorePerMillion(carbon.ta);
+  r.tc = StorePerMillion(carbon.tc);
   r.ph = carbon.ph;
-  r.fco2 = Shown(carbon.fco2);
-  r.pco2 = Shown(carbon.pco2);
-  r.xco2 = Shown(d.xco2);
+  r.fco2 = StorePerMillion(carbon.fco2);
+  r.pco2 = StorePerMillion(carbon.pco2);
+  r.xco2 = StorePerMillion(d.xco2);
   // The breakdown page: contributions formed in double, then scaled.
-  r.hco3 = Shown(d.hco3);
-  r.co3 = Shown(d.co3);
-  r.co2 = Shown(static_cast<double>(carbon.tc) - d.hco3 - d.co3);
-  r.alkCarbonate = Shown(2.0 * d.co3 + d.hco3);
-  r.alkBorate = freshwater ? kNotShown : Shown(d.bAlk);
-  r.alkHydroxide = geosecs ? kNotShown : Shown(d.oh);
-  r.alkPhosphate = geosecs || freshwater ? kNotShown : Shown(d.pAlk);
-  r.alkSilicate = geosecs || freshwater ? kNotShown : Shown(d.siAlk);
+  r.hco3 = StorePerMillion(d.hco3);
+  r.co3 = StorePerMillion(d.co3);
+  r.co2 = StorePerMillion(static_cast<double>(carbon.tc) - d.hco3 - d.co3);
+  r.alkCarbonate = StorePerMillion(2.0 * d.co3 + d.hco3);
+  r.alkBorate = freshwater ? kNotShown : StorePerMillion(d.bAlk);
+  r.alkHydroxide = geosecs ? kNotShown : StorePerMillion(d.oh);
+  r.alkPhosphate = geosecs || freshwater ? kNotShown : StorePerMillion(d.pAlk);
+  r.alkSilicate = geosecs || freshwater ? kNotShown : StorePerMillion(d.siAlk);
   r.revelle = d.revelle;
   r.omegaCalcite = freshwater ? kNotShown : d.omegaCa;
   r.omegaAragonite = freshwater ? kNotShown : d.omegaAr;

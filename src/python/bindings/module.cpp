@@ -27,7 +27,6 @@ using FloatColumn = py::array_t<float, py::array::c_style | py::array::forcecast
 
 constexpr int kFirstConstants = kRoy;
 constexpr int kLastConstants = kLastConstantsChoice;
-constexpr double kMicroPerUnit = 1000000.0;  // umol/kg-SW to mol/kg-SW
 
 SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2Given, int boron,
                         int kf) {
@@ -64,8 +63,8 @@ UncertaintySettings SettingsOf(InputPair pair, const std::array<double, 8>& meas
   m.gas = measured[3];
   m.sal = measured[4];
   m.temp = measured[5];
-  m.tp = measured[6] / kMicroPerUnit;
-  m.tsi = measured[7] / kMicroPerUnit;
+  m.tp = measured[6] / kPerMillion;
+  m.tsi = measured[7] / kPerMillion;
   UncertaintySettings settings;
   settings.inputs = InputUncertaintiesFor(pair, m);
   settings.constants = {constants[0], constants[1], constants[2], constants[3],
