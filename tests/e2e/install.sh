@@ -79,7 +79,8 @@ done
 # The Python package, when the build has it.
 pydir=$(sed -n 's/^VENTIQ_PYTHON_INSTALL_DIR:STRING=//p' "$build/CMakeCache.txt")
 if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
-  for f in "$src"/python/ventiq/*.py "$build"/python/ventiq/_ventiq*.so; do
+  for f in "$src"/python/ventiq/*.py "$src"/python/ventiq/*.pyi "$src"/python/ventiq/py.typed \
+           "$build"/python/ventiq/_ventiq*.so; do
     expected+=("$prefix/$pydir/ventiq/$(basename "$f")")
   done
 fi
@@ -151,9 +152,12 @@ done
 #     default prefix /usr/local is on the search path of Debian's interpreter.
 if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
   python=$(sed -n 's/^VENTIQ_PYTHON_EXECUTABLE:INTERNAL=//p' "$build/CMakeCache.txt")
-  "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "/usr/local/$pydir" ||
-    fail "$python does not search /usr/local/$pydir"
-  found=$(cd "$tmp" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/$pydir" "$python" -c '
+  # A sanitized module loads only with the sanitizers' runtimes preloaded.
+  preload=$(sed -n 's/^VENTIQ_PYTHON_PRELOAD:INTERNAL=//p' "$build/CMakeCache.txt")
+  python=(env ${preload:+LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0} "$python")
+  "${python[@]}" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "/usr/local/$pydir" ||
+    fail "${python[-1]} does not search /usr/local/$pydir"
+  found=$(cd "$tmp" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/$pydir" "${python[@]}" -c '
 import ventiq
 r = ventiq.solve(ta=2300, tc=2000, sal=35, t=25)
 assert r["error"] == 0 and 7.5 < r["ph_in"] < 8.5

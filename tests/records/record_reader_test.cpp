@@ -16,7 +16,8 @@ namespace {
 
 // ops: T a text field, N a numeric field, L a header line. expected holds one
 // entry per op: the text, the number (compared as a single), "empty" for an
-// empty numeric field, "" for a header line, or "!code" for a run error.
+// empty numeric field, "text" for one that is not a number, "" for a header
+// line, or "!code" for a run error.
 struct ScanCase {
   const char* name;
   const char* bytes;
@@ -44,7 +45,7 @@ const ScanCase kScanCases[] = {
     {"QuotedFieldHoldsATab", "\"a\tb\"\t4", "TN", {"a\tb", "4"}},
     {"LineFeedAloneEndsALine", "1\n2\n\n3", "NNNN", {"1", "2", "empty", "3"}},
     {"CarriageReturnAloneEndsALine", "1\r2\r\r\n3", "NNNN", {"1", "2", "empty", "3"}},
-    {"TextThatIsNotANumberReadsZero", "abc,3.7e1,.5,1D2,-0.25x", "NNNNN", {"0", "37", "0.5", "100", "-0.25"}},
+    {"TextThatIsNotANumberIsNoNumber", "abc,3.7e1,.5,1D2,-0.25x", "NNNNN", {"text", "37", "0.5", "100", "text"}},
     {"EndOfFileInsideAFieldEndsIt", "12", "NN", {"12", "!62"}},
     {"EndOfFileAfterACommaIsPastTheEnd", "1,", "NN", {"1", "!62"}},
     {"EndOfFileAfterBlanksIsPastTheEnd", "1   ", "NT", {"1", "!62"}},
@@ -75,7 +76,8 @@ TEST_P(FieldScannerTest, ReadsTheFields) {
         const NumberField field = scanner.ReadNumber();
         ASSERT_FALSE(expected.starts_with("!")) << "read " << field.value << " without a run error";
         EXPECT_EQ(field.empty, expected == "empty");
-        if (!field.empty) {
+        EXPECT_EQ(field.number, expected != "text");
+        if (!field.empty && field.number) {
           EXPECT_EQ(field.value, std::stof(expected));
         }
       } else {
