@@ -45,10 +45,15 @@ inline float StoreQuotient(double numerator, double denominator) {
 inline float StoreProduct(double a, double b) { return StoreSingle(a * b); }
 inline float StoreSum(double a, double b) { return StoreSingle(a + b); }
 
-// A value in mol/kg-SW or atm as the pages show it (umol/kg-SW, uatm, ppm):
-// the product in double, stored.
-inline float StorePerMillion(double value) { return StoreProduct(value, kPerMillion); }
 // A given value read in umol/kg-SW or uatm as the computation holds it.
 inline float StoreMicro(double given) { return StoreProduct(given, kMicroSingle); }
+
+// A value as the pages and the output file show it: value * factor in
+// double, rounded to single. Not a store, and without its checks: a value
+// not computed (NaN) is shown as such (the designator, a blank, null), and
+// what is shown never raises a second error.
+inline float ShownTimes(double value, double factor) { return static_cast<float>(value * factor); }
+// A value in mol/kg-SW or atm as shown, in umol/kg-SW, uatm or ppm.
+inline float ShownPerMillion(double value) { return ShownTimes(value, kPerMillion); }
 
 }  // namespace ventiq

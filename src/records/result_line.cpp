@@ -128,9 +128,9 @@ std::string_view OutputLabels(bool pco2) { return pco2 ? kOutputLabelsP : kOutpu
 std::string_view PairPicture(InputPair pair) { return Pick(kPairPictures, pair); }
 
 std::array<float, 2> PairValues(const SampleOptions& options, const CarbonState& atInput) {
-  const float gas = StorePerMillion(options.pco2Given ? atInput.pco2 : atInput.fco2);
-  const float ta = StorePerMillion(atInput.ta);
-  const float tc = StorePerMillion(atInput.tc);
+  const float gas = ShownPerMillion(options.pco2Given ? atInput.pco2 : atInput.fco2);
+  const float ta = ShownPerMillion(atInput.ta);
+  const float tc = ShownPerMillion(atInput.tc);
   switch (options.inputPair) {
     case kPairTaTc: return {atInput.ph, gas};
     case kPairTaPh: return {tc, gas};
@@ -147,15 +147,15 @@ std::array<float, 10> TailValues(const SampleOptions& options, const SampleState
   const DerivedResults& in = s.derivedIn;
   const DerivedResults& out = s.derivedOut;
   return {s.phOut,
-          StorePerMillion(gasOut),
+          ShownPerMillion(gasOut),
           in.omegaCa,
           in.omegaAr,
           out.omegaCa,
           out.omegaAr,
-          StorePerMillion(in.hco3),
-          StorePerMillion(in.co3),
-          StorePerMillion(out.hco3),
-          StorePerMillion(out.co3)};
+          ShownPerMillion(in.hco3),
+          ShownPerMillion(in.co3),
+          ShownPerMillion(out.hco3),
+          ShownPerMillion(out.co3)};
 }
 
 void AppendPairValues(std::string& out, const SampleOptions& options, const CarbonState& atInput) {

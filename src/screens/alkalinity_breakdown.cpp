@@ -22,7 +22,7 @@ constexpr std::string_view kSeparator = "      ------                  ------ ";
 void PrintContribution(Console& console, std::string_view label, double in, double out) {
   PrintText(console, Blanks(13));
   PrintText(console, label);
-  PrintUsing(console, kValuePair, {StorePerMillion(in), StorePerMillion(out)},
+  PrintUsing(console, kValuePair, {ShownPerMillion(in), ShownPerMillion(out)},
              Ending::LineEnd);
 }
 
@@ -33,7 +33,7 @@ void PrintSeparator(Console& console) {
 
 void PrintTotal(Console& console, std::string_view label, float total) {
   PrintText(console, label);
-  const float shown = StorePerMillion(total);
+  const float shown = ShownPerMillion(total);
   PrintUsing(console, kValuePair, {shown, shown}, Ending::LineEnd);
 }
 

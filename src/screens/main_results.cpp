@@ -33,10 +33,10 @@ void PrintHeaderLine(Console& console, HeaderLine line, PhScale phScale,
                      std::string_view co2Choice, const CarbonState& given) {
   switch (line) {
     case HeaderLine::Ta:
-      PrintUsing(console, "TA = ####.# umol/kg-SW ", {StorePerMillion(given.ta)}, Ending::LineEnd);
+      PrintUsing(console, "TA = ####.# umol/kg-SW ", {ShownPerMillion(given.ta)}, Ending::LineEnd);
       break;
     case HeaderLine::Tc:
-      PrintUsing(console, "TC = ####.# umol/kg-SW ", {StorePerMillion(given.tc)}, Ending::LineEnd);
+      PrintUsing(console, "TC = ####.# umol/kg-SW ", {ShownPerMillion(given.tc)}, Ending::LineEnd);
       break;
     case HeaderLine::Ph:
       PrintUsing(console, "pH = #.#### ", {given.ph});
@@ -44,10 +44,10 @@ void PrintHeaderLine(Console& console, HeaderLine line, PhScale phScale,
       break;
     case HeaderLine::Gas:
       if (co2Choice == "p" || co2Choice == "P") {
-        PrintUsing(console, "pCO2 = ####.# uatm ", {StorePerMillion(given.pco2)},
+        PrintUsing(console, "pCO2 = ####.# uatm ", {ShownPerMillion(given.pco2)},
                    Ending::LineEnd);
       } else {
-        PrintUsing(console, "fCO2 = ####.# uatm ", {StorePerMillion(given.fco2)},
+        PrintUsing(console, "fCO2 = ####.# uatm ", {ShownPerMillion(given.fco2)},
                    Ending::LineEnd);
       }
       break;
@@ -97,9 +97,9 @@ void ShowResultHeader(Console& console, InputPair pair, PhScale phScale,
   PrintUsing(console, "Sal = ##.## ", {conditions.sal}, Ending::LineEnd);
   if (phScale != PhScale::Fresh) {
     console.MoveCursor(1, 53);
-    PrintUsing(console, "Phos =  ##.# umol/kg-SW ", {StorePerMillion(conditions.tp)});
+    PrintUsing(console, "Phos =  ##.# umol/kg-SW ", {ShownPerMillion(conditions.tp)});
     console.MoveCursor(2, 53);
-    PrintUsing(console, "Sili = ###.# umol/kg-SW ", {StorePerMillion(conditions.tsi)});
+    PrintUsing(console, "Sili = ###.# umol/kg-SW ", {ShownPerMillion(conditions.tsi)});
     console.MoveCursor(3, 53);
     console.LineEnd();
   }
@@ -117,12 +117,12 @@ void ShowResultHeader(Console& console, InputPair pair, PhScale phScale,
 
 void ShowMainResults(Console& console, ConstantsChoice constantsChoice, const MainResults& in,
                      const MainResults& out) {
-  PrintValuePair(console, "    fCO2 (uatm) ", kWidePair, StorePerMillion(in.fco2),
-                 StorePerMillion(out.fco2));
-  PrintValuePair(console, "    pCO2 (uatm) ", kWidePair, StorePerMillion(in.pco2),
-                 StorePerMillion(out.pco2));
+  PrintValuePair(console, "    fCO2 (uatm) ", kWidePair, ShownPerMillion(in.fco2),
+                 ShownPerMillion(out.fco2));
+  PrintValuePair(console, "    pCO2 (uatm) ", kWidePair, ShownPerMillion(in.pco2),
+                 ShownPerMillion(out.pco2));
   PrintUsing(console, "    xCO2 in dry air at 1 atm   ####.# ppm               ####.# ppm ",
-             {StorePerMillion(in.xco2), StorePerMillion(out.xco2)}, Ending::LineEnd);
+             {ShownPerMillion(in.xco2), ShownPerMillion(out.xco2)}, Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   // GEOSECS and Peng et al take the fugacity factor as 1.
   if (constantsChoice == kGeosecs) {

@@ -27,7 +27,7 @@ void ReadAndEcho(Console& console, std::int16_t row, std::string_view echoPictur
     value = static_cast<float>(NumberFromText(line) / factor);
   }
   console.MoveCursor(row, 1);
-  PrintUsing(console, echoPicture, {StoreProduct(value, factor)});
+  PrintUsing(console, echoPicture, {ShownTimes(value, factor)});
   PrintText(console, Blanks(trailingBlanks), Ending::LineEnd);
 }
 
@@ -36,7 +36,7 @@ void ReadAndEcho(Console& console, std::int16_t row, std::string_view echoPictur
 void PromptOnCursorRow(Console& console, std::string_view promptPicture,
                        std::string_view echoPicture, float& value, double factor) {
   const std::int16_t row = console.CursorRow();
-  PrintUsing(console, promptPicture, {StoreProduct(value, factor)});
+  PrintUsing(console, promptPicture, {ShownTimes(value, factor)});
   ReadAndEcho(console, row, echoPicture, value, factor, kEchoBlanks);
 }
 
@@ -82,8 +82,8 @@ void DrawConditionsForm(Console& console, ConstantsChoice constantsChoice,
       conditions.tsi = 0;
       PrintText(console, "", Ending::LineEnd);
     } else {
-      PrintUsing(console, kPhosPrompt, {StorePerMillion(conditions.tp)}, Ending::LineEnd);
-      PrintUsing(console, kSiliPrompt, {StorePerMillion(conditions.tsi)}, Ending::LineEnd);
+      PrintUsing(console, kPhosPrompt, {ShownPerMillion(conditions.tp)}, Ending::LineEnd);
+      PrintUsing(console, kSiliPrompt, {ShownPerMillion(conditions.tsi)}, Ending::LineEnd);
     }
   }
   PrintText(console, "", Ending::LineEnd);
@@ -133,7 +133,7 @@ void PromptForValue(Console& console, std::int16_t row, std::string_view promptP
                     std::string_view echoPicture, float& value, double factor,
                     int trailingBlanks) {
   console.MoveCursor(row, 1);
-  PrintUsing(console, promptPicture, {StoreProduct(value, factor)});
+  PrintUsing(console, promptPicture, {ShownTimes(value, factor)});
   ReadAndEcho(console, row, echoPicture, value, factor, trailingBlanks);
 }
 
