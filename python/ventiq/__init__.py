@@ -25,7 +25,7 @@ from . import _ventiq
 
 __all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KSO4", "BORON",
            "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
-           "MISSING_INPUT", "NO_SOLUTION"]
+           "MISSING_INPUT", "IMPOSSIBLE_INPUT", "NO_SOLUTION"]
 
 #: The version of the program the compiled module was built from ("1.5"; the
 #: program shows it as "VENTIQ 01.05").
@@ -37,6 +37,9 @@ QUANTITIES = tuple(tuple(q) for q in _ventiq.quantities)
 
 #: Error code of a sample with a NaN input.
 MISSING_INPUT = _ventiq.MISSING_INPUT
+#: Error code of a sample with an impossible input: a negative TA, TC, fCO2,
+#: pCO2, TP or TSi, or a pressure below 0.
+IMPOSSIBLE_INPUT = _ventiq.IMPOSSIBLE_INPUT
 #: Error code of a TC, fCO2 (pCO2) sample without solution (K0 fCO2 / TC >= 1).
 NO_SOLUTION = _ventiq.NO_SOLUTION
 
@@ -93,6 +96,17 @@ class _TypeError(TypeError, ValueError):
     every wrong argument was before."""
 
 
+def _whole_number(value, must):
+    """value as an int; a bool or anything that is not a whole number is a
+    _TypeError saying what it must be."""
+    if isinstance(value, (bool, _np.bool_)):
+        raise _TypeError(f"{must}, not {value!r}")
+    try:
+        return _operator.index(value)
+    except TypeError:
+        raise _TypeError(f"{must}, not {value!r}") from None
+
+
 def _choice(value, names, what):
     """A choice given by name (any letter case) or by number."""
     if isinstance(value, str):
@@ -101,12 +115,7 @@ def _choice(value, names, what):
             raise ValueError(f"{what} must be one of {', '.join(names)} or "
                              f"{min(names.values())} to {max(names.values())}, not {value!r}")
         return names[key]
-    if isinstance(value, (bool, _np.bool_)):
-        raise _TypeError(f"{what} must be a name or a number, not {value!r}")
-    try:
-        number = _operator.index(value)
-    except TypeError:
-        raise _TypeError(f"{what} must be a name or a number, not {value!r}") from None
+    number = _whole_number(value, f"{what} must be a name or a number")
     if number not in names.values():
         raise ValueError(f"{what} must be {min(names.values())} to {max(names.values())}, "
                          f"not {number}")
@@ -301,12 +310,7 @@ def _threads(threads):
         if _in_dask_worker():
             return 1
         return len(_os.sched_getaffinity(0)) if hasattr(_os, "sched_getaffinity") else 0
-    if isinstance(threads, (bool, _np.bool_)):
-        raise _TypeError(f"threads must be a whole number, not {threads!r}")
-    try:
-        number = _operator.index(threads)
-    except TypeError:
-        raise _TypeError(f"threads must be a whole number, not {threads!r}") from None
+    number = _whole_number(threads, "threads must be a whole number")
     if not 1 <= number <= _MOST_THREADS:
         raise ValueError(f"threads must be 1 to {_MOST_THREADS}, not {threads!r}")
     return number
@@ -379,9 +383,12 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     pages do not show for the constants choice are NaN. "error" (int16) is 0
     where the sample computed, else the program's run-error code (5 illegal
     function call, 6 overflow, 11 division by zero), MISSING_INPUT (-1) where an
-    input is NaN or a masked entry of a masked array, or NO_SOLUTION (-999) for
-    TC and fCO2 without solution; such a sample has NaN in every result. No
-    sample raises for the whole array.
+    input is NaN or a masked entry of a masked array, IMPOSSIBLE_INPUT (-2)
+    where ta, tc, fco2, pco2, tp or tsi is negative or p or p_out below 0, or
+    NO_SOLUTION (-999) where the sample has no solution (TC and fCO2 with
+    the dissolved CO2 alone above TC, or a solve whose TC or fCO2 would be
+    below 0); such a sample has NaN in every result. No sample raises for the
+    whole array.
 
     "range_flags_in" and "range_flags_out" (uint16, the latter with output
     conditions) hold the bits of RANGE_FLAGS of the fits whose published

@@ -93,6 +93,30 @@ TEST_P(FieldScannerTest, ReadsTheFields) {
 INSTANTIATE_TEST_SUITE_P(Cases, FieldScannerTest, ::testing::ValuesIn(kScanCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A numeric field is a number only when the number reader takes all of it:
+// the tokens of lab sheets and exports for a value missing or below
+// detection, and a number with more after it, are no number (never 0, never
+// the number at their start); the reader's own forms stay numbers.
+TEST(NumberField, ANumberOnlyWhenWhollyANumber) {
+  const char* notNumbers[] = {"NaN", "nan", "NA", "N/A", "n.d.", "-", "+", ".", "<LOD", "<0.1", "#N/A", "bdl",
+                              "Inf", "2300a", "1.2.3", "3 5", "7,5", "&H", "E5", "--2", "12-"};
+  for (const char* text : notNumbers) {
+    SCOPED_TRACE(text);
+    const NumberField field = NumberFromField(text);
+    EXPECT_FALSE(field.empty);
+    EXPECT_FALSE(field.number);
+  }
+  const std::pair<const char*, float> numbers[] = {{"2300", 2300.0f}, {"-0.25", -0.25f}, {"+5", 5.0f},
+                                                   {".5", 0.5f},      {"3.7e1", 37.0f},  {"1D2", 100.0f},
+                                                   {"&H1F", 31.0f},   {"&O17", 15.0f},   {"1.5E-3", 0.0015f}};
+  for (const auto& [text, value] : numbers) {
+    SCOPED_TRACE(text);
+    const NumberField field = NumberFromField(text);
+    EXPECT_TRUE(field.number);
+    EXPECT_EQ(field.value, value);
+  }
+}
+
 // Whole records parsed from bytes in memory: which numbers are present, the
 // error kept, and whether the record is only the blank end of a file.
 struct RecordCase {
@@ -140,11 +164,107 @@ TEST_P(RecordParseTest, ParsesTheRecord) {
 INSTANTIATE_TEST_SUITE_P(Cases, RecordParseTest, ::testing::ValuesIn(kRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every record of an input, read with the layout found from its first
+// record, in short: the IDs, one letter per number (v present, - missing,
+// t text), then "short" for a line that ended before the record, "+n" for n
+// fields dropped after it, "!code" for an error; records joined by " | ".
+std::string ReadAll(const std::string& bytes, int idFields) {
+  ByteView view(bytes);
+  RecordLayout layout;
+  std::string out;
+  for (int guard = 0; guard < 20 && view.Peek() != kEndOfBytes; ++guard) {
+    RecordFields fields;
+    ParseRecord(view, idFields, layout, fields);
+    if (fields.EndedBeforeAnyField()) break;
+    if (!out.empty()) out += " | ";
+    for (const std::string& id : fields.ids) out += id + ":";
+    for (std::size_t k = 0; k < kRecordNumbers; ++k) {
+      out += (fields.notNumbers & (1u << k)) != 0 ? 't' : fields.present[k] ? 'v' : '-';
+    }
+    if (fields.shortLine) out += " short";
+    if (fields.droppedFields > 0) out += " +" + std::to_string(fields.droppedFields);
+    if (fields.error != 0) out += " !" + std::to_string(fields.error);
+  }
+  return out;
+}
+
+struct LayoutCase {
+  const char* name;
+  const char* bytes;
+  int idFields;
+  const char* records;
+};
+
+constexpr const char* kRow = ",35,0,0,20,0,5,0,2300,2100";
+
+// One record per line once the first record fills its line: a short line,
+// an extra field, blank lines (or of blanks), a cell of two numbers, trailing
+// empty cells, a quoted ID over two lines; a flow of fields otherwise, read
+// as before (several records on a line, one over two lines, an empty line as
+// an empty field), the empty cells after the first record included.
+const LayoutCase kLayoutCases[] = {
+    {"ShortLineHasTheRestMissing", "a,35,0,0,20,0,5,0,2300,2100\r\nb,35,0,0\r\nc,35,0,0,20,0,5,0,2300,2100\r\n", 1,
+     "a:vvvvvvvvv | b:vvv------ short | c:vvvvvvvvv"},
+    {"ExtraFieldsAreDropped", "a,35,0,0,20,0,5,0,2300,2100\r\nb,35,0,0,20,0,5,0,2300,2100,QC, \"x, y\"\r\nc,35,0,0,20,0,5,0,2300,2100", 1,
+     "a:vvvvvvvvv | b:vvvvvvvvv +2 | c:vvvvvvvvv"},
+    {"BlankLinesAreNoRecord", "\r\n  \r\n35 0 0 20 0 5 0 2300 2100\n\n   \n34 0 0 20 0 5 0 2300 2100\n\n", 0,
+     "vvvvvvvvv | vvvvvvvvv"},
+    {"CellOfTwoNumbersIsNoNumber", "a,35,0,0,20,0,5,0,2300,2100\r\nb, 3 5, 0,0,20,0,5,0,2300,21 00\r\n", 1,
+     "a:vvvvvvvvv | b:tvvvvvvvt"},
+    {"BlanksAfterACommaStillSeparate", "a, 35 0 0 20 0 5 0 2300 2100\r\nb, 35 0 0 20 0 5 0 2300 2100 7\r\n", 1,
+     "a:vvvvvvvvv | b:vvvvvvvvv +1"},
+    {"TrailingEmptyCellsFillTheLine", "a,35,0,0,20,0,5,0,2300,2100,,\r\nb,35,0,0,20,0,5,0,2300,2100,,\r\n", 1,
+     "a:vvvvvvvvv | b:vvvvvvvvv"},
+    {"QuotedIdOverTwoLines", "a,35,0,0,20,0,5,0,2300,2100\r\n\"b\r\nc\",35,0,0,20,0,5,0,2300,2100\r\n", 1,
+     "a:vvvvvvvvv | b\r\nc:vvvvvvvvv"},
+    {"ShortLastLineIsCutByTheEnd", "a,35,0,0,20,0,5,0,2300,2100\r\nb,35\r\n", 1, "a:vvvvvvvvv | b:v-------- !62"},
+    {"SeveralRecordsOnALineFlow", "a,35,0,0,20,0,5,0,2300,2100,b,35,0,0,20,0,5,0,2300,2100\r\nc,35,0,0,20,0,5,0\r\n2300,2100\r\n", 1,
+     "a:vvvvvvvvv | b:vvvvvvvvv | c:vvvvvvvvv"},
+    // In a flow, an empty line is still an empty field, which moves the rest.
+    {"RecordOverTwoLinesFlow", "a,35,0,0,20\r\n0,5,0,2300,2100\r\n\r\nb,35,0,0,20,0,5,0,2300,2100\r\n", 1,
+     "a:vvvvvvvvv | :tvvvvvvvv | 2100:--------- !62"},
+    {"EmptyCellsAfterTheFirstRecordFlow", "a,35,0,0,20,0,5,0,2300,2100,,b,35,0,0,20,0,5,0,2300\r\n", 1,
+     "a:vvvvvvvvv | :tvvvvvvvv"},
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(RecordLayoutTest, ReadsTheRecordsOfTheLayout) {
+  const LayoutCase& c = GetParam();
+  EXPECT_EQ(ReadAll(c.bytes, c.idFields), c.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLayoutTest, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file of one record per line reads as the flow reading reads it, record
+// for record, when every line holds exactly one record.
+TEST(RecordLayout, OneRecordPerLineReadsAsTheFlowWhereTheLinesAreWhole) {
+  std::string bytes;
+  for (int i = 0; i < 50; ++i) bytes += "\"S " + std::to_string(i) + "\"" + kRow + (i % 3 == 0 ? "\n" : "\r\n");
+  ByteView lines(bytes), flow(bytes);
+  RecordLayout layout;
+  for (int i = 0; i < 50; ++i) {
+    RecordFields a, b;
+    ParseRecord(lines, 1, layout, a);
+    ParseRecord(flow, 1, b);
+    ASSERT_EQ(a.ids, b.ids);
+    ASSERT_EQ(a.numbers, b.numbers);
+    ASSERT_EQ(a.present, b.present);
+  }
+  EXPECT_EQ(layout.lines, RecordLayout::Lines::OnePerLine);
+  EXPECT_EQ(lines.Peek(), kEndOfBytes);
+}
+
 // IDs are written as read, or quoted (inner quotes doubled) when they hold a
-// comma or a quote, so that each stays one comma-separated column.
+// comma, a quote or a line break (a multi-line cell), so that each stays one
+// comma-separated column of one row.
 TEST(RecordEcho, IdsWithCommasOrQuotesAreQuoted) {
   const std::pair<const char*, const char*> cases[] = {
-      {"St 1", "St 1"}, {"a, b", "\"a, b\""}, {"5\" core", "\"5\"\" core\""}, {"", ""}, {"x\ty", "x\ty"}};
+      {"St 1", "St 1"}, {"a, b", "\"a, b\""}, {"5\" core", "\"5\"\" core\""}, {"", ""}, {"x\ty", "x\ty"},
+      {"two\r\nlines", "\"two\r\nlines\""}, {"two\nlines", "\"two\nlines\""}};
   for (const auto& [id, shown] : cases) {
     std::string out;
     AppendId(out, id);
