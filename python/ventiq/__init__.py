@@ -48,15 +48,15 @@ NO_SOLUTION = _ventiq.NO_SOLUTION
 #: 7 Peng et al (1987), 8 fresh water (Millero 1979), 9 Lueker, Dickson and
 #: Keeling (2000), 10 Millero (2010), 11 Waters, Millero and Woosley (2014),
 #: 12 Sulpis et al (2020). Choices 9-12 take the other constants of 1-5.
-CONSTANTS = {"roy": 1, "goyet-poisson": 2, "hansson": 3, "mehrbach": 4,
-             "hansson-mehrbach": 5, "geosecs": 6, "peng": 7, "freshwater": 8,
-             "lueker": 9, "millero2010": 10, "waters2014": 11, "sulpis2020": 12}
+#: The names of every option come from the compiled module, the table the
+#: command line uses too.
+CONSTANTS = dict(_ventiq.option_names["constants"])
 #: The bisulfate choices by name.
-KSO4 = {"dickson": 1, "khoo": 2}
+KSO4 = dict(_ventiq.option_names["kso4"])
 #: Total boron of the seawater constants: Uppstrom (1974) or Lee et al (2010).
-BORON = {"uppstrom": 1, "lee": 2}
+BORON = dict(_ventiq.option_names["boron"])
 #: KF: Dickson and Riley (1979) or Perez and Fraga (1987).
-KF = {"dickson-riley": 1, "perez-fraga": 2}
+KF = dict(_ventiq.option_names["kf"])
 
 #: The bits of "range_flags_in" and "range_flags_out": bit -> (key, the role
 #: of the fit). A set bit says the sample lies outside the published salinity
@@ -78,14 +78,15 @@ _CONSTANT_KEYS = ("pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "tb")
 CONSTANT_UNCERTAINTIES = dict(zip(_CONSTANT_KEYS, _ventiq.default_constant_uncertainties))
 _MEASURED_KEYS = ("ta", "tc", "ph", "gas", "sal", "t", "tp", "tsi")
 #: The pH scales by name (the freshwater constants have a scale of their own).
-SCALES = {"total": 0, "seawater": 1, "free": 2, "nbs": 3}
+SCALES = dict(_ventiq.option_names["scale"])
 
-_GEOSECS, _PENG, _FRESHWATER = 6, 7, 8
-_FRESH_SCALE = 4
-_NBS_SCALE = SCALES["nbs"]
+_FRESH_SCALE = _ventiq.FRESH_SCALE
+# The scale a constants choice implies: freshwater its own, GEOSECS and Peng
+# et al the NBS scale.
+_IMPLIED_SCALES = dict(_ventiq.implied_scales)
 # The given pair by the arguments passed, in the order TA, TC, pH, gas.
-_PAIRS = {("ta", "tc"): 1, ("ta", "ph"): 2, ("ta", "gas"): 3,
-          ("tc", "ph"): 4, ("tc", "gas"): 5, ("ph", "gas"): 6}
+_PAIRS = {tuple("gas" if g == "fco2" else g for g in name.split("-")): number
+          for name, number in _ventiq.option_names["pair"]}
 _GIVEN = ("ta", "tc", "ph", "fco2", "pco2")
 _CONDITIONS = ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")
 
@@ -144,14 +145,14 @@ class _Options:
         if budget and self.measured is None:
             raise ValueError("budget=True needs uncertainty={...}")
         self.budget = bool(budget)
-        if self.constants == _FRESHWATER:
+        implied = _IMPLIED_SCALES.get(self.constants)
+        if implied == _FRESH_SCALE:
             if scale is not None:
                 raise ValueError("the freshwater constants have a pH scale of their own: "
                                  "leave scale out")
             self.scale = _FRESH_SCALE
         elif scale is None:
-            # GEOSECS and Peng et al are defined on the NBS scale.
-            self.scale = _NBS_SCALE if self.constants in (_GEOSECS, _PENG) else SCALES["total"]
+            self.scale = SCALES["total"] if implied is None else implied
         else:
             if not isinstance(scale, str):
                 raise _TypeError(f"scale must be one of {', '.join(SCALES)}, not {scale!r}")

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/store.h"
 #include "chemistry/chemistry.h"
 #include "console/console.h"
 #include "number_text/format.h"
@@ -15,7 +16,6 @@
 namespace ventiq {
 namespace {
 
-constexpr double kMicro = 1000000.0;  // mol/kg-SW -> umol/kg-SW, atm -> uatm or ppm
 
 std::string_view ScalePhrase(PhScale phScale) {
   switch (phScale) {
@@ -34,10 +34,10 @@ void PrintHeaderLine(Console& console, HeaderLine line, PhScale phScale,
                      std::string_view co2Choice, const CarbonState& given) {
   switch (line) {
     case HeaderLine::Ta:
-      PrintUsing(console, "TA = ####.# umol/kg-SW ", {Scaled(given.ta, kMicro)}, Ending::LineEnd);
+      PrintUsing(console, "TA = ####.# umol/kg-SW ", {ShownPerMillion(given.ta)}, Ending::LineEnd);
       break;
     case HeaderLine::Tc:
-      PrintUsing(console, "TC = ####.# umol/kg-SW ", {Scaled(given.tc, kMicro)}, Ending::LineEnd);
+      PrintUsing(console, "TC = ####.# umol/kg-SW ", {ShownPerMillion(given.tc)}, Ending::LineEnd);
       break;
     case HeaderLine::Ph:
       PrintUsing(console, "pH = #.#### ", {given.ph});
@@ -45,10 +45,10 @@ void PrintHeaderLine(Console& console, HeaderLine line, PhScale phScale,
       break;
     case HeaderLine::Gas:
       if (co2Choice == "p" || co2Choice == "P") {
-        PrintUsing(console, "pCO2 = ####.# uatm ", {Scaled(given.pco2, kMicro)},
+        PrintUsing(console, "pCO2 = ####.# uatm ", {ShownPerMillion(given.pco2)},
                    Ending::LineEnd);
       } else {
-        PrintUsing(console, "fCO2 = ####.# uatm ", {Scaled(given.fco2, kMicro)},
+        PrintUsing(console, "fCO2 = ####.# uatm ", {ShownPerMillion(given.fco2)},
                    Ending::LineEnd);
       }
       break;
@@ -98,9 +98,9 @@ void ShowResultHeader(Console& console, InputPair pair, PhScale phScale,
   PrintUsing(console, "Sal = ##.## ", {conditions.sal}, Ending::LineEnd);
   if (phScale != PhScale::Fresh) {
     console.MoveCursor(1, 53);
-    PrintUsing(console, "Phos =  ##.# umol/kg-SW ", {Scaled(conditions.tp, kMicro)});
+    PrintUsing(console, "Phos =  ##.# umol/kg-SW ", {ShownPerMillion(conditions.tp)});
     console.MoveCursor(2, 53);
-    PrintUsing(console, "Sili = ###.# umol/kg-SW ", {Scaled(conditions.tsi, kMicro)});
+    PrintUsing(console, "Sili = ###.# umol/kg-SW ", {ShownPerMillion(conditions.tsi)});
     console.MoveCursor(3, 53);
     console.LineEnd();
   }
@@ -118,12 +118,12 @@ void ShowResultHeader(Console& console, InputPair pair, PhScale phScale,
 
 void ShowMainResults(Console& console, ConstantsChoice constantsChoice, const MainResults& in,
                      const MainResults& out) {
-  PrintValuePair(console, "    fCO2 (uatm) ", kWidePair, Scaled(in.fco2, kMicro),
-                 Scaled(out.fco2, kMicro));
-  PrintValuePair(console, "    pCO2 (uatm) ", kWidePair, Scaled(in.pco2, kMicro),
-                 Scaled(out.pco2, kMicro));
+  PrintValuePair(console, "    fCO2 (uatm) ", kWidePair, ShownPerMillion(in.fco2),
+                 ShownPerMillion(out.fco2));
+  PrintValuePair(console, "    pCO2 (uatm) ", kWidePair, ShownPerMillion(in.pco2),
+                 ShownPerMillion(out.pco2));
   PrintUsing(console, "    xCO2 in dry air at 1 atm   ####.# ppm               ####.# ppm ",
-             {Scaled(in.xco2, kMicro), Scaled(out.xco2, kMicro)}, Ending::LineEnd);
+             {ShownPerMillion(in.xco2), ShownPerMillion(out.xco2)}, Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   // GEOSECS and Peng et al take the fugacity factor as 1.
   if (constantsChoice == kGeosecs) {

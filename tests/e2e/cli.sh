@@ -203,6 +203,38 @@ fi
 "$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep -q '^fco2 *uatm *442.90' || fail "sample table"
 "$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
 ((($?) == 1)) || fail "sample without solution: expected status 1"
+# A sample that cannot be computed still writes one JSON object: its options,
+# the error's code (-999: no solution) and the message of standard error, and
+# null for every result the request asked for; the status stays 1. GEOSECS
+# at salinity 0 is an arithmetic fault (a run error code).
+failing=("-999|--tc 2000 --fco2 150000"
+         "-999|--tc 2000 --fco2 150000 --sensitivities --uncertainty --u-tc 2 --budget"
+         "run|--constants geosecs --sal 0")
+for case in "${failing[@]}"; do
+  code=${case%%|*} args=${case#*|}
+  status=0
+  # shellcheck disable=SC2086
+  "$ventiq" sample $args --json > failed.json 2> failed.err || status=$?
+  ((status == 1)) || fail "sample $args --json: status $status, expected 1"
+  [[ $(wc -l < failed.json) == 1 ]] || fail "sample $args --json: not one line: $(cat failed.json)"
+  if command -v python3 > /dev/null; then
+    python3 - failed.json failed.err "$code" "$args" <<'PY' || fail "sample $args --json: the object of a failure"
+import json, sys
+r = json.load(open(sys.argv[1]))
+err = open(sys.argv[2]).read()
+code, args = sys.argv[3], sys.argv[4]
+assert (r["error"] == -999) if code == "-999" else (isinstance(r["error"], int) and r["error"] > 0), r["error"]
+assert err == "ventiq sample: " + r["message"] + "\n", (err, r["message"])
+results = [k for k in r if k.endswith("_in") or k.endswith("_out")]
+assert "ph_in" in results and "omega_aragonite_out" in results, results
+assert all(r[k] is None for k in results), [k for k in results if r[k] is not None]
+assert r["range_flags"] is None
+for key, asked in (("sensitivities", "--sensitivities"), ("budget", "--budget"), ("u_tc_in", "--uncertainty")):
+    assert (key in r) == (asked in args) and r.get(key) is None, key
+assert r["pair"] == (5 if "--fco2" in args else 1) and r["constants"] == (6 if "geosecs" in args else 1)
+PY
+  fi
+done
 "$ventiq" sample --ta 2300 > /dev/null 2>&1
 ((($?) == 2)) || fail "sample with one given value: expected status 2"
 
