@@ -28,6 +28,7 @@
 #include "base/ordered_workers.h"
 #include "base/signals.h"
 #include "cli/cli.h"
+#include "cli/command_output.h"
 #include "cli/engine_options.h"
 #include "files/file_io.h"
 #include "records/result_line.h"
@@ -322,52 +323,6 @@ void AppendCsvEcho(const BatchConfig& c, const RecordFields& fields, const std::
   }
 }
 
-// ------------------------------------------------------------- the output
-
-struct OutputFailure {
-  int error;
-};
-
-// The output: standard output or a file, written through a buffer with the
-// system's reason for a failure.
-class Sink {
- public:
-  explicit Sink(int fd) : fd_(fd) {}
-  ~Sink() {
-    if (fd_ > STDERR_FILENO) close(fd_);
-  }
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-
-  void Write(std::string_view text) {
-    buffer_ += text;
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
-  void Flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw OutputFailure{errno};
-      done += static_cast<std::size_t>(n);
-    }
-    buffer_.clear();
-  }
-  void Close() {
-    Flush();
-    if (fd_ > STDERR_FILENO) {
-      const int fd = fd_;
-      fd_ = -1;
-      if (close(fd) != 0) throw OutputFailure{errno};
-    }
-  }
-
- private:
-  static constexpr std::size_t kFlushSize = 1 << 20;
-  int fd_;
-  std::string buffer_;
-};
-
 // ------------------------------------------------------------ the blocks
 
 struct Block {
@@ -475,38 +430,6 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
 }
 
 // ------------------------------------------------------------ the run
-
-class ProgressLine {
- public:
-  ProgressLine(bool enabled, std::uint64_t totalBytes) : enabled_(enabled), total_(totalBytes) {}
-  void Update(long long records, std::uint64_t bytes) {
-    if (!enabled_) return;
-    const auto now = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(now - start_).count();
-    if (elapsed < 1.0 || now - last_ < std::chrono::milliseconds(200)) return;
-    last_ = now;
-    const double rate = static_cast<double>(records) / elapsed;
-    char text[160];
-    int n = std::snprintf(text, sizeof text, "\rventiq batch: %lld records, %.0f records/s", records, rate);
-    if (total_ > 0 && bytes > 0 && bytes <= total_) {
-      const double left = elapsed * static_cast<double>(total_ - bytes) / static_cast<double>(bytes);
-      n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ", about %.0f s left", left);
-    }
-    std::fprintf(stderr, "%s\033[K", text);
-    shown_ = true;
-  }
-  void Finish() {
-    if (shown_) std::fprintf(stderr, "\r\033[K");
-    shown_ = false;
-  }
-
- private:
-  bool enabled_;
-  std::uint64_t total_;
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point last_{};
-};
 
 struct RunTotals {
   long long records = 0;
@@ -633,9 +556,7 @@ class ThreadedRun {
 
 std::string InputName(const BatchConfig& c) { return c.input == "-" ? std::string("-") : c.input; }
 
-void Fail(const std::string& what, int error) {
-  std::cerr << "ventiq batch: " << what << ": " << std::strerror(error) << '\n';
-}
+void Fail(const std::string& what, int error) { ReportSystemFailure("batch", what, error); }
 
 }  // namespace
 
@@ -760,58 +681,22 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
 }
 
 int RunBatch(const BatchConfig& c) {
-  // The input.
-  const std::string inputPath = c.input == "-" ? "/dev/stdin" : c.input;
-  const std::string inputShown = c.input == "-" ? "standard input" : c.input;
-  struct stat inputInfo {};
-  {
-    const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      Fail("cannot open " + inputShown, errno);
-      return kExitInput;
-    }
-    const bool statOk = fstat(fd, &inputInfo) == 0;
-    const int statError = errno;
-    close(fd);
-    if (!statOk) {
-      Fail("cannot open " + inputShown, statError);
-      return kExitInput;
-    }
-    if (S_ISDIR(inputInfo.st_mode)) {
-      Fail("cannot read " + inputShown, EISDIR);
-      return kExitInput;
-    }
-  }
-  std::unique_ptr<BatchInputFile> file;
-  try {
-    std::string opened;
-    file = BatchInputFile::Open(inputPath, opened);
-  } catch (const RunError& error) {
-    std::cerr << "ventiq batch: cannot open " << inputShown << " (error " << error.code() << ")\n";
-    return kExitInput;
-  }
+  CommandInput opened;
+  if (const auto status = OpenCommandInput("batch", c.input, opened)) return *status;
+  const struct stat& inputInfo = opened.info;
+  const std::string& inputShown = opened.shown;
+  std::unique_ptr<BatchInputFile>& file = opened.file;
 
   // The output, never the input itself.
-  int outFd = STDOUT_FILENO;
-  const std::string outputShown = c.output.empty() || c.output == "-" ? "standard output" : c.output;
-  if (!c.output.empty() && c.output != "-") {
-    struct stat outputInfo {};
-    if (stat(c.output.c_str(), &outputInfo) == 0 && outputInfo.st_dev == inputInfo.st_dev &&
-        outputInfo.st_ino == inputInfo.st_ino && S_ISREG(outputInfo.st_mode)) {
-      std::cerr << "ventiq batch: " << c.output << " is the input file; not overwritten\n";
-      return kExitOutput;
-    }
-    outFd = open(c.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (outFd < 0) {
-      Fail("cannot write " + outputShown, errno);
-      return kExitOutput;
-    }
-  }
+  CommandOutput out;
+  if (const auto status = OpenCommandOutput("batch", c.output, opened, out)) return *status;
+  const int outFd = out.fd;
+  const std::string& outputShown = out.shown;
   Sink sink(outFd);
 
   BatchInputFile& input = *file;
   RunTotals totals;
-  ProgressLine progress(!c.quiet && isatty(STDERR_FILENO) != 0,
+  ProgressLine progress("batch", "records", !c.quiet && isatty(STDERR_FILENO) != 0,
                         S_ISREG(inputInfo.st_mode) ? static_cast<std::uint64_t>(inputInfo.st_size) : 0);
   bool headerShort = false;
   try {
