@@ -16,7 +16,7 @@ inline constexpr int kExitInput = 3;           // the input cannot be opened or 
 inline constexpr int kExitOutput = 4;          // the output cannot be opened or written
 inline constexpr int kExitStrict = 5;          // --strict: stopped at a record that failed
 
-// True when word names a command ("batch", "sample").
+// True when word names a command ("batch", "table", "sample").
 bool IsCommand(std::string_view word);
 
 // Runs the command named by argv[1]; returns the exit status.
