@@ -21,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -296,52 +297,6 @@ void AppendCsvEcho(const BatchConfig& c, const RecordFields& fields, const std::
   }
 }
 
-// ------------------------------------------------------------- the output
-
-struct OutputFailure {
-  int error;
-};
-
-// The output: standard output or a file, written through a buffer with the
-// system's reason for a failure.
-class Sink {
- public:
-  explicit Sink(int fd) : fd_(fd) {}
-  ~Sink() {
-    if (fd_ > STDERR_FILENO) close(fd_);
-  }
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-
-  void Write(std::string_view text) {
-    buffer_ += text;
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
-  void Flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw OutputFailure{errno};
-      done += static_cast<std::size_t>(n);
-    }
-    buffer_.clear();
-  }
-  void Close() {
-    Flush();
-    if (fd_ > STDERR_FILENO) {
-      const int fd = fd_;
-      fd_ = -1;
-      if (close(fd) != 0) throw OutputFailure{errno};
-    }
-  }
-
- private:
-  static constexpr std::size_t kFlushSize = 1 << 20;
-  int fd_;
-  std::string buffer_;
-};
-
 // ------------------------------------------------------------ the blocks
 
 struct Block {
@@ -374,9 +329,27 @@ std::string Describe(long long number, const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
+void ScanBlock(const BatchConfig& c, BatchInputFile& input, Block& block);
+
+// A failed read (or no memory for a record) ends the input after the records
+// read before it, which are computed and written.
 void ParseBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
-  block.records.resize(kBlockRecords);
   block.used = 0;
+  try {
+    ScanBlock(c, input, block);
+  } catch (const RunError& error) {
+    block.readFailed = true;
+    block.readError = error.code();
+    block.endOfInput = true;
+  } catch (const std::bad_alloc&) {
+    block.readFailed = true;
+    block.readError = kOutOfMemory;
+    block.endOfInput = true;
+  }
+}
+
+void ScanBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
+  block.records.resize(kBlockRecords);
   while (block.used < kBlockRecords) {
     if (input.Peek() == kEndOfBytes) {
       block.endOfInput = true;
@@ -493,8 +466,8 @@ struct RunTotals {
 };
 
 // Writes one finished block; false when the run stops after it.
-bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
-  sink.Write(block.text);
+bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
+  output.WriteLines(block.text);
   if (!block.warnings.empty()) {
     // One write for the block's warnings: standard error is unbuffered.
     std::string text;
@@ -520,14 +493,14 @@ bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
   return !block.endOfInput;
 }
 
-void RunInline(const BatchConfig& c, BatchInputFile& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
+void RunInline(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress) {
   SampleState s;
   Block block;
   for (bool more = true; more;) {
     block.firstRecord = totals.records + 1;
     ParseBlock(c, input, block);
     ProcessBlock(c, block, s);
-    more = WriteBlock(block, sink, totals);
+    more = WriteBlock(block, output, totals);
     progress.Update(totals.records, input.BytesTaken());
   }
 }
@@ -543,10 +516,10 @@ class ThreadedRun {
  public:
   ThreadedRun(const BatchConfig& c, BatchInputFile& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
 
-  void Run(Sink& sink, RunTotals& totals, ProgressLine& progress) {
+  void Run(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
     std::jthread reader([this] { Read(kBlocksPerThread * c_.jobs); });
     try {
-      WriteInOrder(sink, totals, progress);
+      WriteInOrder(output, totals, progress);
     } catch (...) {
       workers_.Stop();
       throw;
@@ -583,9 +556,9 @@ class ThreadedRun {
     return block;
   }
 
-  void WriteInOrder(Sink& sink, RunTotals& totals, ProgressLine& progress) {
+  void WriteInOrder(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
     while (std::unique_ptr<Block> block = workers_.TakeNext()) {
-      const bool more = WriteBlock(*block, sink, totals);
+      const bool more = WriteBlock(*block, output, totals);
       progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
       {
         const std::lock_guard lock(spareMutex_);
@@ -725,6 +698,10 @@ int RunBatch(const BatchConfig& c) {
   // The input.
   const std::string inputPath = c.input == "-" ? "/dev/stdin" : c.input;
   const std::string inputShown = c.input == "-" ? "standard input" : c.input;
+  if (c.input == "-" && !StandardDescriptorUsable(STDIN_FILENO)) {
+    std::cerr << "ventiq batch: standard input is closed; name the input file or give it on standard input\n";
+    return kExitInput;
+  }
   struct stat inputInfo {};
   {
     const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -753,23 +730,26 @@ int RunBatch(const BatchConfig& c) {
     return kExitInput;
   }
 
-  // The output, never the input itself.
-  int outFd = STDOUT_FILENO;
-  const std::string outputShown = c.output.empty() || c.output == "-" ? "standard output" : c.output;
-  if (!c.output.empty() && c.output != "-") {
-    struct stat outputInfo {};
-    if (stat(c.output.c_str(), &outputInfo) == 0 && outputInfo.st_dev == inputInfo.st_dev &&
-        outputInfo.st_ino == inputInfo.st_ino && S_ISREG(outputInfo.st_mode)) {
-      std::cerr << "ventiq batch: " << c.output << " is the input file; not overwritten\n";
-      return kExitOutput;
+  // The output, through the file layer as the interactive batch mode writes
+  // it: never the input itself (standard output included), locked against
+  // a second run, written in whole lines, every write checked.
+  const bool toStandardOutput = c.output.empty() || c.output == "-";
+  const std::string outputShown = toStandardOutput ? "standard output" : c.output;
+  std::unique_ptr<OutputFile> output;
+  try {
+    output = toStandardOutput ? OutputFile::ForStandardOutput(file.get()) : OutputFile::OpenFile(c.output, file.get());
+  } catch (const OutputRefused& refused) {
+    if (refused.systemError() == EBADF) {
+      std::cerr << "ventiq batch: standard output is closed; name the output with -o\n";
+    } else if (refused.code() == kFileAlreadyOpen) {
+      std::cerr << "ventiq batch: " << outputShown << " is the input file; not written\n";
+    } else if (refused.systemError() == EWOULDBLOCK) {
+      std::cerr << "ventiq batch: " << outputShown << " is being written by another run (locked); not written\n";
+    } else {
+      Fail("cannot write " + outputShown, refused.systemError());
     }
-    outFd = open(c.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (outFd < 0) {
-      Fail("cannot write " + outputShown, errno);
-      return kExitOutput;
-    }
+    return kExitOutput;
   }
-  Sink sink(outFd);
 
   BatchInputFile& input = *file;
   RunTotals totals;
@@ -777,7 +757,7 @@ int RunBatch(const BatchConfig& c) {
                         S_ISREG(inputInfo.st_mode) ? static_cast<std::uint64_t>(inputInfo.st_size) : 0);
   bool headerShort = false;
   try {
-    sink.Write(FormatHeader(c, InputName(c)));
+    output->WriteLines(FormatHeader(c, InputName(c)));
     try {
       FieldScanner<BatchInputFile> scanner(input);
       for (int line = 0; line < c.headerLines; ++line) scanner.SkipLine();
@@ -791,16 +771,23 @@ int RunBatch(const BatchConfig& c) {
     }
     if (!headerShort && !totals.readFailed) {
       if (c.jobs <= 1) {
-        RunInline(c, input, sink, totals, progress);
+        RunInline(c, input, *output, totals, progress);
       } else {
-        ThreadedRun(c, input).Run(sink, totals, progress);
+        ThreadedRun(c, input).Run(*output, totals, progress);
       }
     }
     progress.Finish();
-    sink.Close();
-  } catch (const OutputFailure& failure) {
+    output->Close();
+  } catch (const RunError& error) {
+    // The file keeps its whole lines (the file layer removes a cut one).
     progress.Finish();
-    Fail("cannot write " + outputShown, failure.error);
+    const int reason = output->LastSystemError();
+    output.reset();
+    if (reason != 0) {
+      Fail("cannot write " + outputShown, reason);
+    } else {
+      std::cerr << "ventiq batch: cannot write " << outputShown << " (" << RunErrorText(error.code()) << ")\n";
+    }
     return kExitOutput;
   }
   if (c.rangeWarnings == RangeWarningMode::Summary && totals.outOfRange > 0) {
