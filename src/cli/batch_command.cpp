@@ -23,6 +23,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -351,6 +352,9 @@ void ParseBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
 void ScanBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
   block.records.resize(kBlockRecords);
   while (block.used < kBlockRecords) {
+    // A slow pipe: the records that have come are computed and written
+    // before the next ones are waited for.
+    if (block.used > 0 && input.WouldWait()) return;
     if (input.Peek() == kEndOfBytes) {
       block.endOfInput = true;
       return;
@@ -446,6 +450,9 @@ class ProgressLine {
     if (shown_) std::fprintf(stderr, "\r\033[K");
     shown_ = false;
   }
+  ~ProgressLine() { Finish(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
 
  private:
   bool enabled_;
@@ -502,6 +509,7 @@ void RunInline(const BatchConfig& c, BatchInputFile& input, OutputFile& output, 
     ProcessBlock(c, block, s);
     more = WriteBlock(block, output, totals);
     progress.Update(totals.records, input.BytesTaken());
+    if (more && input.WouldWait()) output.FlushWholeLines();
   }
 }
 
@@ -516,8 +524,17 @@ class ThreadedRun {
  public:
   ThreadedRun(const BatchConfig& c, BatchInputFile& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
 
-  void Run(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
-    std::jthread reader([this] { Read(kBlocksPerThread * c_.jobs); });
+  // False, with nothing read, when the system gives no thread for the
+  // reader: the caller then runs on one thread.
+  bool Run(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
+    std::jthread reader;
+    try {
+      reader = std::jthread([this] { Read(kBlocksPerThread * std::max(1u, workers_.Threads())); });
+    } catch (const std::system_error&) {
+      return false;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     try {
       WriteInOrder(output, totals, progress);
     } catch (...) {
@@ -525,11 +542,30 @@ class ThreadedRun {
       throw;
     }
     workers_.Stop();
+    reader.join();
+    if (outOfMemory_.load() && !totals.stopped && !totals.readFailed) {
+      totals.readFailed = true;
+      totals.readError = kOutOfMemory;
+    }
+    return true;
   }
 
  private:
+  // The reader ends at the end of the input, when the workers stop, at a
+  // signal (which the writing thread notices too) and when no memory is left
+  // for a block (the records read before are written).
   void Read(std::size_t limit) {
     BlockEndingSignalsInThisThread();
+    try {
+      ReadBlocks(limit);
+    } catch (const SignalReceived&) {
+    } catch (const std::bad_alloc&) {
+      outOfMemory_.store(true);
+    }
+    workers_.Finish();
+  }
+
+  void ReadBlocks(std::size_t limit) {
     long long next = 1;
     for (;;) {
       if (!workers_.WaitForSpace(limit)) return;
@@ -541,10 +577,7 @@ class ThreadedRun {
       bytes_.store(input_.BytesTaken(), std::memory_order_relaxed);
       const bool last = block->endOfInput;
       workers_.Submit(std::move(block));
-      if (last) {
-        workers_.Finish();
-        return;
-      }
+      if (last) return;
     }
   }
 
@@ -556,8 +589,14 @@ class ThreadedRun {
     return block;
   }
 
+  // While the next block is not ready, what is written goes out in whole
+  // lines: a slow input does not hold back the lines computed from it.
   void WriteInOrder(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
-    while (std::unique_ptr<Block> block = workers_.TakeNext()) {
+    const auto whileWaiting = [&] {
+      output.FlushWholeLines();
+      progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
+    };
+    while (std::unique_ptr<Block> block = workers_.TakeNext(whileWaiting)) {
       const bool more = WriteBlock(*block, output, totals);
       progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
       {
@@ -574,6 +613,7 @@ class ThreadedRun {
   std::mutex spareMutex_;
   std::vector<std::unique_ptr<Block>> spare_;
   std::atomic<std::uint64_t> bytes_{0};
+  std::atomic<bool> outOfMemory_{false};
 };
 
 std::string InputName(const BatchConfig& c) { return c.input == "-" ? std::string("-") : c.input; }
@@ -694,7 +734,10 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
   return result;
 }
 
-int RunBatch(const BatchConfig& c) {
+namespace {
+
+// The run itself; a signal unwinds it (the output ends on its last whole line).
+int RunUntilSignal(const BatchConfig& c) {
   // The input.
   const std::string inputPath = c.input == "-" ? "/dev/stdin" : c.input;
   const std::string inputShown = c.input == "-" ? "standard input" : c.input;
@@ -758,6 +801,7 @@ int RunBatch(const BatchConfig& c) {
   bool headerShort = false;
   try {
     output->WriteLines(FormatHeader(c, InputName(c)));
+    if (!input.IsRegularFile()) output->FlushWholeLines();  // before the first wait for a slow pipe
     try {
       FieldScanner<BatchInputFile> scanner(input);
       for (int line = 0; line < c.headerLines; ++line) scanner.SkipLine();
@@ -770,12 +814,11 @@ int RunBatch(const BatchConfig& c) {
       }
     }
     if (!headerShort && !totals.readFailed) {
-      if (c.jobs <= 1) {
+      if (c.jobs <= 1 || !ThreadedRun(c, input).Run(*output, totals, progress)) {
         RunInline(c, input, *output, totals, progress);
-      } else {
-        ThreadedRun(c, input).Run(*output, totals, progress);
       }
     }
+    ThrowIfSignalReceived();
     progress.Finish();
     output->Close();
   } catch (const RunError& error) {
@@ -789,6 +832,12 @@ int RunBatch(const BatchConfig& c) {
       std::cerr << "ventiq batch: cannot write " << outputShown << " (" << RunErrorText(error.code()) << ")\n";
     }
     return kExitOutput;
+  } catch (const std::bad_alloc&) {
+    // The records before are written, as far as the output takes them.
+    progress.Finish();
+    output.reset();
+    std::cerr << "ventiq batch: out of memory after " << totals.records << " records; those are written\n";
+    return kExitInput;
   }
   if (c.rangeWarnings == RangeWarningMode::Summary && totals.outOfRange > 0) {
     std::cerr << "ventiq batch: warning: " << totals.outOfRange << " of " << totals.records
@@ -811,6 +860,20 @@ int RunBatch(const BatchConfig& c) {
     return kExitStrict;
   }
   return totals.warned ? kExitRecordWarnings : kExitOk;
+}
+
+}  // namespace
+
+int RunBatch(const BatchConfig& c) {
+  // SIGINT, SIGTERM and SIGHUP end the run as they end the interactive
+  // program: the output keeps its whole lines in input order (the header
+  // always), and the program ends by the signal.
+  InstallSignalHandlers(BrokenPipe::EndsProgram);
+  try {
+    return RunUntilSignal(c);
+  } catch (const SignalReceived& received) {
+    RaiseWithDefaultAction(received.signal);
+  }
 }
 
 }  // namespace ventiq::cli

@@ -157,11 +157,34 @@ std::unique_ptr<BatchInputFile> BatchInputFile::Open(const std::string& path, st
   return std::unique_ptr<BatchInputFile>(new BatchInputFile(fd, info.st_dev, info.st_ino, S_ISREG(info.st_mode)));
 }
 
+bool BatchInputFile::WouldWait() const {
+  if (regular_ || atEof_ || next_ != end_) return false;
+  pollfd ready{fd_, POLLIN, 0};
+  return poll(&ready, 1, 0) == 0;
+}
+
+namespace {
+
+// How often a wait for a pipe or device looks for a signal: a thread that
+// blocks the ending signals (the command line's reader) is not interrupted
+// by them.
+constexpr int kSignalLookMilliseconds = 100;
+
+}  // namespace
+
 bool BatchInputFile::Fill() {
   // An endless line or field (an input that is a link to /dev/zero) never
   // blocks and never ends: a signal is noticed here, once per buffer.
   ThrowIfSignalReceived();
   if (atEof_) return false;
+  if (!regular_) {
+    for (;;) {
+      pollfd ready{fd_, POLLIN, 0};
+      const int polled = poll(&ready, 1, kSignalLookMilliseconds);
+      if (polled > 0 || (polled < 0 && errno != EINTR)) break;  // the read tells what a failure was
+      ThrowIfSignalReceived();
+    }
+  }
   ssize_t got;
   do {
     got = read(fd_, buffer_.get(), kBufferSize);

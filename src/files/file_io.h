@@ -85,6 +85,10 @@ class BatchInputFile {
   ino_t Inode() const { return inode_; }
   // A regular file: reading it never waits for a writer (a FIFO or device may).
   bool IsRegularFile() const { return regular_; }
+  // True when the next byte is not read in yet and the input has none ready
+  // now: a pipe whose writer is slow. A reader that has something to hand on
+  // hands it on before it waits.
+  bool WouldWait() const;
 
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
