@@ -3,7 +3,10 @@
 // thread; blocks of parsed records are computed and formatted on the worker
 // threads; the main thread writes the finished blocks in input order, so the
 // output does not depend on the number of threads. At most a few blocks per
-// thread are in flight, which bounds the memory for any input size.
+// thread are in flight, which bounds the memory for any input size. The
+// output is the interactive batch mode's OutputFile, with its care: never
+// the input, locked, every write checked, whole lines after a failure or a
+// signal.
 #include "cli/batch_command.h"
 
 #include <fcntl.h>
@@ -330,25 +333,6 @@ std::string Describe(long long number, const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
-void ScanBlock(const BatchConfig& c, BatchInputFile& input, Block& block);
-
-// A failed read (or no memory for a record) ends the input after the records
-// read before it, which are computed and written.
-void ParseBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
-  block.used = 0;
-  try {
-    ScanBlock(c, input, block);
-  } catch (const RunError& error) {
-    block.readFailed = true;
-    block.readError = error.code();
-    block.endOfInput = true;
-  } catch (const std::bad_alloc&) {
-    block.readFailed = true;
-    block.readError = kOutOfMemory;
-    block.endOfInput = true;
-  }
-}
-
 void ScanBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
   block.records.resize(kBlockRecords);
   while (block.used < kBlockRecords) {
@@ -373,6 +357,23 @@ void ScanBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
       return;
     }
     ++block.used;
+  }
+}
+
+// A failed read (or no memory for a record) ends the input after the records
+// read before it, which are computed and written.
+void ParseBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
+  block.used = 0;
+  try {
+    ScanBlock(c, input, block);
+  } catch (const RunError& error) {
+    block.readFailed = true;
+    block.readError = error.code();
+    block.endOfInput = true;
+  } catch (const std::bad_alloc&) {
+    block.readFailed = true;
+    block.readError = kOutOfMemory;
+    block.endOfInput = true;
   }
 }
 
