@@ -10,6 +10,7 @@
 #include "batch/batch_reader.h"
 #include "files/file_io.h"
 #include "records/result_line.h"
+#include "sample/impossible_values.h"
 
 namespace ventiq {
 namespace {
@@ -55,6 +56,8 @@ struct ComputeRecords {
     if (given1 == mvd || given2 == mvd) return;
     try {
       ApplyMissingValueRules(c, mvd, flag);
+      // A value no sample can have takes the road of a sample, which writes it as missing.
+      if (ImpossibleInput(options, c, given1, given2) != ImpossibleValue::None) return;
       if (options.constantsChoice == kGeosecs) c.tp = c.tsi = 0;
       s.conditions = c;
       const RunDirectly step;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "sample/impossible_values.h"
+
 namespace ventiq {
 namespace {
 
@@ -280,7 +282,10 @@ void KeepOutputValues(SampleState& s) {
 void StoreXco2Out(SampleState& s) { s.derivedOut.xco2 = StoreQuotient(s.pco2Out, s.dryAirFraction); }
 
 SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions, float given1,
-                            float given2, SampleState& s) {
+                            float given2, SampleState& s, InputCheck check) {
+  if (check == InputCheck::Refuse && ImpossibleInput(o, conditions, given1, given2) != ImpossibleValue::None) {
+    return SampleOutcome::ImpossibleInput;
+  }
   const RunDirectly step;
   s.inputTables.kept = false;
   s.conditions = conditions;
