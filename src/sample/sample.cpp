@@ -10,11 +10,6 @@
 namespace ventiq {
 namespace {
 
-// The single nearest to 1e-6: umol/kg-SW and uatm to mol/kg-SW and atm.
-constexpr float kMicro = 0.000001f;
-
-float Micro(float value) { return StoreProduct(value, kMicro); }
-
 bool IsPeng(const SampleOptions& o) { return o.constantsChoice == kPeng; }
 
 }  // namespace
@@ -87,32 +82,32 @@ void Fco2FromPco2(SampleState& s) { s.workFco2 = StoreProduct(s.workPco2, s.fuga
 void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2) {
   const auto gasFromGiven2 = [&] {
     if (o.pco2Given) {
-      s.workPco2 = Micro(given2);
+      s.workPco2 = StoreMicro(given2);
       Fco2FromPco2(s);
     } else {
-      s.workFco2 = Micro(given2);
+      s.workFco2 = StoreMicro(given2);
       Pco2FromFco2(s);
     }
   };
   switch (o.inputPair) {
     case kPairTaTc:
-      s.input.ta = Micro(given1);
-      s.input.tc = Micro(given2);
+      s.input.ta = StoreMicro(given1);
+      s.input.tc = StoreMicro(given2);
       break;
     case kPairTaPh:
-      s.input.ta = Micro(given1);
+      s.input.ta = StoreMicro(given1);
       s.workPh = given2;
       break;
     case kPairTaFco2:
-      s.input.ta = Micro(given1);
+      s.input.ta = StoreMicro(given1);
       gasFromGiven2();
       break;
     case kPairTcPh:
-      s.input.tc = Micro(given1);
+      s.input.tc = StoreMicro(given1);
       s.workPh = given2;
       break;
     case kPairTcFco2:
-      s.input.tc = Micro(given1);
+      s.input.tc = StoreMicro(given1);
       gasFromGiven2();
       break;
     case kPairPhFco2:
