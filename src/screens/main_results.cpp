@@ -2,6 +2,7 @@
 // no-solution message. These only print; they compute nothing.
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -155,33 +156,35 @@ void ShowConstantsNote(Console& console, ConstantsChoice constantsChoice) {
             Ending::LineEnd);
 }
 
-void ShowNoSolution(Console& console) {
+namespace {
+
+// Why a sample has no solution: the lines between two empty ones, then the
+// retry prompt, which waits for Enter.
+void ShowWhyNoSolution(Console& console, std::initializer_list<std::string_view> lines) {
   PrintText(console, "", Ending::LineEnd);
-  PrintText(console, "    Since TC = HCO3 + CO3 + (fCO2 * K0), (fCO2 * K0) must be < TC. ",
-            Ending::LineEnd);
-  PrintText(console, "    For the combination of TC and fCO2 (or pCO2) entered this condition ",
-            Ending::LineEnd);
-  PrintText(console, "    is violated or else is so close that it becomes so when calculating ",
-            Ending::LineEnd);
-  PrintText(console, "    sensitivity to input conditions. ", Ending::LineEnd);
+  for (const std::string_view line : lines) PrintText(console, line, Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   console.DiscardPendingKeys();
   console.ReadLine("    Please retry - hit <enter> to continue. ");
 }
 
+}  // namespace
+
+void ShowNoSolution(Console& console) {
+  ShowWhyNoSolution(console, {"    Since TC = HCO3 + CO3 + (fCO2 * K0), (fCO2 * K0) must be < TC. ",
+                              "    For the combination of TC and fCO2 (or pCO2) entered this condition ",
+                              "    is violated or else is so close that it becomes so when calculating ",
+                              "    sensitivity to input conditions. "});
+}
+
 void ShowImpossibleResult(Console& console, std::string_view name) {
-  const std::string what = name.empty() ? std::string("a result") : "the computed " + std::string(name);
-  PrintText(console, "", Ending::LineEnd);
-  PrintText(console, "    For the values entered, " + what + " would be below 0, which no ", Ending::LineEnd);
-  PrintText(console, "    sample can have: there is no solution.  With TA and pH given, TA must ", Ending::LineEnd);
-  PrintText(console, "    exceed the alkalinity of borate, water, phosphate and silicate at that ",
-            Ending::LineEnd);
-  PrintText(console, "    pH (or else is so close that it does not when calculating sensitivity ",
-            Ending::LineEnd);
-  PrintText(console, "    to input conditions). ", Ending::LineEnd);
-  PrintText(console, "", Ending::LineEnd);
-  console.DiscardPendingKeys();
-  console.ReadLine("    Please retry - hit <enter> to continue. ");
+  const std::string first = "    For the values entered, " +
+                            (name.empty() ? std::string("a result") : "the computed " + std::string(name)) +
+                            " would be below 0, which no ";
+  ShowWhyNoSolution(console, {first, "    sample can have: there is no solution.  With TA and pH given, TA must ",
+                              "    exceed the alkalinity of borate, water, phosphate and silicate at that ",
+                              "    pH (or else is so close that it does not when calculating sensitivity ",
+                              "    to input conditions). "});
 }
 
 }  // namespace ventiq
