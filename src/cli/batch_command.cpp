@@ -3,7 +3,10 @@
 // thread; blocks of parsed records are computed and formatted on the worker
 // threads; the main thread writes the finished blocks in input order, so the
 // output does not depend on the number of threads. At most a few blocks per
-// thread are in flight, which bounds the memory for any input size.
+// thread are in flight, which bounds the memory for any input size. The
+// output is the interactive batch mode's OutputFile, with its care: never
+// the input, locked, every write checked, whole lines after a failure or a
+// signal.
 #include "cli/batch_command.h"
 
 #include <fcntl.h>
@@ -21,7 +24,9 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -355,10 +360,12 @@ std::string Describe(long long number, const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
-void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
+void ScanBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
   block.records.resize(kBlockRecords);
-  block.used = 0;
   while (block.used < kBlockRecords) {
+    // A slow pipe: the records that have come are computed and written
+    // before the next ones are waited for.
+    if (block.used > 0 && input.WouldWait()) return;
     if (input.Peek() == kEndOfBytes) {
       block.endOfInput = true;
       return;
@@ -377,6 +384,23 @@ void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layou
       return;
     }
     ++block.used;
+  }
+}
+
+// A failed read (or no memory for a record) ends the input after the records
+// read before it, which are computed and written.
+void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
+  block.used = 0;
+  try {
+    ScanBlock(c, input, layout, block);
+  } catch (const RunError& error) {
+    block.readFailed = true;
+    block.readError = error.code();
+    block.endOfInput = true;
+  } catch (const std::bad_alloc&) {
+    block.readFailed = true;
+    block.readError = kOutOfMemory;
+    block.endOfInput = true;
   }
 }
 
@@ -442,8 +466,8 @@ struct RunTotals {
 };
 
 // Writes one finished block; false when the run stops after it.
-bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
-  sink.Write(block.text);
+bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
+  output.WriteLines(block.text);
   if (!block.warnings.empty()) {
     // One write for the block's warnings: standard error is unbuffered.
     std::string text;
@@ -469,7 +493,7 @@ bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
   return !block.endOfInput;
 }
 
-void RunInline(const BatchConfig& c, BatchInputFile& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
+void RunInline(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress) {
   SampleState s;
   Block block;
   RecordLayout layout;
@@ -477,8 +501,9 @@ void RunInline(const BatchConfig& c, BatchInputFile& input, Sink& sink, RunTotal
     block.firstRecord = totals.records + 1;
     ParseBlock(c, input, layout, block);
     ProcessBlock(c, block, s);
-    more = WriteBlock(block, sink, totals);
+    more = WriteBlock(block, output, totals);
     progress.Update(totals.records, input.BytesTaken());
+    if (more && input.WouldWait()) output.FlushWholeLines();
   }
 }
 
@@ -493,20 +518,48 @@ class ThreadedRun {
  public:
   ThreadedRun(const BatchConfig& c, BatchInputFile& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
 
-  void Run(Sink& sink, RunTotals& totals, ProgressLine& progress) {
-    std::jthread reader([this] { Read(kBlocksPerThread * c_.jobs); });
+  // False, with nothing read, when the system gives no thread for the
+  // reader: the caller then runs on one thread.
+  bool Run(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
+    std::jthread reader;
     try {
-      WriteInOrder(sink, totals, progress);
+      reader = std::jthread([this] { Read(kBlocksPerThread * std::max(1u, workers_.Threads())); });
+    } catch (const std::system_error&) {
+      return false;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    try {
+      WriteInOrder(output, totals, progress);
     } catch (...) {
       workers_.Stop();
       throw;
     }
     workers_.Stop();
+    reader.join();
+    if (outOfMemory_.load() && !totals.stopped && !totals.readFailed) {
+      totals.readFailed = true;
+      totals.readError = kOutOfMemory;
+    }
+    return true;
   }
 
  private:
+  // The reader ends at the end of the input, when the workers stop, at a
+  // signal (which the writing thread notices too) and when no memory is left
+  // for a block (the records read before are written).
   void Read(std::size_t limit) {
     BlockEndingSignalsInThisThread();
+    try {
+      ReadBlocks(limit);
+    } catch (const SignalReceived&) {
+    } catch (const std::bad_alloc&) {
+      outOfMemory_.store(true);
+    }
+    workers_.Finish();
+  }
+
+  void ReadBlocks(std::size_t limit) {
     long long next = 1;
     for (;;) {
       if (!workers_.WaitForSpace(limit)) return;
@@ -518,10 +571,7 @@ class ThreadedRun {
       bytes_.store(input_.BytesTaken(), std::memory_order_relaxed);
       const bool last = block->endOfInput;
       workers_.Submit(std::move(block));
-      if (last) {
-        workers_.Finish();
-        return;
-      }
+      if (last) return;
     }
   }
 
@@ -533,9 +583,15 @@ class ThreadedRun {
     return block;
   }
 
-  void WriteInOrder(Sink& sink, RunTotals& totals, ProgressLine& progress) {
-    while (std::unique_ptr<Block> block = workers_.TakeNext()) {
-      const bool more = WriteBlock(*block, sink, totals);
+  // While the next block is not ready, what is written goes out in whole
+  // lines: a slow input does not hold back the lines computed from it.
+  void WriteInOrder(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
+    const auto whileWaiting = [&] {
+      output.FlushWholeLines();
+      progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
+    };
+    while (std::unique_ptr<Block> block = workers_.TakeNext(whileWaiting)) {
+      const bool more = WriteBlock(*block, output, totals);
       progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
       {
         const std::lock_guard lock(spareMutex_);
@@ -552,11 +608,10 @@ class ThreadedRun {
   std::mutex spareMutex_;
   std::vector<std::unique_ptr<Block>> spare_;
   std::atomic<std::uint64_t> bytes_{0};
+  std::atomic<bool> outOfMemory_{false};
 };
 
 std::string InputName(const BatchConfig& c) { return c.input == "-" ? std::string("-") : c.input; }
-
-void Fail(const std::string& what, int error) { ReportSystemFailure("batch", what, error); }
 
 }  // namespace
 
@@ -680,19 +735,22 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
   return result;
 }
 
-int RunBatch(const BatchConfig& c) {
+namespace {
+
+// The run itself; a signal unwinds it (the output ends on its last whole line).
+int RunUntilSignal(const BatchConfig& c) {
   CommandInput opened;
   if (const auto status = OpenCommandInput("batch", c.input, opened)) return *status;
   const struct stat& inputInfo = opened.info;
   const std::string& inputShown = opened.shown;
   std::unique_ptr<BatchInputFile>& file = opened.file;
 
-  // The output, never the input itself.
+  // The output, through the file layer as the interactive batch mode writes
+  // it: never the input itself (standard output included), locked against
+  // a second run, written in whole lines, every write checked.
   CommandOutput out;
   if (const auto status = OpenCommandOutput("batch", c.output, opened, out)) return *status;
-  const int outFd = out.fd;
-  const std::string& outputShown = out.shown;
-  Sink sink(outFd);
+  std::unique_ptr<OutputFile>& output = out.file;
 
   BatchInputFile& input = *file;
   RunTotals totals;
@@ -700,7 +758,8 @@ int RunBatch(const BatchConfig& c) {
                         S_ISREG(inputInfo.st_mode) ? static_cast<std::uint64_t>(inputInfo.st_size) : 0);
   bool headerShort = false;
   try {
-    sink.Write(FormatHeader(c, InputName(c)));
+    output->WriteLines(FormatHeader(c, InputName(c)));
+    if (!input.IsRegularFile()) output->FlushWholeLines();  // before the first wait for a slow pipe
     try {
       FieldScanner<BatchInputFile> scanner(input);
       for (int line = 0; line < c.headerLines; ++line) scanner.SkipLine();
@@ -713,18 +772,24 @@ int RunBatch(const BatchConfig& c) {
       }
     }
     if (!headerShort && !totals.readFailed) {
-      if (c.jobs <= 1) {
-        RunInline(c, input, sink, totals, progress);
-      } else {
-        ThreadedRun(c, input).Run(sink, totals, progress);
+      if (c.jobs <= 1 || !ThreadedRun(c, input).Run(*output, totals, progress)) {
+        RunInline(c, input, *output, totals, progress);
       }
     }
+    ThrowIfSignalReceived();
     progress.Finish();
-    sink.Close();
-  } catch (const OutputFailure& failure) {
+    output->Close();
+  } catch (const RunError& error) {
+    // The file keeps its whole lines (the file layer removes a cut one).
     progress.Finish();
-    Fail("cannot write " + outputShown, failure.error);
+    ReportOutputFailure("batch", out, error);
     return kExitOutput;
+  } catch (const std::bad_alloc&) {
+    // The records before are written, as far as the output takes them.
+    progress.Finish();
+    output.reset();
+    std::cerr << "ventiq batch: out of memory after " << totals.records << " records; those are written\n";
+    return kExitInput;
   }
   if (c.rangeWarnings == RangeWarningMode::Summary && totals.outOfRange > 0) {
     std::cerr << "ventiq batch: warning: " << totals.outOfRange << " of " << totals.records
@@ -747,6 +812,12 @@ int RunBatch(const BatchConfig& c) {
     return kExitStrict;
   }
   return totals.warned ? kExitRecordWarnings : kExitOk;
+}
+
+}  // namespace
+
+int RunBatch(const BatchConfig& c) {
+  return RunEndedBySignals([&] { return RunUntilSignal(c); });
 }
 
 }  // namespace ventiq::cli

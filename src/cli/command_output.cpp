@@ -12,30 +12,6 @@
 
 namespace ventiq::cli {
 
-Sink::~Sink() {
-  if (fd_ > STDERR_FILENO) close(fd_);
-}
-
-void Sink::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw OutputFailure{errno};
-    done += static_cast<std::size_t>(n);
-  }
-  buffer_.clear();
-}
-
-void Sink::Close() {
-  Flush();
-  if (fd_ > STDERR_FILENO) {
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) throw OutputFailure{errno};
-  }
-}
-
 void ReportSystemFailure(std::string_view command, const std::string& what, int error) {
   std::cerr << "ventiq " << command << ": " << what << ": " << std::strerror(error) << '\n';
 }
@@ -43,6 +19,10 @@ void ReportSystemFailure(std::string_view command, const std::string& what, int 
 std::optional<int> OpenCommandInput(std::string_view command, const std::string& input, CommandInput& opened) {
   const std::string path = input == "-" ? "/dev/stdin" : input;
   opened.shown = input == "-" ? "standard input" : input;
+  if (input == "-" && !StandardDescriptorUsable(STDIN_FILENO)) {
+    std::cerr << "ventiq " << command << ": standard input is closed; name the input file or give it on standard input\n";
+    return kExitInput;
+  }
   {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -73,21 +53,36 @@ std::optional<int> OpenCommandInput(std::string_view command, const std::string&
 
 std::optional<int> OpenCommandOutput(std::string_view command, const std::string& output, const CommandInput& input,
                                      CommandOutput& opened) {
-  opened.fd = STDOUT_FILENO;
-  opened.shown = output.empty() || output == "-" ? "standard output" : output;
-  if (output.empty() || output == "-") return std::nullopt;
-  struct stat outputInfo {};
-  if (stat(output.c_str(), &outputInfo) == 0 && outputInfo.st_dev == input.info.st_dev &&
-      outputInfo.st_ino == input.info.st_ino && S_ISREG(outputInfo.st_mode)) {
-    std::cerr << "ventiq " << command << ": " << output << " is the input file; not overwritten\n";
-    return kExitOutput;
-  }
-  opened.fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (opened.fd < 0) {
-    ReportSystemFailure(command, "cannot write " + opened.shown, errno);
+  const bool toStandardOutput = output.empty() || output == "-";
+  opened.shown = toStandardOutput ? "standard output" : output;
+  try {
+    opened.file = toStandardOutput ? OutputFile::ForStandardOutput(input.file.get())
+                                   : OutputFile::OpenFile(output, input.file.get());
+  } catch (const OutputRefused& refused) {
+    const std::string prefix = "ventiq " + std::string(command) + ": ";
+    if (refused.systemError() == EBADF) {
+      std::cerr << prefix << "standard output is closed; name the output with -o\n";
+    } else if (refused.code() == kFileAlreadyOpen) {
+      std::cerr << prefix << opened.shown << " is the input file; not written\n";
+    } else if (refused.systemError() == EWOULDBLOCK) {
+      std::cerr << prefix << opened.shown << " is being written by another run (locked); not written\n";
+    } else {
+      ReportSystemFailure(command, "cannot write " + opened.shown, refused.systemError());
+    }
     return kExitOutput;
   }
   return std::nullopt;
+}
+
+void ReportOutputFailure(std::string_view command, CommandOutput& output, const RunError& error) {
+  const int reason = output.file ? output.file->LastSystemError() : 0;
+  output.file.reset();
+  if (reason != 0) {
+    ReportSystemFailure(command, "cannot write " + output.shown, reason);
+  } else {
+    std::cerr << "ventiq " << command << ": cannot write " << output.shown << " (" << RunErrorText(error.code())
+              << ")\n";
+  }
 }
 
 void ProgressLine::Update(long long records, std::uint64_t bytes) {

@@ -1,7 +1,8 @@
 // What the commands that stream a table (batch, table) share around their
-// rows: the input opened and checked, the output opened (never the input
-// itself) and written through a buffer with the system's reason for a
-// failure, and the progress line on a terminal.
+// rows: the input opened and checked, the output opened through the file
+// layer with its care (never the input itself, locked against a second run,
+// whole lines, every write checked), the messages of a failed output, the
+// progress line on a terminal and the end by a signal.
 #pragma once
 
 #include <sys/stat.h>
@@ -13,35 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/signals.h"
 #include "files/file_io.h"
 
 namespace ventiq::cli {
 
-struct OutputFailure {
-  int error;
-};
-
-// The output: standard output or a file, written through a buffer with the
-// system's reason for a failure.
-class Sink {
- public:
-  explicit Sink(int fd) : fd_(fd) {}
-  ~Sink();
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-
-  void Write(std::string_view text) {
-    buffer_ += text;
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
-  void Flush();
-  void Close();
-
- private:
-  static constexpr std::size_t kFlushSize = 1 << 20;
-  int fd_;
-  std::string buffer_;
-};
+// "ventiq COMMAND: WHAT: the system's reason".
+void ReportSystemFailure(std::string_view command, const std::string& what, int error);
 
 // The input of a command: "-" is standard input. On failure the message
 // ("ventiq COMMAND: cannot open ...") is on standard error and the exit status
@@ -53,26 +32,43 @@ struct CommandInput {
 };
 std::optional<int> OpenCommandInput(std::string_view command, const std::string& input, CommandInput& opened);
 
-// The output of a command: empty or "-" is standard output; a file is created
-// or emptied, and refused when it is the input file. Returns the descriptor,
-// or the exit status after the message.
+// The output of a command: empty or "-" is standard output, else the file,
+// created or emptied. Refused, with the message and kExitOutput, when it is
+// the input file, locked by another run or cannot be opened.
 struct CommandOutput {
-  int fd = -1;
+  std::unique_ptr<OutputFile> file;
   std::string shown;  // "standard output" or the name
 };
 std::optional<int> OpenCommandOutput(std::string_view command, const std::string& output, const CommandInput& input,
                                      CommandOutput& opened);
 
-// "ventiq COMMAND: WHAT: the system's reason".
-void ReportSystemFailure(std::string_view command, const std::string& what, int error);
+// The message of a write that failed for good (the file keeps its whole
+// lines); closes the output.
+void ReportOutputFailure(std::string_view command, CommandOutput& output, const RunError& error);
+
+// SIGINT, SIGTERM and SIGHUP end a run as they end the interactive program:
+// the output keeps its whole lines in input order (the header always), and
+// the program ends by the signal.
+template <class Run>
+int RunEndedBySignals(Run&& run) {
+  InstallSignalHandlers(BrokenPipe::EndsProgram);
+  try {
+    return run();
+  } catch (const SignalReceived& received) {
+    RaiseWithDefaultAction(received.signal);
+  }
+}
 
 // The progress of a run on standard error, at most five times a second after
-// the first second: rows, rows per second and the time left when the input's
-// size is known.
+// the first second: the rows, rows per second and the time left when the
+// input's size is known.
 class ProgressLine {
  public:
   ProgressLine(std::string_view command, std::string_view rows, bool enabled, std::uint64_t totalBytes)
       : command_(command), rows_(rows), enabled_(enabled), total_(totalBytes) {}
+  ~ProgressLine() { Finish(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
   void Update(long long records, std::uint64_t bytes);
   void Finish();
 

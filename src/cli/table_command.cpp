@@ -15,6 +15,8 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "base/ordered_workers.h"
@@ -329,8 +331,8 @@ struct RunTotals {
   int readError = 0;
 };
 
-bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
-  sink.Write(block.text);
+bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
+  output.WriteLines(block.text);
   if (!block.warnings.empty()) {
     std::string text;
     for (const std::string& warning : block.warnings) text += "ventiq table: warning: " + warning + '\n';
@@ -353,18 +355,20 @@ struct ProcessBlocks {
 };
 
 // The reader thread reads, the workers compute and format, the calling
-// thread writes in order.
-void RunThreaded(const Plan& plan, unsigned jobs, BatchInputFile& input, Sink& sink, RunTotals& totals,
+// thread writes in order. False, with nothing read, when the system gives no
+// thread for the reader: the caller then runs on one thread.
+bool RunThreaded(const Plan& plan, unsigned jobs, BatchInputFile& input, OutputFile& output, RunTotals& totals,
                  ProgressLine& progress) {
   OrderedWorkers<Block, Scratch, ProcessBlocks> workers(jobs, ProcessBlocks{&plan});
   std::mutex spareMutex;
   std::vector<std::unique_ptr<Block>> spare;
   std::atomic<std::uint64_t> bytes{0};
-  std::jthread reader([&] {
-    BlockEndingSignalsInThisThread();
+  std::atomic<bool> outOfMemory{false};
+  const auto readBlocks = [&] {
+    const std::size_t limit = kBlocksPerThread * std::max(1u, workers.Threads());
     long long next = 2;
     for (;;) {
-      if (!workers.WaitForSpace(kBlocksPerThread * jobs)) return;
+      if (!workers.WaitForSpace(limit)) return;
       std::unique_ptr<Block> block;
       {
         const std::lock_guard lock(spareMutex);
@@ -381,15 +385,34 @@ void RunThreaded(const Plan& plan, unsigned jobs, BatchInputFile& input, Sink& s
       bytes.store(input.BytesTaken(), std::memory_order_relaxed);
       const bool last = block->endOfInput;
       workers.Submit(std::move(block));
-      if (last) {
-        workers.Finish();
-        return;
-      }
+      if (last) return;
     }
-  });
+  };
+  std::jthread reader;
   try {
-    while (std::unique_ptr<Block> block = workers.TakeNext()) {
-      const bool more = WriteBlock(*block, sink, totals);
+    reader = std::jthread([&] {
+      BlockEndingSignalsInThisThread();
+      try {
+        readBlocks();
+      } catch (const SignalReceived&) {
+      } catch (const std::bad_alloc&) {
+        outOfMemory.store(true);
+      }
+      workers.Finish();
+    });
+  } catch (const std::system_error&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // While the next block is not ready, what is written goes out in whole lines.
+  const auto whileWaiting = [&] {
+    output.FlushWholeLines();
+    progress.Update(totals.rows, bytes.load(std::memory_order_relaxed));
+  };
+  try {
+    while (std::unique_ptr<Block> block = workers.TakeNext(whileWaiting)) {
+      const bool more = WriteBlock(*block, output, totals);
       progress.Update(totals.rows, bytes.load(std::memory_order_relaxed));
       {
         const std::lock_guard lock(spareMutex);
@@ -402,17 +425,24 @@ void RunThreaded(const Plan& plan, unsigned jobs, BatchInputFile& input, Sink& s
     throw;
   }
   workers.Stop();
+  reader.join();
+  if (outOfMemory.load() && !totals.readFailed) {
+    totals.readFailed = true;
+    totals.readError = kOutOfMemory;
+  }
+  return true;
 }
 
-void RunInline(const Plan& plan, BatchInputFile& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
+void RunInline(const Plan& plan, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress) {
   Scratch scratch;
   Block block;
   for (bool more = true; more;) {
     block.firstRow = totals.rows + 2;
     ReadBlock(plan, input, block);
     ProcessBlock(plan, block, scratch);
-    more = WriteBlock(block, sink, totals);
+    more = WriteBlock(block, output, totals);
     progress.Update(totals.rows, input.BytesTaken());
+    if (more && input.WouldWait()) output.FlushWholeLines();
   }
 }
 
@@ -518,9 +548,8 @@ std::string Provenance(const TableConfig& config, const Plan& plan, const std::s
   return text;
 }
 
-}  // namespace
-
-int RunTable(const TableConfig& config) {
+// The run itself; a signal unwinds it (the output ends on its last whole line).
+int RunUntilSignal(const TableConfig& config) {
   CommandInput opened;
   if (const auto status = OpenCommandInput("table", config.input, opened)) return *status;
   BatchInputFile& input = *opened.file;
@@ -572,23 +601,28 @@ int RunTable(const TableConfig& config) {
 
   CommandOutput out;
   if (const auto status = OpenCommandOutput("table", config.output, opened, out)) return *status;
-  Sink sink(out.fd);
+  OutputFile& output = *out.file;
   RunTotals totals;
   ProgressLine progress("table", "rows", !config.quiet && isatty(STDERR_FILENO) != 0,
                         S_ISREG(opened.info.st_mode) ? static_cast<std::uint64_t>(opened.info.st_size) : 0);
   try {
-    sink.Write(HeaderLine(plan, header.bytes, byteOrderMark));
-    if (config.jobs <= 1) {
-      RunInline(plan, input, sink, totals, progress);
-    } else {
-      RunThreaded(plan, config.jobs, input, sink, totals, progress);
+    output.WriteLines(HeaderLine(plan, header.bytes, byteOrderMark));
+    if (!input.IsRegularFile()) output.FlushWholeLines();  // before the first wait for a slow pipe
+    if (config.jobs <= 1 || !RunThreaded(plan, config.jobs, input, output, totals, progress)) {
+      RunInline(plan, input, output, totals, progress);
     }
+    ThrowIfSignalReceived();
     progress.Finish();
-    sink.Close();
-  } catch (const OutputFailure& failure) {
+    output.Close();
+  } catch (const RunError& error) {
     progress.Finish();
-    ReportSystemFailure("table", "cannot write " + out.shown, failure.error);
+    ReportOutputFailure("table", out, error);
     return kExitOutput;
+  } catch (const std::bad_alloc&) {
+    progress.Finish();
+    out.file.reset();
+    std::cerr << "ventiq table: out of memory after " << totals.rows << " rows; those are written\n";
+    return kExitInput;
   }
   // The sidecar beside the output: the version and the options of the numbers.
   std::string sidecar = config.provenance;
@@ -613,6 +647,12 @@ int RunTable(const TableConfig& config) {
     return kExitInput;
   }
   return totals.warned ? kExitRecordWarnings : kExitOk;
+}
+
+}  // namespace
+
+int RunTable(const TableConfig& config) {
+  return RunEndedBySignals([&] { return RunUntilSignal(config); });
 }
 
 }  // namespace ventiq::cli
