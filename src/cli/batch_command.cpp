@@ -563,13 +563,19 @@ class ThreadedRun {
     } catch (const std::bad_alloc&) {
       return false;
     }
+    // The reader is stopped however the writing ended (the end, --strict, a
+    // failed write, a signal), also while it waits for a slow pipe.
+    const auto stop = [&] {
+      input_.AbandonWaits();
+      workers_.Stop();
+    };
     try {
       WriteInOrder(output, totals, progress);
     } catch (...) {
-      workers_.Stop();
+      stop();
       throw;
     }
-    workers_.Stop();
+    stop();
     reader.join();
     if (outOfMemory_.load() && !totals.stopped && !totals.readFailed) {
       totals.readFailed = true;
@@ -587,6 +593,7 @@ class ThreadedRun {
     try {
       ReadBlocks(limit);
     } catch (const SignalReceived&) {
+    } catch (const BatchInputFile::InputAbandoned&) {
     } catch (const std::bad_alloc&) {
       outOfMemory_.store(true);
     }
