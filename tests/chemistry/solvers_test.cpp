@@ -2,7 +2,9 @@
 // samples that covers every constants choice, every scale and both KSO4 fits.
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <span>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +273,65 @@ TEST(SolvePhFromTaTc, SolvesInLanesMatchSeparateOnes) {
       }
     }
   }
+}
+
+// The lanes and the scalar solve share one Newton step, but not the rest:
+// the tables put into each lane, the H each lane gets back after its step,
+// the witness that sends a faulted step to the scalar one, the lanes that
+// stop early. A seeded sweep of random problems (every constants choice,
+// conditions from brackish and cold to hot and deep, TA and TC from 0 to
+// twice the ocean's, several tables side by side) must give what the scalar
+// solve gives, bit for bit, run errors included.
+TEST(SolvePhFromTaTc, RandomProblemsInLanesMatchSeparateOnes) {
+  std::mt19937 random(24);
+  const auto uniform = [&](double lo, double hi) {
+    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random));
+  };
+  constexpr int kProblems = 100000;
+  struct Table {
+    ConstantSet k;
+    TotalSet totals;
+  };
+  std::vector<Table> tables;
+  while (tables.size() < 64) {
+    EngineOptions o;
+    o.choice = static_cast<ConstantsChoice>(1 + random() % kLastConstantsChoice);
+    o.kso4Choice = static_cast<Kso4Choice>(1 + random() % 2);
+    o.scale = o.choice == kFreshwater ? PhScale::Fresh : static_cast<PhScale>(random() % 4);
+    Table t;
+    t.totals.TP = uniform(0, 3e-6);
+    t.totals.TSi = uniform(0, 1.5e-4);
+    try {
+      ComputeConstants(o, o.choice == kFreshwater ? 0.0f : uniform(1, 42), uniform(-2, 40),
+                       uniform(0, 6000), t.k, t.totals);
+    } catch (const RunError&) {
+      continue;
+    }
+    tables.push_back(t);
+  }
+  int errors = 0;
+  for (int done = 0; done < kProblems;) {
+    std::vector<TaTcProblem> problems(1 + random() % TaTcSolvesAhead::kMost);
+    for (TaTcProblem& p : problems) {
+      const Table& t = tables[random() % tables.size()];
+      p = {uniform(0, 0.005), uniform(0, 0.005), &t.k, &t.totals};
+    }
+    const auto solved = chem::SolvePhFromTaTcInLanes(problems);
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      const TaTcProblem& p = problems[i];
+      try {
+        const float pH = SolvePhFromTaTc(p.TA, p.TC, *p.constants, *p.totals);
+        ASSERT_EQ(solved[i].code, 0) << "TA " << p.TA << " TC " << p.TC;
+        ASSERT_TRUE(SameBits(solved[i].pH, pH)) << "TA " << p.TA << " TC " << p.TC;
+      } catch (const RunError& e) {
+        ++errors;
+        ASSERT_EQ(solved[i].code, e.code()) << "TA " << p.TA << " TC " << p.TC;
+      }
+    }
+    done += static_cast<int>(problems.size());
+  }
+  // The sweep reaches the faulted steps too (GEOSECS without a root).
+  EXPECT_GT(errors, 0);
 }
 
 // A pH solve keeps the two solves of the Revelle factor that follows it;
