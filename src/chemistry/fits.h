@@ -254,29 +254,6 @@ Single StoredExp(Wide x);
 // H = 10^(-pH), stored.
 inline Single HydrogenFromPh(Single pH) { return Pow10OfSingle(-pH.value()); }
 
-// The same through a memo (chemistry.h): the kept H when pH is the single it
-// was formed from.
-inline Single HydrogenFromPh(Single pH, HydrogenMemo& memo) {
-  const float p = pH.value();
-  if (memo.kept && std::bit_cast<std::uint32_t>(memo.pH) == std::bit_cast<std::uint32_t>(p)) return memo.H;
-  const Single H = HydrogenFromPh(pH);
-  memo = {p, H.value(), true};
-  return H;
-}
-
-// A pH, or the run error that ended its solve.
-struct PhOrRunError {
-  float pH = 0.0f;
-  std::int16_t code = 0;  // 0: no run error
-};
-
-// Up to six TA-TC problems, each on its own tables, solved side by side in
-// the lanes of double vectors: slot i holds what SolvePhFromTaTc gives for
-// problem i, bit for bit, or its run error. Problems past the sixth are not
-// solved.
-inline constexpr std::size_t kMostTaTcLanes = 6;
-std::array<PhOrRunError, kMostTaTcLanes> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems);
-
 // A Newton step on pH, halved until it is at most one pH unit long.
 inline Single LimitPhStep(Single deltapH) {
   while (Abs(deltapH) > 1) deltapH = SingleDivide(deltapH, 2.0f);

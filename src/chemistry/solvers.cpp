@@ -134,7 +134,7 @@ using DoublePair = double __attribute__((vector_size(16)));
 using FloatPair = float __attribute__((vector_size(8)));
 using MaskPair = std::int64_t __attribute__((vector_size(16)));
 
-constexpr std::size_t kMaxLanes = kMostTaTcLanes;
+constexpr std::size_t kMaxLanes = kMostSideBySide;
 
 // 2 P doubles, operated on pair by pair.
 template <std::size_t P>
@@ -312,8 +312,12 @@ void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError
 
 }  // namespace
 
-std::array<PhOrRunError, kMaxLanes> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems) {
-  std::array<PhOrRunError, kMaxLanes> result;
+}  // namespace chem
+
+using namespace chem;
+
+std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<const TaTcProblem> problems) {
+  std::array<PhOrRunError, kMostSideBySide> result;
   const std::size_t n = std::min(problems.size(), kMaxLanes);
   if (n == 0) return result;
   if (!FreeToTotalKept(problems.first(n))) {
@@ -326,38 +330,6 @@ std::array<PhOrRunError, kMaxLanes> SolvePhFromTaTcInLanes(std::span<const TaTcP
     SolveInLanes<3>(problems.first(n), result);
   }
   return result;
-}
-
-
-}  // namespace chem
-
-using namespace chem;
-
-void SolveTaTcAhead(std::span<const TaTcProblem> problems, TaTcSolvesAhead& ahead) {
-  const std::size_t n = std::min(problems.size(), TaTcSolvesAhead::kMost);
-  const auto solved = SolvePhFromTaTcInLanes(problems.first(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    TaTcSolvesAhead::Solve& kept = ahead.solves[i];
-    kept.TA = problems[i].TA;
-    kept.TC = problems[i].TC;
-    kept.constants = *problems[i].constants;
-    kept.totals = *problems[i].totals;
-    kept.pH = solved[i].pH;
-    kept.code = solved[i].code;
-  }
-  ahead.count = n;
-}
-
-const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA, float TC,
-                                         const ConstantSet& constants, const TotalSet& totals) {
-  for (std::size_t i = 0; i < ahead.count; ++i) {
-    const TaTcSolvesAhead::Solve& kept = ahead.solves[i];
-    if (SameBits(kept.TA, TA) && SameBits(kept.TC, TC) && SameBits(kept.constants, constants) &&
-        SameBits(kept.totals, totals)) {
-      return &kept;
-    }
-  }
-  return nullptr;
 }
 
 namespace {
@@ -374,8 +346,10 @@ float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2) {
   return Fco2FromTcH(TC, HydrogenFromPh(pH), K0, K1, K2);
 }
 
-float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2, HydrogenMemo& memo) {
-  return Fco2FromTcH(TC, HydrogenFromPh(pH, memo), K0, K1, K2);
+float HydrogenOfPh(float pH) { return HydrogenFromPh(pH).value(); }
+
+float SolveFco2FromTcH(float TC, float H, float K0, float K1, float K2) {
+  return Fco2FromTcH(TC, H, K0, K1, K2);
 }
 
 float SolveTcFromPhFco2(float pH, float fCO2, float K0, float K1, float K2) {

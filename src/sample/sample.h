@@ -19,6 +19,7 @@
 
 #include "base/store.h"
 #include "chemistry/chemistry.h"
+#include "sample/caches.h"
 
 namespace ventiq {
 
@@ -77,31 +78,9 @@ struct SampleState {
   float tempNow = 0, presNow = 0;
   // Returned by ComputeSpeciation; given storage, never read.
   float hfree = 0, hso4 = 0, hf = 0;
-  // The tables at input conditions, kept by ComputeSample once the input
-  // solve is done, so that a report need not compute them again.
-  struct KeptTables {
-    ConstantSet constants;
-    TotalSet totals;
-    float fH = 0;
-    bool kept = false;
-  } inputTables;
-  // The last H = 10^-pH the units formed, with its pH (chemistry.h): the
-  // fCO2, speciation and saturation units of one pH form it once.
-  HydrogenMemo hydrogen;
-  // The TA-TC solves made ahead of the units that need them (chemistry.h):
-  // a pH solve keeps the two solves of the Revelle factor after it, and
-  // SolveSampleAhead all six solves of a sample with the tables at output
-  // conditions. Each is taken only by a unit that would compute it from the
-  // same bits.
-  TaTcSolvesAhead solvesAhead;
-  struct TablesAhead {
-    bool kept = false;
-    EngineOptions options;
-    float sal = 0, temp = 0, pres = 0;
-    ConstantSet constants;
-    TotalSet totals;  // TP and TSi as given; TB, TF and TS as computed
-    GasFactors gas;
-  } outputTables;
+  // What the units keep for each other (sample/caches.h): each kept value is
+  // taken only by a unit that would compute it from the same bits.
+  SampleCaches caches;
 };
 
 // ------------------------------------------------------------------ the units
@@ -111,7 +90,10 @@ void SetNutrientTotals(SampleState& s);
 // Steps 3 and 14: the engine runs at the input or at the output conditions.
 void SetInputConditions(SampleState& s);
 void SetOutputConditions(SampleState& s);
-// Steps 4 and 14: ComputeConstants at tempNow and presNow, then K1 and K2 singly.
+// What ComputeConstants is given at tempNow and presNow.
+ConstantsRequest ConstantsRequestNow(const SampleOptions& o, const SampleState& s);
+// Steps 4 and 14: ComputeConstants at tempNow and presNow (the tables made
+// ahead when they are those of this very request), then K1 and K2 singly.
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s);
 
 // Step 5 of a batch record: the two given values, as read (umol/kg-SW, pH,

@@ -260,7 +260,7 @@ TEST(SolvePhFromTaTc, SolvesInLanesMatchSeparateOnes) {
   for (std::size_t first = 0; first < 2; ++first) {
     for (std::size_t n = 1; n <= 6; ++n) {
       const auto problems = std::span(kProblems).subspan(first, n);
-      const auto solved = chem::SolvePhFromTaTcInLanes(problems);
+      const auto solved = SolvePhFromTaTcSideBySide(problems);
       for (std::size_t i = 0; i < n; ++i) {
         const TaTcProblem& p = problems[i];
         try {
@@ -311,12 +311,12 @@ TEST(SolvePhFromTaTc, RandomProblemsInLanesMatchSeparateOnes) {
   }
   int errors = 0;
   for (int done = 0; done < kProblems;) {
-    std::vector<TaTcProblem> problems(1 + random() % TaTcSolvesAhead::kMost);
+    std::vector<TaTcProblem> problems(1 + random() % kMostSideBySide);
     for (TaTcProblem& p : problems) {
       const Table& t = tables[random() % tables.size()];
       p = {uniform(0, 0.005), uniform(0, 0.005), &t.k, &t.totals};
     }
-    const auto solved = chem::SolvePhFromTaTcInLanes(problems);
+    const auto solved = SolvePhFromTaTcSideBySide(problems);
     for (std::size_t i = 0; i < problems.size(); ++i) {
       const TaTcProblem& p = problems[i];
       try {
@@ -332,45 +332,6 @@ TEST(SolvePhFromTaTc, RandomProblemsInLanesMatchSeparateOnes) {
   }
   // The sweep reaches the faulted steps too (GEOSECS without a root).
   EXPECT_GT(errors, 0);
-}
-
-// A pH solve keeps the two solves of the Revelle factor that follows it;
-// the factor takes them only for the TA, TC and tables they were made for
-// (with choice 7, the TA raised again after the solve), and solves as usual
-// for any other bits.
-TEST(ComputeRevelleFactor, SolvesKeptAheadServeOnlyTheirOwnBits) {
-  for (ConstantsChoice choice : {1, 7}) {
-    ConstantSet k, warmer;
-    TotalSet totals, warmerTotals;
-    totals.TP = warmerTotals.TP = 2e-6f;
-    totals.TSi = warmerTotals.TSi = 5e-5f;
-    const GasFactors gas = ComputeConstants(PhScale::Total, choice, 1, 35.0f, 10.0f, 0.0f, k, totals);
-    ComputeConstants(PhScale::Total, choice, 1, 35.0f, 25.0f, 0.0f, warmer, warmerTotals);
-    const float TA = choice == 7 ? LowerTaByTp(0.0023f, totals) : 0.0023f;
-    const float raised = choice == 7 ? RaiseTaByTp(TA, totals) : TA;
-    const float TC = 0.0021f;
-    TaTcSolvesAhead ahead;
-    const float pH = SolvePhFromTaTc(TA, TC, k, totals, choice, raised, ahead);
-    EXPECT_TRUE(SameBits(pH, SolvePhFromTaTc(TA, TC, k, totals))) << choice;
-    const auto revelle = [&](float ta, float tc, const ConstantSet& kk, const TotalSet& tt,
-                             const TaTcSolvesAhead* kept) {
-      return kept != nullptr ? ComputeRevelleFactor(choice, ta, tc, gas.K0, kk, tt, *kept)
-                             : ComputeRevelleFactor(choice, ta, tc, gas.K0, kk, tt);
-    };
-    EXPECT_TRUE(SameBits(revelle(raised, TC, k, totals, &ahead), revelle(raised, TC, k, totals, nullptr)));
-    const struct {
-      float TA, TC;
-      const ConstantSet* k;
-      const TotalSet* totals;
-    } kOthers[] = {{raised * 1.01f, TC, &k, &totals},
-                   {raised, TC * 0.99f, &k, &totals},
-                   {raised, TC, &warmer, &warmerTotals}};
-    for (const auto& o : kOthers) {
-      const float withAhead = revelle(o.TA, o.TC, *o.k, *o.totals, &ahead);
-      EXPECT_TRUE(SameBits(withAhead, revelle(o.TA, o.TC, *o.k, *o.totals, nullptr))) << choice;
-      EXPECT_FALSE(SameBits(withAhead, revelle(raised, TC, k, totals, nullptr))) << choice;
-    }
-  }
 }
 
 TEST(SolvePhFromTcFco2, NoSolutionWhenDissolvedCo2AloneReachesTc) {

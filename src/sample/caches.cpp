@@ -1,0 +1,77 @@
+#include "sample/caches.h"
+
+#include <algorithm>
+
+namespace ventiq {
+
+float HydrogenMemo::Of(float pHNow) {
+  if (const float* known = Find(pHNow)) return *known;
+  const float formed = HydrogenOfPh(pHNow);
+  *this = {pHNow, formed, true};
+  return formed;
+}
+
+GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                ConstantSet& constants, TotalSet& totals) {
+  if (!kept.Holds(request)) return ComputeConstants(request, constants, totals);
+  constants = kept.constants;
+  totals.TB = kept.totals.TB;
+  totals.TF = kept.totals.TF;
+  totals.TS = kept.totals.TS;
+  return kept.gas;
+}
+
+void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems) {
+  const std::size_t n = std::min(problems.size(), kMost);
+  const auto solved = SolvePhFromTaTcSideBySide(problems.first(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    solves[i] = {problems[i].TA, problems[i].TC, *problems[i].constants, *problems[i].totals, solved[i]};
+  }
+  count = n;
+}
+
+const TaTcSolvesAhead::Solve* TaTcSolvesAhead::Find(float TA, float TC, const ConstantSet& constants,
+                                                    const TotalSet& totals) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Solve& kept = solves[i];
+    if (SameBits(kept.TA, TA) && SameBits(kept.TC, TC) && SameBits(kept.constants, constants) &&
+        SameBits(kept.totals, totals)) {
+      return &kept;
+    }
+  }
+  return nullptr;
+}
+
+float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                           ConstantsChoice choice, std::optional<float> revelleTA,
+                           TaTcSolvesAhead& ahead) {
+  const TaTcSolvesAhead::Solve* kept = ahead.Find(TA, TC, constants, totals);
+  if (kept == nullptr) {
+    std::array<TaTcProblem, 3> problems = {TaTcProblem{TA, TC, &constants, &totals}};
+    std::array<TaTcProblem, 2> revelle;
+    const bool withRevelle =
+        revelleTA && RevelleProblems(choice, *revelleTA, TC, constants, totals, revelle);
+    if (withRevelle) std::copy(revelle.begin(), revelle.end(), problems.begin() + 1);
+    ahead.SolveAhead(std::span(problems).first(withRevelle ? 3 : 1));
+    kept = &ahead.solves[0];
+  }
+  if (kept->result.code != 0) RaiseRunError(kept->result.code);
+  return kept->result.pH;
+}
+
+float ComputeRevelleFactorAhead(ConstantsChoice choice, float& TA, float& TC, float K0,
+                                const ConstantSet& constants, const TotalSet& totals,
+                                const TaTcSolvesAhead& ahead) {
+  std::array<TaTcProblem, 2> problems;
+  if (RevelleProblems(choice, TA, TC, constants, totals, problems)) {
+    const TaTcSolvesAhead::Solve* plus = ahead.Find(problems[0].TA, problems[0].TC, constants, totals);
+    const TaTcSolvesAhead::Solve* minus = ahead.Find(problems[1].TA, problems[1].TC, constants, totals);
+    if (plus != nullptr && minus != nullptr) {
+      const std::array<PhOrRunError, 2> solved = {plus->result, minus->result};
+      return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals, &solved);
+    }
+  }
+  return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals);
+}
+
+}  // namespace ventiq
