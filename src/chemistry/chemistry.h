@@ -269,12 +269,19 @@ std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<co
 bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantSet& constants,
                      const TotalSet& totals, std::array<TaTcProblem, 2>& problems);
 
+// The RevelleProblems of a Revelle factor, with their results.
+struct RevelleSolves {
+  std::array<TaTcProblem, 2> problems;
+  std::array<PhOrRunError, 2> results;
+};
+
 // Changes TC (and for choice 7 TA) during the call and restores them. Its
-// two solves run side by side; with solved, their results are those given
-// (the caller solved the RevelleProblems of the same arguments beforehand).
+// two solves run side by side; with solved, they are those given (the
+// caller solved the RevelleProblems of these very arguments, which returned
+// true, beforehand).
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const std::array<PhOrRunError, 2>* solved = nullptr);
+                           const RevelleSolves* solved = nullptr);
 
 struct PhOnAllScales {
   float pHNBS = 0, pHfree = 0, pHtot = 0, pHsws = 0;

@@ -188,7 +188,7 @@ float RaiseTaByTpUnchecked(float TA, const TotalSet& totals) {
 
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const std::array<PhOrRunError, 2>* solvedBefore) {
+                           const RevelleSolves* solvedBefore) {
   if (TC == 0.0f) return 0.0f;
   const float K1 = constants.K1;
   const float K2 = constants.K2;
@@ -199,17 +199,16 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   // and TC that the sequence below hands them. Their results are then taken
   // up in sequence, so that a run error leaves TA and TC as a solve-by-solve
   // run would.
-  std::array<TaTcProblem, 2> problems;
-  std::array<PhOrRunError, 2> solved;
-  const bool sideBySide = RevelleProblems(choice, TA, TC, constants, totals, problems);
-  if (sideBySide) {
-    if (solvedBefore != nullptr) {
-      solved = *solvedBefore;
-    } else {
-      const auto both = SolvePhFromTaTcSideBySide(problems);
-      solved = {both[0], both[1]};
-    }
+  RevelleSolves own;
+  const bool sideBySide =
+      solvedBefore != nullptr || RevelleProblems(choice, TA, TC, constants, totals, own.problems);
+  if (solvedBefore == nullptr && sideBySide) {
+    const auto both = SolvePhFromTaTcSideBySide(own.problems);
+    own.results = {both[0], both[1]};
   }
+  const RevelleSolves& solves = solvedBefore != nullptr ? *solvedBefore : own;
+  const auto& problems = solves.problems;
+  const auto& solved = solves.results;
   auto fco2AtCurrentTc = [&](std::size_t which) -> Single {
     if (peng) TA = LowerTaByTp(TA, totals);
     float pH;

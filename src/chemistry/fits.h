@@ -150,28 +150,28 @@ struct StepTables {
   V ta, tc;
 };
 
-// f(to.x, from.x) for every field x, in one list.
-template <class To, class From, class F>
-void EachStepTable(StepTables<To>& to, const StepTables<From>& from, F f) {
-  f(to.K1, from.K1);
-  f(to.K2, from.K2);
-  f(to.KW, from.KW);
-  f(to.KB, from.KB);
-  f(to.KF, from.KF);
-  f(to.KSO4, from.KSO4);
-  f(to.KP1, from.KP1);
-  f(to.KSi, from.KSi);
-  f(to.TB, from.TB);
-  f(to.TF, from.TF);
-  f(to.TS, from.TS);
-  f(to.TP, from.TP);
-  f(to.TSi, from.TSi);
-  f(to.K1K2, from.K1K2);
-  f(to.KP1KP2, from.KP1KP2);
-  f(to.KP1KP2KP3, from.KP1KP2KP3);
-  f(to.freeToTotal, from.freeToTotal);
-  f(to.ta, from.ta);
-  f(to.tc, from.tc);
+// f(a.x, b.x, ...) for every field x of the tables a, b, ..., in one list.
+template <class F, class... Tables>
+void EachStepTable(F f, Tables&&... tables) {
+  f(tables.K1...);
+  f(tables.K2...);
+  f(tables.KW...);
+  f(tables.KB...);
+  f(tables.KF...);
+  f(tables.KSO4...);
+  f(tables.KP1...);
+  f(tables.KSi...);
+  f(tables.TB...);
+  f(tables.TF...);
+  f(tables.TS...);
+  f(tables.TP...);
+  f(tables.TSi...);
+  f(tables.K1K2...);
+  f(tables.KP1KP2...);
+  f(tables.KP1KP2KP3...);
+  f(tables.freeToTotal...);
+  f(tables.ta...);
+  f(tables.tc...);
 }
 
 inline StepTables<Wide> StepTablesOf(const Constants& k, const Totals& t, const AlkalinityInvariants& inv,
@@ -226,8 +226,9 @@ struct ScalarArithmetic {
   }
 };
 
-// Inline: the Newton iterations evaluate it at every step.
-inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t,
+// Always inlined: the Newton iterations evaluate it at every step, and only
+// inlined do the tables it does not read cost nothing.
+[[gnu::always_inline]] inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t,
                                               const AlkalinityInvariants& inv) {
   ScalarArithmetic arithmetic{inv.freeToTotalKept};
   const TermsIn<Wide> r = AlkalinityTermsWith(arithmetic, Wide(H), StepTablesOf(k, t, inv));
@@ -237,7 +238,7 @@ inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, cons
 }
 
 // The same at a single H: the invariants formed on the spot.
-inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t) {
+[[gnu::always_inline]] inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t) {
   AlkalinityInvariants inv;
   inv.KP1KP2 = k.KP1 * k.KP2;
   inv.KP1KP2KP3 = inv.KP1KP2 * k.KP3;

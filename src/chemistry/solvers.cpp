@@ -217,7 +217,7 @@ Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l, const Lanes<
 }
 
 // The scalar tables of a problem (FreeToTotal as its invariants keep it).
-StepTables<Wide> ScalarTablesOf(const TaTcProblem& p, bool* freeToTotalKept = nullptr) {
+[[gnu::always_inline]] inline StepTables<Wide> ScalarTablesOf(const TaTcProblem& p, bool* freeToTotalKept = nullptr) {
   const Constants k = Load(*p.constants);
   const Totals t = Load(*p.totals);
   const AlkalinityInvariants inv = InvariantsOf(k, t);
@@ -230,9 +230,8 @@ LaneTables<P> TablesInLanes(std::span<const TaTcProblem> problems) {
   LaneTables<P> l;
   for (std::size_t lane = 0; lane < 2 * P; ++lane) {
     // Lanes past the problems repeat the first one; they are never running.
-    const TaTcProblem& p = problems[lane < problems.size() ? lane : 0];
-    EachStepTable(l[lane / 2], ScalarTablesOf(p),
-                  [lane](DoublePair& to, Wide from) { to[lane % 2] = from.value(); });
+    const StepTables<Wide> tables = ScalarTablesOf(problems[lane < problems.size() ? lane : 0]);
+    EachStepTable([lane](DoublePair& to, Wide from) { to[lane % 2] = from.value(); }, l[lane / 2], tables);
   }
   return l;
 }

@@ -4,8 +4,7 @@
 
 namespace ventiq {
 
-float HydrogenMemo::Of(float pHNow) {
-  if (const float* known = Find(pHNow)) return *known;
+float HydrogenMemo::Form(float pHNow) {
   const float formed = HydrogenOfPh(pHNow);
   *this = {pHNow, formed, true};
   return formed;
@@ -25,7 +24,12 @@ void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems) {
   const std::size_t n = std::min(problems.size(), kMost);
   const auto solved = SolvePhFromTaTcSideBySide(problems.first(n));
   for (std::size_t i = 0; i < n; ++i) {
-    solves[i] = {problems[i].TA, problems[i].TC, *problems[i].constants, *problems[i].totals, solved[i]};
+    Solve& kept = solves[i];
+    kept.TA = problems[i].TA;
+    kept.TC = problems[i].TC;
+    kept.constants = *problems[i].constants;
+    kept.totals = *problems[i].totals;
+    kept.result = solved[i];
   }
   count = n;
 }
@@ -62,13 +66,14 @@ float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, con
 float ComputeRevelleFactorAhead(ConstantsChoice choice, float& TA, float& TC, float K0,
                                 const ConstantSet& constants, const TotalSet& totals,
                                 const TaTcSolvesAhead& ahead) {
-  std::array<TaTcProblem, 2> problems;
-  if (RevelleProblems(choice, TA, TC, constants, totals, problems)) {
-    const TaTcSolvesAhead::Solve* plus = ahead.Find(problems[0].TA, problems[0].TC, constants, totals);
-    const TaTcSolvesAhead::Solve* minus = ahead.Find(problems[1].TA, problems[1].TC, constants, totals);
+  RevelleSolves solves;
+  if (RevelleProblems(choice, TA, TC, constants, totals, solves.problems)) {
+    const auto& p = solves.problems;
+    const TaTcSolvesAhead::Solve* plus = ahead.Find(p[0].TA, p[0].TC, constants, totals);
+    const TaTcSolvesAhead::Solve* minus = ahead.Find(p[1].TA, p[1].TC, constants, totals);
     if (plus != nullptr && minus != nullptr) {
-      const std::array<PhOrRunError, 2> solved = {plus->result, minus->result};
-      return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals, &solved);
+      solves.results = {plus->result, minus->result};
+      return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals, &solves);
     }
   }
   return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals);

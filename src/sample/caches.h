@@ -31,7 +31,11 @@ struct HydrogenMemo {
 
   // HydrogenOfPh(pH): the kept H when pH is that very single; otherwise
   // formed (raising as HydrogenOfPh does) and kept.
-  float Of(float pH);
+  float Of(float pH) {
+    if (const float* known = Find(pH)) return *known;
+    return Form(pH);
+  }
+  float Form(float pH);
   // The kept H of pH, or null.
   const float* Find(float pH) const { return kept && SameBits(this->pH, pH) ? &H : nullptr; }
 };
@@ -46,7 +50,11 @@ struct KeptTables {
 
   bool Holds(const ConstantsRequest& r) const { return kept && request == r; }
   void Keep(const ConstantsRequest& r, const ConstantSet& k, const TotalSet& t, const GasFactors& g) {
-    *this = {true, r, k, t, g};
+    kept = true;
+    request = r;
+    constants = k;
+    totals = t;
+    gas = g;
   }
 };
 
