@@ -125,60 +125,42 @@ std::optional<std::array<SampleOutput, 2>> PropagatedAs(const ReportQuantity& q)
   return std::nullopt;
 }
 
+namespace {
+
+// The typed value of a kind, in the display units (umol/kg-SW, pH, uatm).
+double TypedValue(const TypedSample& typed, GivenKind kind) {
+  switch (kind) {
+    case GivenKind::Ta: return typed.ta;
+    case GivenKind::Tc: return typed.tc;
+    case GivenKind::Ph: return typed.ph;
+    case GivenKind::Gas: return typed.gas;
+  }
+  return 0;
+}
+
+}  // namespace
+
 float GivenValue(const SampleOptions& o, const TypedSample& typed, int which) {
-  const auto v = [](double x) { return static_cast<float>(x); };
-  const std::array<float, 2> given = [&]() -> std::array<float, 2> {
-    switch (o.inputPair) {
-      case kPairTaPh: return {v(typed.ta), v(typed.ph)};
-      case kPairTaFco2: return {v(typed.ta), v(typed.gas)};
-      case kPairTcPh: return {v(typed.tc), v(typed.ph)};
-      case kPairTcFco2: return {v(typed.tc), v(typed.gas)};
-      case kPairPhFco2: return {v(typed.ph), v(typed.gas)};
-      default: return {v(typed.ta), v(typed.tc)};
-    }
-  }();
-  return given[which == 1 ? 0 : 1];
+  return static_cast<float>(TypedValue(typed, GivenKindsOf(o.inputPair)[which == 1 ? 0 : 1]));
 }
 
 bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, SampleState& s) {
-  const RunDirectly step;
-  SampleConditions& c = s.conditions;
+  SampleConditions c;
   c.sal = Stored(typed.sal, 1);
   c.tp = Stored(typed.tp, kMicro);
   c.tsi = Stored(typed.tsi, kMicro);
-  if (o.constantsChoice == kFreshwater) c.sal = c.tp = c.tsi = 0;
-  if (o.constantsChoice == kGeosecs) c.tp = c.tsi = 0;
   c.tempIn = Stored(typed.tempIn, 1);
   c.presIn = Stored(typed.presIn, 1);
   c.tempOut = Stored(typed.tempOut, 1);
   c.presOut = Stored(typed.presOut, 1);
-
-  SetNutrientTotals(s);
-  SetInputConditions(s);
-  ComputeConstantsNow(o, s);
-  const auto gas = [&] {
-    if (o.pco2Given) {
-      s.workPco2 = Stored(typed.gas, kMicro);
-      Fco2FromPco2(s);
-    } else {
-      s.workFco2 = Stored(typed.gas, kMicro);
-      Pco2FromFco2(s);
-    }
+  ApplyFormRules(o.constantsChoice, c);
+  // The given values as the prompts store them.
+  const auto asTyped = [&](GivenKind kind) {
+    return Stored(TypedValue(typed, kind), kind == GivenKind::Ph ? 1 : kMicro);
   };
-  const float ta = Stored(typed.ta, kMicro), tc = Stored(typed.tc, kMicro), ph = Stored(typed.ph, 1);
-  switch (o.inputPair) {
-    case kPairTaTc: s.input.ta = ta; s.input.tc = tc; break;
-    case kPairTaPh: s.input.ta = ta; s.workPh = ph; break;
-    case kPairTaFco2: s.input.ta = ta; gas(); break;
-    case kPairTcPh: s.input.tc = tc; s.workPh = ph; break;
-    case kPairTcFco2: s.input.tc = tc; gas(); break;
-    case kPairPhFco2: s.workPh = ph; gas(); break;
-    default: break;
-  }
-  if (!SolveGivenPair(o, s, step)) return false;
-  DeriveAtInput(o, s, step);
-  SolveAtOutput(o, s, step);
-  return true;
+  const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
+  const auto given = [&] { SetGivenValues(o, s, asTyped(kinds[0]), asTyped(kinds[1])); };
+  return RunSampleRoad(o, c, s, given, [] {}) == SampleOutcome::Computed;
 }
 
 std::string FormatReportTable(const SampleOptions& o, const SampleReport& report,

@@ -61,7 +61,7 @@ ScalesAndPk ScalesAndPkOf(const SampleOptions& o, float ta, float tc, const Cons
     r.pH = *solvedPh;
   } else {
     // Peng et al's alkalinity includes TP; the solver works without it.
-    const float taSolved = o.constantsChoice == kPeng ? LowerTaByTp(ta, totals) : ta;
+    const float taSolved = TaLoweredForSolver(o, ta, totals);
     r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
   }
   r.scales = ConvertPhToAllScales(o.phScale, r.pH, constants, totals, r.fH);

@@ -18,6 +18,22 @@ bool IsPeng(const SampleOptions& o) { return o.constantsChoice == kPeng; }
 
 }  // namespace
 
+void ApplyChoiceRules(ConstantsChoice choice, SampleConditions& c) {
+  if (choice == kGeosecs) {  // GEOSECS leaves out phosphate and silicate
+    c.tp = 0;
+    c.tsi = 0;
+  }
+}
+
+void ApplyFormRules(ConstantsChoice choice, SampleConditions& c) {
+  if (choice == kFreshwater) {
+    c.sal = 0;
+    c.tp = 0;
+    c.tsi = 0;
+  }
+  ApplyChoiceRules(choice, c);
+}
+
 void SetNutrientTotals(SampleState& s) {
   s.totals.TP = s.conditions.tp;
   s.totals.TSi = s.conditions.tsi;
@@ -33,16 +49,6 @@ void SetOutputConditions(SampleState& s) {
   s.presNow = s.conditions.presOut;
 }
 
-EngineOptions EngineOptionsOf(const SampleOptions& o) {
-  EngineOptions e;
-  e.scale = o.phScale;
-  e.choice = o.constantsChoice;
-  e.kso4Choice = o.kso4Choice;
-  e.boronChoice = o.boronChoice;
-  e.kfChoice = o.kfChoice;
-  e.shifts = o.shifts;
-  return e;
-}
 
 ConstantsRequest ConstantsRequestNow(const SampleOptions& o, const SampleState& s) {
   return {EngineOptionsOf(o), s.conditions.sal, s.tempNow, s.presNow};
@@ -62,86 +68,78 @@ void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
 void Pco2FromFco2(SampleState& s) { s.workPco2 = StoreQuotient(s.workFco2, s.fugacityFactor); }
 void Fco2FromPco2(SampleState& s) { s.workFco2 = StoreProduct(s.workPco2, s.fugacityFactor); }
 
-void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2) {
-  const auto gasFromGiven2 = [&] {
-    if (o.pco2Given) {
-      s.workPco2 = Micro(given2);
-      Fco2FromPco2(s);
-    } else {
-      s.workFco2 = Micro(given2);
-      Pco2FromFco2(s);
-    }
-  };
-  switch (o.inputPair) {
-    case kPairTaTc:
-      s.input.ta = Micro(given1);
-      s.input.tc = Micro(given2);
-      break;
-    case kPairTaPh:
-      s.input.ta = Micro(given1);
-      s.workPh = given2;
-      break;
-    case kPairTaFco2:
-      s.input.ta = Micro(given1);
-      gasFromGiven2();
-      break;
-    case kPairTcPh:
-      s.input.tc = Micro(given1);
-      s.workPh = given2;
-      break;
-    case kPairTcFco2:
-      s.input.tc = Micro(given1);
-      gasFromGiven2();
-      break;
-    case kPairPhFco2:
-      s.workPh = given1;
-      gasFromGiven2();
-      break;
-    default: break;
-  }
-}
 
 namespace {
 
-// The TA a solver is handed (choice 7: lowered by TP) and the TA it hands
-// back (raised again), as the units LowerTaForSolver and RaiseTaAfterSolver
-// form them; nullopt where the unit would raise (a TA that cannot be stored).
+void SetGivenValue(const SampleOptions& o, SampleState& s, GivenKind kind, float value) {
+  switch (kind) {
+    case GivenKind::Ta: s.input.ta = value; break;
+    case GivenKind::Tc: s.input.tc = value; break;
+    case GivenKind::Ph: s.workPh = value; break;
+    case GivenKind::Gas:
+      if (o.pco2Given) {
+        s.workPco2 = value;
+        Fco2FromPco2(s);
+      } else {
+        s.workFco2 = value;
+        Pco2FromFco2(s);
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+void SetGivenValues(const SampleOptions& o, SampleState& s, float value1, float value2) {
+  if (o.inputPair < kPairTaTc || o.inputPair > kPairPhFco2) return;
+  const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
+  SetGivenValue(o, s, kinds[0], value1);
+  SetGivenValue(o, s, kinds[1], value2);
+}
+
+void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2) {
+  const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
+  const auto asRead = [](GivenKind kind, float given) { return kind == GivenKind::Ph ? given : Micro(given); };
+  SetGivenValues(o, s, asRead(kinds[0], given1), asRead(kinds[1], given2));
+}
+
+float TaLoweredForSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
+  return IsPeng(o) ? LowerTaByTp(ta, totals) : ta;
+}
+
+float TaRaisedAfterSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
+  return IsPeng(o) ? RaiseTaByTp(ta, totals) : ta;
+}
+
 std::optional<float> TaForSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
-  if (!IsPeng(o)) return ta;
   try {
-    return LowerTaByTp(ta, totals);
+    return TaLoweredForSolver(o, ta, totals);
   } catch (const RunError&) {
     return std::nullopt;
   }
 }
 
 std::optional<float> TaAfterSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
-  if (!IsPeng(o)) return ta;
   try {
-    return RaiseTaByTp(ta, totals);
+    return TaRaisedAfterSolver(o, ta, totals);
   } catch (const RunError&) {
     return std::nullopt;
   }
 }
-
-}  // namespace
 
 void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   KeptTables& out = s.caches.outputTables;
   out.kept = false;
   s.caches.solvesAhead.Clear();
   if (o.inputPair != kPairTaTc) return;
-  const ConstantsRequest request{EngineOptionsOf(o), s.conditions.sal, s.conditions.tempOut,
-                                 s.conditions.presOut};
-  ConstantSet constants;
-  TotalSet totals = s.totals;  // TP and TSi of the sample
-  GasFactors gas;
+  out.request = {EngineOptionsOf(o), s.conditions.sal, s.conditions.tempOut, s.conditions.presOut};
+  out.totals = s.totals;  // TP and TSi of the sample
   try {
-    gas = ComputeConstants(request, constants, totals);
+    out.gas = ComputeConstants(out.request, out.constants, out.totals);
   } catch (const RunError&) {
     return;  // step 14 computes them again and raises there
   }
-  out.Keep(request, constants, totals, gas);
+  out.kept = true;
   // TA as the units hand it on: for choice 7 lowered for the solve at input
   // conditions, raised after it, lowered for the solve at output conditions
   // and raised again. A TA that cannot be stored is left to the units, which
@@ -167,11 +165,11 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
 }
 
 void LowerTaForSolver(const SampleOptions& o, SampleState& s) {
-  if (IsPeng(o)) s.input.ta = LowerTaByTp(s.input.ta, s.totals);
+  s.input.ta = TaLoweredForSolver(o, s.input.ta, s.totals);
 }
 
 void RaiseTaAfterSolver(const SampleOptions& o, SampleState& s) {
-  if (IsPeng(o)) s.input.ta = RaiseTaByTp(s.input.ta, s.totals);
+  s.input.ta = TaRaisedAfterSolver(o, s.input.ta, s.totals);
 }
 
 void SolveTcFromTaPhUnit(SampleState& s) {
@@ -221,13 +219,13 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     s.workPco2 = out.pCO2;
     return;
   }
-  LowerTaForSolver(o, s);
-  if (constants == PairConstants::JustComputed) {
-    SolvePhFromTaTcAheadUnit(o, s);
-  } else {
-    s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
-  }
-  RaiseTaAfterSolver(o, s);
+  WithTaLowered(o, s, RunDirectly{}, [&] {
+    if (constants == PairConstants::JustComputed) {
+      SolvePhFromTaTcAheadUnit(o, s);
+    } else {
+      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+    }
+  });
   SolveFco2FromTcPhUnit(s);
   Pco2FromFco2(s);
 }
@@ -282,27 +280,15 @@ void KeepOutputValues(SampleState& s) {
 
 void StoreXco2Out(SampleState& s) { s.derivedOut.xco2 = StoreQuotient(s.pco2Out, s.dryAirFraction); }
 
-SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions, float given1,
-                            float given2, SampleState& s) {
-  const RunDirectly step;
-  s.caches.inputTables.kept = false;
-  s.conditions = conditions;
-  if (o.constantsChoice == kGeosecs) {  // GEOSECS leaves out phosphate and silicate
-    s.conditions.tp = 0;
-    s.conditions.tsi = 0;
-  }
-  SetNutrientTotals(s);
-  SetInputConditions(s);
-  ComputeConstantsNow(o, s);
-  TakeGivenValues(o, s, given1, given2);
-  SolveSampleAhead(o, s);
-  // The constants at input conditions were computed just above.
-  if (!SolveGivenPair(o, s, step, PairConstants::JustComputed)) return SampleOutcome::NoSolution;
-  DeriveAtInput(o, s, step);
+void KeepInputTables(const SampleOptions& o, SampleState& s) {
   s.caches.inputTables.Keep(ConstantsRequestNow(o, s), s.constants, s.totals,
                             {s.k0, s.fH, s.fugacityFactor, s.dryAirFraction});
-  SolveAtOutput(o, s, step);
-  return SampleOutcome::Computed;
+}
+
+SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions, float given1,
+                            float given2, SampleState& s) {
+  return RunSampleRoad(
+      o, conditions, s, [&] { TakeGivenValues(o, s, given1, given2); }, [] {});
 }
 
 SampleRangeFlags SampleFitsOutOfRange(const SampleOptions& o, const SampleConditions& conditions) {
