@@ -12,11 +12,13 @@ CMAKE_FLAGS ?=
 # add GoogleTest and what the end-to-end runs drive (tmux for the terminal,
 # man-db and groff-base for the manual page, gnumeric's ssconvert for the
 # spreadsheet import) and the Python module with what its tests use
-# (pybind11, NumPy, xarray, Dask, netCDF4, pytest); `make bench` adds Google
-# Benchmark. `make` itself comes from the package make.
+# (pybind11, NumPy, xarray, Dask, netCDF4, Zarr, gsw for TEOS-10, pytest, and
+# udunits-bin, whose udunits2 checks the units written, and pip and venv for
+# the test of `pip install .`); `make bench` adds Google Benchmark. `make` itself comes from the package make.
 RUN_PACKAGES    ?= cmake g++ libncurses-dev libcli11-dev
 PYTHON_PACKAGES ?= pybind11-dev python3-dev python3-numpy python3-xarray python3-dask \
-                   python3-distributed python3-netcdf4 python3-pytest
+                   python3-distributed python3-netcdf4 python3-zarr python3-gsw python3-pytest \
+                   udunits-bin python3-pip python3-venv
 TEST_PACKAGES   ?= $(RUN_PACKAGES) libgtest-dev libgmock-dev tmux man-db groff-base gnumeric \
                    $(PYTHON_PACKAGES)
 BENCH_PACKAGES ?= libbenchmark-dev
@@ -96,7 +98,7 @@ fuzz:
 	bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-pip
 
 # Install under $(PREFIX) (default /usr/local), staged under $(DESTDIR) when set:
 # bin/ventiq, share/man/man1/ventiq.1 and share/ventiq/examples/*. CMake records

@@ -15,15 +15,16 @@
 #include "console/backends.h"
 #include "console/console.h"
 #include "base/signals.h"
+#include "base/version.h"
 #include "core/control.h"
 #include "driver/driver.h"
 
 namespace {
 
-constexpr std::string_view kVersion = "VENTIQ 01.05";
+constexpr std::string_view kVersion = "VENTIQ " VENTIQ_VERSION_TEXT;
 
 constexpr std::string_view kHelp =
-    "VENTIQ 01.05: the CO2 system of seawater, in an 80x25 text screen.\n"
+    "VENTIQ " VENTIQ_VERSION_TEXT ": the CO2 system of seawater, in an 80x25 text screen.\n"
     "\n"
     "From any two of total alkalinity (TA), total inorganic carbon (TC), pH and\n"
     "fCO2 or pCO2, with salinity, phosphate, silicate and the temperature and\n"

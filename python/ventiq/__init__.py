@@ -15,16 +15,21 @@ the propagated standard uncertainties and, with ``budget=True``, the part of
 each variance that each source contributes.
 """
 
-import operator
-import os
+import operator as _operator
+import os as _os
+import sys as _sys
 
-import numpy as np
+import numpy as _np
 
 from . import _ventiq
 
 __all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KSO4", "BORON",
            "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
            "MISSING_INPUT", "NO_SOLUTION"]
+
+#: The version of the program the compiled module was built from ("1.5"; the
+#: program shows it as "VENTIQ 01.05").
+__version__ = _ventiq.__version__
 
 #: (name, unit, long name) of every quantity reported at one set of conditions;
 #: the results carry each name with "_in" or "_out" appended.
@@ -82,6 +87,11 @@ _GIVEN = ("ta", "tc", "ph", "fco2", "pco2")
 _CONDITIONS = ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")
 
 
+class _TypeError(TypeError, ValueError):
+    """An argument of the wrong type. It is a TypeError, and a ValueError as
+    every wrong argument was before."""
+
+
 def _choice(value, names, what):
     """A choice given by name (any letter case) or by number."""
     if isinstance(value, str):
@@ -90,12 +100,12 @@ def _choice(value, names, what):
             raise ValueError(f"{what} must be one of {', '.join(names)} or "
                              f"{min(names.values())} to {max(names.values())}, not {value!r}")
         return names[key]
-    if isinstance(value, (bool, np.bool_)):
-        raise ValueError(f"{what} must be a name or a number, not {value!r}")
+    if isinstance(value, (bool, _np.bool_)):
+        raise _TypeError(f"{what} must be a name or a number, not {value!r}")
     try:
-        number = operator.index(value)
+        number = _operator.index(value)
     except TypeError:
-        raise ValueError(f"{what} must be a name or a number, not {value!r}") from None
+        raise _TypeError(f"{what} must be a name or a number, not {value!r}") from None
     if number not in names.values():
         raise ValueError(f"{what} must be {min(names.values())} to {max(names.values())}, "
                          f"not {number}")
@@ -134,7 +144,9 @@ class _Options:
             # GEOSECS and Peng et al are defined on the NBS scale.
             self.scale = _NBS_SCALE if self.constants in (_GEOSECS, _PENG) else SCALES["total"]
         else:
-            if not isinstance(scale, str) or scale.lower() not in SCALES:
+            if not isinstance(scale, str):
+                raise _TypeError(f"scale must be one of {', '.join(SCALES)}, not {scale!r}")
+            if scale.lower() not in SCALES:
                 raise ValueError(f"scale must be one of {', '.join(SCALES)}, not {scale!r}")
             self.scale = SCALES[scale.lower()]
 
@@ -176,10 +188,10 @@ class _Options:
 
 
 def _nonnegative(value, what):
-    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.number)):
-        raise ValueError(f"{what} must be a number, not {value!r}")
+    if isinstance(value, (bool, _np.bool_)) or not isinstance(value, (int, float, _np.number)):
+        raise _TypeError(f"{what} must be a number, not {value!r}")
     value = float(value)
-    if not np.isfinite(value) or value < 0:
+    if not _np.isfinite(value) or value < 0:
         raise ValueError(f"{what} must be a finite number of at least 0, not {value!r}")
     return value
 
@@ -198,7 +210,7 @@ def _constant_uncertainties(value):
         for k, v in value.items():
             constants[k] = _nonnegative(v, f"uncertainty of {k}")
     else:
-        raise ValueError(f"uncertainty constants must be 'default', 'none' or a dict, "
+        raise _TypeError(f"uncertainty constants must be 'default', 'none' or a dict, "
                          f"not {value!r}")
     return tuple(constants[k] for k in _CONSTANT_KEYS)
 
@@ -209,7 +221,7 @@ def _uncertainties(uncertainty):
     if uncertainty is None:
         return None, None
     if not isinstance(uncertainty, dict):
-        raise ValueError(f"uncertainty must be a dict, not {uncertainty!r}")
+        raise _TypeError(f"uncertainty must be a dict, not {uncertainty!r}")
     if "fco2" in uncertainty and "pco2" in uncertainty:
         raise ValueError("give the uncertainty of fco2 or of pco2, not both")
     measured = dict.fromkeys(_MEASURED_KEYS, 0.0)
@@ -266,12 +278,37 @@ def result_names(with_output=True, quantities=None, uncertainty=False, budget=Fa
     return names + ["error"] + flags + extra
 
 
+_MOST_THREADS = 2**31 - 1
+
+
+def _in_dask_worker():
+    """Whether this runs in a task on a dask.distributed worker."""
+    distributed = _sys.modules.get("distributed")  # never imported here for this
+    if distributed is None:
+        return False
+    try:
+        distributed.get_worker()
+    except (ValueError, AttributeError):
+        return False
+    return True
+
+
 def _threads(threads):
-    if threads is None:  # every core this process may run on
-        return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else 0
-    if isinstance(threads, bool) or operator.index(threads) < 1:
-        raise ValueError(f"threads must be a positive number, not {threads!r}")
-    return operator.index(threads)
+    if threads is None:
+        # A task of a Dask worker has one of the worker's threads; else every
+        # core this process may run on.
+        if _in_dask_worker():
+            return 1
+        return len(_os.sched_getaffinity(0)) if hasattr(_os, "sched_getaffinity") else 0
+    if isinstance(threads, (bool, _np.bool_)):
+        raise _TypeError(f"threads must be a whole number, not {threads!r}")
+    try:
+        number = _operator.index(threads)
+    except TypeError:
+        raise _TypeError(f"threads must be a whole number, not {threads!r}") from None
+    if not 1 <= number <= _MOST_THREADS:
+        raise ValueError(f"threads must be 1 to {_MOST_THREADS}, not {threads!r}")
+    return number
 
 
 def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, tsi=0.0,
@@ -327,9 +364,13 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     the sample, and the budget holds a float64 per output, source and sample:
     on large grids choose the results with ``quantities``.
 
-    ``quantities`` selects results by name (default: all); ``threads`` is the
-    number of threads of the loop (default: every core). The loop runs without
-    the GIL.
+    ``quantities`` selects results by name (default: all); only those are
+    computed into arrays, so a selection also takes less memory. ``threads``
+    is the number of threads of the loop, 1 to 2**31 - 1 (default: every
+    core, but one in a task on a dask.distributed worker, whose threads are
+    the worker's share of the cores). The loop runs without the GIL and looks
+    for a signal between samples: Ctrl-C raises KeyboardInterrupt within about
+    a second.
 
     Returns a dict of arrays of the broadcast shape: every quantity of
     ``QUANTITIES`` as float32, named with "_in" (and "_out" with output
@@ -337,8 +378,9 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     pages do not show for the constants choice are NaN. "error" (int16) is 0
     where the sample computed, else the program's run-error code (5 illegal
     function call, 6 overflow, 11 division by zero), MISSING_INPUT (-1) where an
-    input is NaN, or NO_SOLUTION (-999) for TC and fCO2 without solution; such
-    a sample has NaN in every result. No sample raises for the whole array.
+    input is NaN or a masked entry of a masked array, or NO_SOLUTION (-999) for
+    TC and fCO2 without solution; such a sample has NaN in every result. No
+    sample raises for the whole array.
 
     "range_flags_in" and "range_flags_out" (uint16, the latter with output
     conditions) hold the bits of RANGE_FLAGS of the fits whose published
@@ -356,42 +398,56 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     return _compute(options, with_output, names, _threads(threads), inputs)
 
 
+def _unmasked(value):
+    """An argument as an array; a masked entry of a masked array is NaN, a
+    missing input."""
+    if not _np.ma.isMaskedArray(value) or not _np.ma.is_masked(value):
+        return _np.asarray(value)
+    if value.dtype.kind not in "biuf":
+        return _np.asarray(value)  # refused by the caller
+    return _np.ma.filled(value.astype(_np.float64), _np.nan)
+
+
 def _compute(options, with_output, names, threads, inputs):
     """The loop on checked options; inputs: sal, tp, tsi, t, p, t_out, p_out
     (None: absent), given1, given2."""
-    arrays = {k: np.asarray(v) for k, v in inputs.items() if v is not None}
+    arrays = {k: _unmasked(v) for k, v in inputs.items() if v is not None}
     for k, a in arrays.items():
         if a.dtype.kind not in "biuf":
-            raise ValueError(f"{k} must be numbers, not {a.dtype}")
-    shape = np.broadcast_shapes(*(a.shape for a in arrays.values()))
-    count = int(np.prod(shape, dtype=np.int64))
+            raise _TypeError(f"{k} must be numbers, not {a.dtype}")
+    shape = _np.broadcast_shapes(*(a.shape for a in arrays.values()))
+    count = int(_np.prod(shape, dtype=_np.int64))
     columns = {}
-    with np.errstate(over="ignore"):  # beyond the singles: infinite, error 6 of its sample
+    with _np.errstate(over="ignore"):  # beyond the singles: infinite, error 6 of its sample
         for k, a in arrays.items():
             if a.size == 1:
-                columns[k] = np.asarray(a, dtype=np.float32).reshape(1)
+                columns[k] = _np.asarray(a, dtype=_np.float32).reshape(1)
             else:
-                columns[k] = np.ascontiguousarray(np.broadcast_to(a, shape),
-                                                  dtype=np.float32).reshape(-1)
+                columns[k] = _np.ascontiguousarray(_np.broadcast_to(a, shape),
+                                                  dtype=_np.float32).reshape(-1)
+    # Only the rows and uncertainties returned are computed into arrays.
+    wanted = set(names)
+    all_rows = result_names(with_output)[:len(QUANTITIES) * (2 if with_output else 1)]
+    rows = [i for i, n in enumerate(all_rows) if n in wanted]
+    outputs = [j for j, n in enumerate(UNCERTAINTY_OUTPUTS) if "u_" + n in wanted]
     table, error, range_in, range_out, u, budget, sources = _ventiq.solve_columns(
         options.constants, options.kso4, options.scale, options.pair, options.pco2_given,
         options.boron, options.kf,
         columns["sal"], columns["tp"], columns["tsi"], columns["t"], columns["p"],
         columns.get("t_out"), columns.get("p_out"), columns["given1"], columns["given2"],
-        count, with_output, threads, options.measured,
+        count, with_output, rows, outputs, threads, options.measured,
         options.constant_u or _ventiq.default_constant_uncertainties, options.budget)
-    rows = len(table)
-    arrays = {n: table[i] for i, n in enumerate(result_names(with_output)[:rows])}
+    arrays = {all_rows[i]: table[k] for k, i in enumerate(rows)}
     arrays.update(error=error, range_flags_in=range_in, range_flags_out=range_out)
-    for j, name in enumerate(UNCERTAINTY_OUTPUTS):
-        if u is not None:
-            arrays["u_" + name] = u[j]
+    for k, j in enumerate(outputs):
+        name = UNCERTAINTY_OUTPUTS[j]
+        arrays["u_" + name] = u[k]
         if budget is not None:
-            arrays["budget_" + name] = budget[j]
+            arrays["budget_" + name] = budget[k]
     result = {}
     for n in names:
         if n == "budget_sources":
-            result[n] = np.array(sources, dtype=str)
+            result[n] = _np.array(sources, dtype=str)
         elif n.startswith("budget_"):
             result[n] = arrays[n].reshape(shape + (len(sources),))
         else:

@@ -1,18 +1,23 @@
 """ventiq.solve on xarray DataArrays and Datasets, lazily on Dask.
 
     import ventiq.xarray
-    result = ventiq.xarray.solve(ds, ta="talk", tc="dic", sal="so", t="thetao", p="pres")
+    result = ventiq.xarray.solve(ds, ta="talk", tc="dic", sal="so", t="thetao", p="lev",
+                                 temperature="potential")
 
-returns an xarray.Dataset of every result with the coordinates of the inputs;
-each variable carries ``units`` and ``long_name`` attributes and the options
-are attributes of the Dataset, so it can be written with ``to_netcdf`` as it is.
+returns an xarray.Dataset of every result with the coordinates of the inputs,
+in the CF conventions: each variable carries ``units`` (as UDUNITS writes
+them), ``long_name`` and, where the CF table has one, ``standard_name``; the
+options, ``Conventions``, ``source`` and ``history`` are attributes of the
+Dataset, so it can be written with ``to_netcdf`` or ``to_zarr`` as it is.
 """
 
-import numpy as np
-import xarray as xr
+import numpy as _np
+import xarray as _xr
 
-from . import QUANTITIES, RANGE_FLAGS, UNCERTAINTY_OUTPUTS, _compute, _given_names, _Options, \
-    _threads
+from . import QUANTITIES as _QUANTITIES
+from . import RANGE_FLAGS as _RANGE_FLAGS
+from . import UNCERTAINTY_OUTPUTS as _UNCERTAINTY_OUTPUTS
+from . import _compute, _given_names, _Options, _threads, _TypeError, _units
 
 __all__ = ["solve"]
 
@@ -26,37 +31,80 @@ _ERROR_ATTRS = {
 }
 
 
-def _attributes():
-    """units and long_name of every result name."""
+# The program's units as UDUNITS writes them (CF conventions), and their squares.
+_UDUNITS = {"umol/kg-SW": "umol kg-1", "uatm": "uatm", "ppm": "1e-6", "deg C": "degC",
+            "dbar": "dbar", "": _DIMENSIONLESS}
+_SQUARED = {"umol kg-1": "umol2 kg-2", "uatm": "uatm2", "1e-6": "1e-12", "degC": "degC2",
+            "dbar": "dbar2", _DIMENSIONLESS: _DIMENSIONLESS}
+# CF standard names of the quantities that have one; the pH of the chosen
+# scale has the total scale's where that is the scale used.
+_STANDARD_NAMES = {
+    "ta": "sea_water_alkalinity_per_unit_mass_expressed_as_mole_equivalent",
+    "tc": "moles_of_dissolved_inorganic_carbon_per_unit_mass_in_sea_water",
+    "fco2": "fugacity_of_carbon_dioxide_in_sea_water",
+    "pco2": "partial_pressure_of_carbon_dioxide_in_sea_water",
+    "ph_total": "sea_water_ph_reported_on_total_scale",
+    "t": "sea_water_temperature",
+    "p": "sea_water_pressure_due_to_sea_water",
+}
+# The scale of "the chosen scale" in the long names.
+_SCALE_NAMES = {"total": "total", "seawater": "seawater", "free": "free", "nbs": "NBS",
+                "freshwater": "freshwater constants'"}
+
+
+def _attributes(scale):
+    """units, standard_name and long_name of every result name, for the pH
+    scale used (as _Options.attributes names it)."""
     attrs = {}
     for suffix, where in (("_in", "at input conditions"), ("_out", "at output conditions")):
-        for name, unit, long_name in QUANTITIES:
-            attrs[name + suffix] = {"units": unit or _DIMENSIONLESS,
-                                    "long_name": f"{long_name} {where}"}
+        for name, unit, long_name in _QUANTITIES:
+            long_name = long_name.replace("the chosen scale",
+                                          f"the {_SCALE_NAMES[scale]} scale")
+            attrs[name + suffix] = {"units": _UDUNITS[unit]}
+            standard_name = _STANDARD_NAMES.get("ph_total" if name == "ph" and
+                                                scale == "total" else name)
+            if standard_name is not None:
+                attrs[name + suffix]["standard_name"] = standard_name
+            attrs[name + suffix]["long_name"] = f"{long_name} {where}"
     attrs["error"] = _ERROR_ATTRS
     # Flags in the CF conventions' form: each bit a flag of its own.
-    masks = np.array(sorted(RANGE_FLAGS), dtype=np.uint16)
-    meanings = " ".join(f"{RANGE_FLAGS[int(m)][0]}_out_of_range" for m in masks)
+    masks = _np.array(sorted(_RANGE_FLAGS), dtype=_np.uint16)
+    meanings = " ".join(f"{_RANGE_FLAGS[int(m)][0]}_out_of_range" for m in masks)
     for suffix, where in (("_in", "input"), ("_out", "output")):
         attrs["range_flags" + suffix] = {
             "long_name": f"fits outside their published range at {where} conditions",
             "flag_masks": masks, "flag_meanings": meanings,
-            "comment": "; ".join(f"{m}: {RANGE_FLAGS[int(m)][1]}" for m in masks) +
+            "comment": "; ".join(f"{m}: {_RANGE_FLAGS[int(m)][1]}" for m in masks) +
                        ". The sample is computed all the same; the Dataset's attribute "
                        "fit_ranges names the fits and their ranges."}
-    for name in UNCERTAINTY_OUTPUTS:
+    for name in _UNCERTAINTY_OUTPUTS:
         unit = attrs[name]["units"]
         attrs["u_" + name] = {"units": unit,
                               "long_name": "standard uncertainty of " + attrs[name]["long_name"]}
-        squared = _DIMENSIONLESS if unit == _DIMENSIONLESS else f"({unit})2"
         attrs["budget_" + name] = {
-            "units": squared,
+            "units": _SQUARED[unit],
             "long_name": "part of the variance of " + attrs[name]["long_name"] +
                          " from each source"}
     return attrs
 
 
-_ATTRS = _attributes()
+def _dataset_attributes(options, plan, data):
+    """The options, the fits behind the flags, and the CF conventions'
+    Conventions, source and history (that of data continued)."""
+    import datetime
+
+    from . import __version__
+
+    attrs = options.attributes()
+    attrs["fit_ranges"] = _fit_ranges_text(options)
+    attrs["salinity"] = plan.salinity
+    attrs["temperature"] = plan.temperature
+    source = "; ".join(f"{k} {v}" for k, v in attrs.items() if k != "fit_ranges")
+    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+    history = f"{now} ventiq.xarray.solve, VENTIQ {__version__}"
+    earlier = data.attrs.get("history") if data is not None else None
+    return dict(attrs, Conventions="CF-1.8", source=f"VENTIQ {__version__} ({source})",
+                history=f"{earlier}\n{history}" if earlier else history)
 
 
 def _fit_ranges_text(options):
@@ -77,19 +125,117 @@ def _resolve(data, name, value):
         if value not in data.variables:
             raise ValueError(f"{name}={value!r}: the Dataset has no such variable")
         return data[value]
-    if isinstance(value, xr.Dataset):
-        raise ValueError(f"{name} must be a DataArray, a number or a variable name, not a Dataset")
+    if isinstance(value, _xr.Dataset):
+        raise _TypeError(f"{name} must be a DataArray, a number or a variable name, "
+                         "not a Dataset")
     return value
 
 
+def _what(name, given, value):
+    """The argument as an error names it: with its variable's name."""
+    if isinstance(given, str):
+        return f"{name}={given!r}"
+    if isinstance(value, _xr.DataArray) and value.name is not None:
+        return f"{name} ({value.name!r})"
+    return name
+
+
+# Names and CF standard names of longitude and latitude coordinates.
+_POSITION_NAMES = {"lon": ("lon", "longitude", "nav_lon"), "lat": ("lat", "latitude", "nav_lat")}
+
+
+def _position(data, values, which):
+    """Longitude or latitude from the Dataset's variables or the coordinates of
+    the inputs: by standard_name, else by a usual name; None if none."""
+    places = [data] if data is not None else []
+    places += [v for v in values.values() if isinstance(v, _xr.DataArray)]
+    for by_standard_name in (True, False):
+        for place in places:
+            for key, variable in place.coords.items() if isinstance(place, _xr.DataArray) else \
+                    place.variables.items():
+                if by_standard_name and variable.attrs.get("standard_name") == \
+                        {"lon": "longitude", "lat": "latitude"}[which]:
+                    return place[key]
+                if not by_standard_name and str(key).lower() in _POSITION_NAMES[which]:
+                    return place[key]
+    return None
+
+
+def _dimensions(arrays, values, given):
+    """The dimensions of the results: those of the inputs in the order they
+    first appear, the conditions first and then the given values."""
+    order = ["sal", "tp", "tsi", "t", "p", "t_out", "p_out", "lon", "lat"] + list(given)
+    dims = []
+    for name in order:
+        if isinstance(values.get(name), _xr.DataArray):
+            dims += [d for d in values[name].dims if d not in dims]
+    for array in arrays:
+        dims += [d for d in array.dims if d not in dims]
+    return tuple(dims)
+
+
+def _shape(arrays, dims):
+    sizes = {}
+    for array in arrays:
+        sizes.update(array.sizes)
+    return tuple(sizes[d] for d in dims)
+
+
+def _layout(array, dims):
+    """The data of array with its axes in the order of dims and a unit axis
+    for each dimension it lacks, so that blocks broadcast the NumPy way."""
+    data = array.transpose(*[d for d in dims if d in array.dims]).data
+    return data[tuple(slice(None) if d in array.dims else None for d in dims)]
+
+
+def _pick(results, name):
+    return results[name]
+
+
+def _lazy_results(compute_block, blocks, dims, names, sources):
+    """The results as Dask arrays: one task per chunk computes every result
+    of its samples (a dict of NumPy arrays); each result is taken from it by
+    a task of its own that only looks it up."""
+    import dask.array as da
+
+    index = tuple(range(len(dims)))
+    pairs = []
+    for block in blocks:
+        pairs += [block, index] if isinstance(block, (_np.ndarray, da.Array)) else [block, None]
+    solved = da.blockwise(compute_block, index, *pairs, dtype=_np.float32, concatenate=True,
+                          meta=_np.empty((0,) * len(dims), dtype=object))
+    results = {}
+    for name in names:
+        dtype = _dtype_of(name)
+        if name.startswith("budget_"):
+            results[name] = solved.map_blocks(
+                _pick, name, dtype=dtype, new_axis=len(dims),
+                chunks=solved.chunks + ((sources,),),
+                meta=_np.empty((0,) * (len(dims) + 1), dtype=dtype))
+        else:
+            results[name] = solved.map_blocks(_pick, name, dtype=dtype,
+                                              meta=_np.empty((0,) * len(dims), dtype=dtype))
+    return results
+
+
+def _dtype_of(name):
+    if name == "error":
+        return _np.int16
+    if name.startswith("range_flags"):
+        return _np.uint16
+    if name.startswith(("u_", "budget_")):
+        return _np.float64
+    return _np.float32
+
+
 def _is_dask(value):
-    return isinstance(value, xr.DataArray) and value.chunks is not None
+    return isinstance(value, _xr.DataArray) and value.chunks is not None
 
 
 def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0,
           tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson",
           scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
-          quantities=None, threads=None):
+          quantities=None, threads=None, salinity=None, temperature=None, lon=None, lat=None):
     """ventiq.solve on xarray objects; returns an xarray.Dataset.
 
     Each of ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out is a
@@ -103,63 +249,116 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     "source" after those of the inputs, with the names of the sources as its
     coordinate.
 
+    Units: the ``units`` attribute of each input is read; an input without
+    one (or a number) is in the program's units, umol/kg-SW, uatm, deg C, dbar.
+    Known units (another is a ValueError naming the variable and the unit):
+
+    - ta, tc, tp, tsi: mol, mmol or umol (also written with the micro sign)
+      per kilogram: "mol/kg", "mol kg-1", "mol kg^-1", "umol/kg-SW" and the
+      like; per volume: per m3 ("mol m-3", "mmol/m3", "mol m^-3", ...) or per
+      litre ("umol/L", "umol l-1", ...), divided by the in-situ density of the
+      sample's seawater from TEOS-10 (gsw.rho of its absolute salinity,
+      conservative temperature and pressure);
+    - fco2, pco2: "uatm", "microatm", "atm", "Pa" (1 atm = 101325 Pa);
+    - ph: "1";
+    - sal: "1", "0.001", "1e-3", "psu", "PSU", "PSS-78" (practical salinity),
+      "g/kg", "g kg-1", "g kg^-1" (absolute salinity, with salinity="absolute");
+    - t, t_out: "degC", "deg C", "degree_C", "degrees_C", "degree_Celsius",
+      "degrees_Celsius", "Celsius", "celsius"; "K", "kelvin", "Kelvin",
+      "degK", "degree_K", "degrees_K";
+    - p, p_out: sea pressure (0 at the surface) in "dbar", "decibar", "bar",
+      "Pa", "hPa", "kPa", "MPa"; or a depth in "m" ("meter", "metre", ...),
+      positive down unless the variable's ``positive`` attribute is "up",
+      made a pressure at the latitude by gsw.p_from_z.
+
+    ``salinity``: "practical" or "absolute" (made practical by gsw.SP_from_SA,
+    which needs the position); ``temperature`` of t: "insitu", "potential" or
+    "conservative" (made in situ by gsw.t_from_CT); t_out is in situ. Left
+    out, each is what the input's CF standard_name says
+    (sea_water_practical_salinity, sea_water_salinity,
+    sea_water_absolute_salinity; sea_water_temperature,
+    sea_water_potential_temperature, sea_water_conservative_temperature),
+    else practical and in situ; a standard_name that contradicts the argument
+    is a ValueError. ``lon`` and ``lat`` (a DataArray, a number or a variable
+    name) default to the coordinates or variables with standard_name
+    longitude and latitude, else those named lon, longitude, nav_lon and lat,
+    latitude, nav_lat. Where a practical salinity needs an absolute one (a
+    density, a potential or conservative temperature) and no position is
+    found, the reference salinity stands for it (gsw.SR_from_SP: the
+    anomaly, at most about 0.03 g/kg, left out).
+
     On Dask-backed inputs nothing is computed here: each chunk becomes one task
-    of the sample loop, run when the result is computed or written (for
+    of the sample loop (every result of the chunk; each result variable is a
+    lookup in it), run when the result is computed or written (for
     example with to_netcdf), on whatever scheduler is in use (threads, or a
     dask.distributed cluster). Such a task uses one thread unless threads
     says otherwise, since Dask runs several tasks at once; on in-memory inputs
     the loop uses every core by default.
     """
-    values = {name: _resolve(data, name, value) for name, value in
-              zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out))}
+    arguments = dict(zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out)))
+    values = {name: _resolve(data, name, value) for name, value in arguments.items()}
     given = _given_names(values)
-    # option errors now, not in a task
+    # option and unit errors now, not in a task
     options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget)
+    plan = _units.Plan({k: v.attrs if isinstance(v, _xr.DataArray) else None
+                        for k, v in values.items() if v is not None},
+                       {k: _what(k, arguments[k], v) for k, v in values.items()},
+                       salinity, temperature)
+    position = {"lon": _resolve(data, "lon", lon), "lat": _resolve(data, "lat", lat)}
+    for which in position:
+        if position[which] is None and (plan.needs_sa or plan.needs_lat):
+            position[which] = _position(data, values, which)
+    if plan.needs_position and (position["lon"] is None or position["lat"] is None):
+        raise ValueError("an absolute salinity needs the longitude and latitude: pass lon= "
+                         "and lat=, or give the data lon and lat coordinates")
+    if plan.needs_lat and position["lat"] is None:
+        raise ValueError("a depth in m needs the latitude to become a pressure: pass lat= "
+                         "or give the data a lat coordinate")
+    if plan.needs_sa or plan.needs_lat:
+        import gsw
+    else:
+        gsw = None
+        position = {"lon": None, "lat": None}
+    values.update(position)
     with_output = t_out is not None or p_out is not None
     names = [n for n in options.result_names(with_output, quantities) if n != "budget_sources"]
     sources = list(options.budget_sources())
     lazy = any(_is_dask(value) for value in values.values())
     threads = _threads(1 if threads is None and lazy else threads)
-    inputs = dict(values, given1=values[given[0]], given2=values[given[1]])
-    # The arguments of the loop that are passed, in the order of the blocks.
-    columns = [k for k in ("sal", "tp", "tsi", "t", "p", "t_out", "p_out", "given1", "given2")
-               if inputs[k] is not None]
+    # The arguments that are passed, in the order of the blocks.
+    columns = [k for k, v in values.items() if v is not None]
 
     def compute_block(*blocks):
-        result = _compute(options, with_output, names, threads, dict(zip(columns, blocks)))
-        outputs = tuple(result[n] for n in names)
-        return outputs if len(outputs) > 1 else outputs[0]
+        converted = plan.apply(dict(zip(columns, blocks)), gsw)
+        inputs = {k: converted.get(k) for k in ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")}
+        inputs.update(given1=converted[given[0]], given2=converted[given[1]])
+        return _compute(options, with_output, names, threads, inputs)
 
-    def dtype_of(name):
-        if name == "error":
-            return np.int16
-        if name.startswith("range_flags"):
-            return np.uint16
-        if name.startswith(("u_", "budget_")):
-            return np.float64
-        return np.float32
-
-    core = [["source"] if n.startswith("budget_") else [] for n in names]
-    results = xr.apply_ufunc(compute_block, *(inputs[k] for k in columns),
-                             output_core_dims=core,
-                             dask="parallelized", output_dtypes=[dtype_of(n) for n in names],
-                             dask_gufunc_kwargs={"output_sizes": {"source": len(sources)}}
-                             if sources else None,
-                             keep_attrs="override")  # the coordinates keep theirs
-    if not isinstance(results, tuple):
-        results = (results,)
+    arrays = _xr.align(*(v for v in values.values() if isinstance(v, _xr.DataArray)),
+                      join="exact")
+    dims = _dimensions(arrays, values, given)
+    aligned = iter(arrays)
+    blocks = [_layout(next(aligned), dims) if isinstance(values[k], _xr.DataArray)
+              else values[k] for k in columns]
+    if lazy:
+        results = _lazy_results(compute_block, blocks, dims, names, len(sources))
+    else:
+        results = compute_block(*blocks)
+        results = {n: results[n].reshape(_shape(arrays, dims) + results[n].shape[len(dims):])
+                   for n in names}
+    coords = {}
+    for array in arrays:
+        for key, coord in array.coords.items():
+            coords.setdefault(key, coord)
+    attrs = _attributes(options.attributes()["ph_scale"])
     variables = {}
-    for name, result in zip(names, results):
-        if not isinstance(result, xr.DataArray):
-            result = xr.DataArray(result)
-        result = result.rename(name)
-        result.attrs = dict(_ATTRS[name])
-        variables[name] = result
-    dataset = xr.Dataset(variables)
+    for name in names:
+        variable_dims = dims + (("source",) if name.startswith("budget_") else ())
+        variables[name] = _xr.Variable(variable_dims, results[name], dict(attrs[name]))
+    dataset = _xr.Dataset(variables, coords=coords)
     if sources:
-        dataset = dataset.assign_coords(source=("source", np.array(sources, dtype=str),
+        dataset = dataset.assign_coords(source=("source", _np.array(sources, dtype=str),
                                                 {"long_name": "source of uncertainty"}))
-    dataset.attrs = options.attributes()
-    dataset.attrs["fit_ranges"] = _fit_ranges_text(options)
+    dataset.attrs = _dataset_attributes(options, plan, data)
     return dataset
 

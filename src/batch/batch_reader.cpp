@@ -10,6 +10,7 @@
 #include "batch/batch.h"
 #include "console/console.h"
 #include "core/control.h"
+#include "sample/impossible_values.h"
 
 namespace ventiq {
 namespace {
@@ -51,6 +52,13 @@ void ReadRecordWith(Console& console, ProgramState& state, Read&& read) {
   step([&] { ApplyMissingValueRules(c, state.batch.mvd, state.flagValue); });
   step([&] {
     if (state.given1 != state.batch.mvd && state.given2 != state.batch.mvd) return;
+    state.flagValue = state.batch.mvd;
+    WriteFillerLine(console, state, state.batch.mvd, FillerCount(state.batch));
+    state.skipSample = true;
+  });
+  if (state.skipSample) return;
+  step([&] {  // a value no sample can have: written as a missing given value is
+    if (ImpossibleInput(SampleOptionsOf(state.options), c, state.given1, state.given2) == ImpossibleValue::None) return;
     state.flagValue = state.batch.mvd;
     WriteFillerLine(console, state, state.batch.mvd, FillerCount(state.batch));
     state.skipSample = true;

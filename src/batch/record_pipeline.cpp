@@ -10,6 +10,7 @@
 #include "batch/batch_reader.h"
 #include "files/file_io.h"
 #include "records/result_line.h"
+#include "sample/impossible_values.h"
 
 namespace ventiq {
 namespace {
@@ -54,6 +55,8 @@ struct ComputeRecords {
     if (given1 == mvd || given2 == mvd) return;
     try {
       ApplyMissingValueRules(c, mvd, flag);
+      // A value no sample can have takes the road of a sample, which writes it as missing.
+      if (ImpossibleInput(options, c, given1, given2) != ImpossibleValue::None) return;
       const auto given = [&] { TakeGivenValues(options, s, given1, given2); };
       const auto writePair = [&] {  // step 7
         turn.pair.clear();

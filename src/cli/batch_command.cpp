@@ -31,6 +31,7 @@
 #include "cli/engine_options.h"
 #include "files/file_io.h"
 #include "records/result_line.h"
+#include "sample/impossible_values.h"
 
 namespace ventiq::cli {
 namespace {
@@ -138,12 +139,14 @@ std::string_view LineEndOf(const BatchConfig& c) {
 
 // ------------------------------------------------------- one record's line
 
-enum class Outcome { Computed, NoSolution, GivenMissing, FailedBeforePair, FailedAfterPair };
+// Refused: a value no sample can have (sample/impossible_values.h), not computed.
+enum class Outcome { Computed, NoSolution, GivenMissing, Refused, FailedBeforePair, FailedAfterPair };
 
 struct Computation {
   Outcome outcome = Outcome::Computed;
   float flag = 0;
   int error = 0;
+  ImpossibleValue refused = ImpossibleValue::None;
   SampleConditions conditions;  // after the missing-value rules
   float given1 = 0, given2 = 0;
   // The carbonate state right after the input solve: the two parameters
@@ -176,6 +179,12 @@ Computation Compute(const BatchConfig& c, const std::array<float, kRecordNumbers
     result.flag = c.mvd;
     return result;
   }
+  result.refused = ImpossibleInput(c.options, conditions, given1, given2);
+  if (result.refused != ImpossibleValue::None) {
+    result.outcome = Outcome::Refused;
+    result.flag = c.mvd;
+    return result;
+  }
   bool inputSolved = false;
   const auto given = [&] { TakeGivenValues(c.options, s, given1, given2); };
   const auto afterInputSolve = [&] {
@@ -194,6 +203,21 @@ Computation Compute(const BatchConfig& c, const std::array<float, kRecordNumbers
   return result;
 }
 
+// "TA -5 is below 0, ...; not computed", with the value as read.
+std::string RefusedWarning(const BatchConfig& c, ImpossibleValue refused,
+                           const std::array<float, kRecordNumbers>& values) {
+  const std::string_view name = ImpossibleValueName(refused);
+  std::string text(name);
+  for (std::size_t k = 0; k < kRecordNumbers; ++k) {
+    if (NumberName(k, c.options.inputPair, c.options.pco2Given) == name) {
+      text += ' ';
+      FormatCompact(text, values[k]);
+      break;
+    }
+  }
+  return text + " is below 0, which no sample can have; not computed";
+}
+
 void AppendClassic(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out) {
   switch (r.outcome) {
     case Outcome::Computed:
@@ -206,6 +230,7 @@ void AppendClassic(const BatchConfig& c, const Computation& r, const SampleState
       break;
     case Outcome::NoSolution: AppendFiller(out, kNoSolution, FillerCount(c)); break;
     case Outcome::GivenMissing:
+    case Outcome::Refused:
     case Outcome::FailedBeforePair: AppendFiller(out, c.mvd, FillerCount(c)); break;
     case Outcome::FailedAfterPair:
       AppendPairValues(out, c.options, r.justSolved);
@@ -222,6 +247,7 @@ void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s,
       break;
     case Outcome::NoSolution: AppendCsvRepeated(out, "-999", kResultFields); break;
     case Outcome::GivenMissing:
+    case Outcome::Refused:
     case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", kResultFields); break;
     case Outcome::FailedAfterPair:
       AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, r.justSolved));
@@ -682,6 +708,10 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     result.failed = true;
     result.warning = RunErrorText(computation.error) + "; its results are written as missing";
   }
+  if (computation.refused != ImpossibleValue::None) {
+    result.failed = true;
+    result.warning = RefusedWarning(c, computation.refused, values);
+  }
   SampleRangeFlags range;
   if (ResultsWritten(computation)) range = SampleFitsOutOfRange(c.options, computation.conditions);
   result.range = range;
@@ -707,6 +737,11 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     AppendCsvEcho(c, fields, values, out);
     AppendCsv(c, computation, s, out);
     AppendCsvExtras(c, range, budget, out);
+  }
+  // What the reading met comes first in the warning.
+  if (const std::string reading = ReadingWarning(fields, c.options.inputPair, c.options.pco2Given); !reading.empty()) {
+    result.failed = true;
+    result.warning = result.warning.empty() ? reading : reading + "; " + result.warning;
   }
   out += LineEndOf(c);
   return result;

@@ -12,7 +12,8 @@
 #include "cli/batch_command.h"
 #include "cli/engine_options.h"
 #include "cli/sample_command.h"
-#include "console/format.h"
+#include "number_text/format.h"
+#include "sample/impossible_values.h"
 
 namespace ventiq {
 namespace {
@@ -125,14 +126,39 @@ int Batch(int argc, char** argv) {
   return cli::RunBatch(config);
 }
 
+using TypedTexts = std::map<std::string, std::optional<std::string>>;
+
+// A typed value no sample can have is a usage error naming the option and
+// its text (sample/impossible_values.h has the rule).
+void RefuseImpossibleValues(const SampleOptions& options, const cli::TypedSample& typed, TypedTexts& given,
+                            TypedTexts& conditions) {
+  SampleConditions c;
+  c.tp = static_cast<float>(typed.tp);
+  c.tsi = static_cast<float>(typed.tsi);
+  c.presIn = static_cast<float>(typed.presIn);
+  c.presOut = static_cast<float>(typed.presOut);
+  const ImpossibleValue refused =
+      ImpossibleInput(options, c, cli::GivenValue(options, typed, 1), cli::GivenValue(options, typed, 2));
+  if (refused == ImpossibleValue::None) return;
+  static constexpr std::pair<ImpossibleValue, const char*> kOptions[] = {
+      {ImpossibleValue::Ta, "ta"},  {ImpossibleValue::Tc, "tc"},   {ImpossibleValue::Fco2, "fco2"},
+      {ImpossibleValue::Pco2, "pco2"}, {ImpossibleValue::Tp, "tp"}, {ImpossibleValue::Tsi, "tsi"},
+      {ImpossibleValue::PresIn, "p-in"}, {ImpossibleValue::PresOut, "p-out"}};
+  for (const auto& [value, key] : kOptions) {
+    if (value != refused) continue;
+    const std::optional<std::string>& text = given.contains(key) ? given[key] : conditions[key];
+    throw UsageError("--" + std::string(key) + " " + text.value_or("") + ": " +
+                     std::string(ImpossibleValueName(refused)) + " cannot be below 0");
+  }
+}
+
 int Sample(int argc, char** argv) {
   CLI::App app{"Computes one sample and prints every quantity of the result pages at input\n"
                "and output conditions.",
                "ventiq sample"};
   cli::EngineOptionText engine;
-  std::map<std::string, std::optional<std::string>> given{
-      {"ta", {}}, {"tc", {}}, {"ph", {}}, {"fco2", {}}, {"pco2", {}}};
-  std::map<std::string, std::optional<std::string>> conditions{
+  TypedTexts given{{"ta", {}}, {"tc", {}}, {"ph", {}}, {"fco2", {}}, {"pco2", {}}};
+  TypedTexts conditions{
       {"sal", {}}, {"tp", {}}, {"tsi", {}}, {"t-in", {}}, {"p-in", {}}, {"t-out", {}}, {"p-out", {}}};
   bool json = false;
   bool sensitivities = false;
@@ -202,6 +228,7 @@ int Sample(int argc, char** argv) {
         number(conditions, "p-in", typed.presIn);
         number(conditions, "t-out", typed.tempOut);
         number(conditions, "p-out", typed.presOut);
+        RefuseImpossibleValues(options, typed, given, conditions);
         wantedU = cli::ResolveUncertainty(uncertainty, options);
       })) {
     return *refused;
@@ -210,7 +237,12 @@ int Sample(int argc, char** argv) {
   SampleState s;
   try {
     if (!cli::ComputeTypedSample(options, typed, s)) {
-      std::cerr << "ventiq sample: no solution: dissolved CO2 alone exceeds TC\n";
+      if (HasNoSolution(s)) {
+        std::cerr << "ventiq sample: no solution: dissolved CO2 alone exceeds TC\n";
+      } else {
+        std::cerr << "ventiq sample: no solution: the computed " << ImpossibleValueName(ImpossibleResult(s))
+                  << " would be below 0\n";
+      }
       return kExitRecordWarnings;
     }
     // The sensitivities are taken from the sample as computed, before the

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "console/format.h"
+#include "number_text/format.h"
 
 namespace ventiq::cli {
 namespace {

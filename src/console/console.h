@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/signals.h"
-#include "console/format.h"
+#include "number_text/format.h"
 
 namespace ventiq {
 

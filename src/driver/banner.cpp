@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/version.h"
 #include "console/console.h"
 #include "driver/driver.h"
 
@@ -10,7 +11,7 @@ namespace ventiq {
 namespace {
 
 constexpr std::string_view kTitleLine =
-    "    Program VENTIQ, version 01.05, written by the VENTIQ developers. ";
+    "    Program VENTIQ, version " VENTIQ_VERSION_TEXT ", written by the VENTIQ developers. ";
 
 // VENTIQ seven rows high, each letter drawn with its own capital. Every row is
 // 73 characters; the left margin is 5 blanks, 6 and 7 where the V narrows.

@@ -15,6 +15,7 @@
 #include "core/sample_road.h"
 #include "help/help.h"
 #include "options/options.h"
+#include "sample/impossible_values.h"
 #include "screens/screens.h"
 
 namespace ventiq {
@@ -50,7 +51,13 @@ class SingleInputMode : public SampleRoadMode {
     }
   }
   void AfterInputSolve(Console&, ProgramState&) override {}
-  void ReportNoSolution(Console& console, ProgramState&) override { ShowNoSolution(console); }
+  void ReportNoSolution(Console& console, ProgramState& state) override {
+    if (HasNoSolution(state)) {
+      ShowNoSolution(console);
+    } else {
+      ShowImpossibleResult(console, ImpossibleValueName(ImpossibleResult(state)));
+    }
+  }
 };
 
 // Main loop step 6: one sample typed at the keyboard.

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "core/control.h"
 #include "help/help_pages.h"
 

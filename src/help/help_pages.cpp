@@ -4,13 +4,15 @@
 // lines with the fraction bar on the middle one.
 #include "help/help_pages.h"
 
+#include "base/version.h"
+
 namespace ventiq {
 namespace {
 
 // ---------------------------------------------------------------- General
 
 constexpr std::string_view kGeneral1[] = {
-    "                          VENTIQ, version 01.05",
+    "                          VENTIQ, version " VENTIQ_VERSION_TEXT,
     "",
     "    This program calculates the inorganic carbon dioxide system in seawater.",
     "",
@@ -258,12 +260,12 @@ constexpr std::string_view kBatch3[] = {
     "    chooses a missing-value designator (MVD): a number that never otherwise",
     "    occurs in the inputs.  The default is -9.  Put the MVD wherever a value",
     "    is missing; an empty field (two separators in a row, or an empty cell)",
-    "    counts as missing too.  With an MVD of 0, every input of 0 counts as",
-    "    missing.",
+    "    counts as missing too, and so does a field that is not wholly a number",
+    "    (NaN, N/A, n.d., -, <LOD, a word, or 2300a: never 0, never 2300).  With",
+    "    an MVD of 0, every input of 0 counts as missing.",
     "",
-    "    If the MVD is given for one of the two CO2 system parameters, no",
-    "    calculation is made for that sample, and the MVD is printed in every",
-    "    output field of its line.",
+    "    If the MVD is given for one of the two CO2 system parameters, nothing is",
+    "    calculated for that sample and the MVD is printed in every output field.",
     "",
     "    If the MVD is given for any other input, a default value is used in the",
     "    calculation, the sample is flagged, and the MVD is printed in that",

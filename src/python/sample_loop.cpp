@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,21 +25,27 @@ constexpr std::size_t kMinSamplesPerThread = 64;
 constexpr std::size_t kBlocksPerThread = 16;
 constexpr std::size_t kLargestBlock = 1024;
 
-void WriteConditions(const ConditionReport& r, float* values, std::size_t count, std::size_t first,
-                     std::size_t i) {
-  for (std::size_t q = 0; q < kQuantitiesPerConditions; ++q) {
-    values[(first + q) * count + i] = r.*kReportQuantities[q].member;
+// The value of row r of kReportQuantities in a sample's report.
+float ReportedValue(const SampleReport& report, std::size_t row) {
+  const bool atOutput = row >= kQuantitiesPerConditions;
+  const ConditionReport& r = atOutput ? report.out : report.in;
+  return r.*kReportQuantities[row - (atOutput ? kQuantitiesPerConditions : 0)].member;
+}
+
+void WriteReport(const SampleReport& report, const ResultTable& table, std::size_t i) {
+  for (std::size_t r = 0; r < kResultRows; ++r) {
+    if (table.values[r] != nullptr) table.values[r][i] = ReportedValue(report, r);
   }
 }
 
 void WriteNotComputed(const ResultTable& table, std::size_t i) {
-  const std::size_t rows = kQuantitiesPerConditions * (table.withOutput ? 2 : 1);
-  for (std::size_t q = 0; q < rows; ++q) table.values[q * table.count + i] = kNotComputed;
+  for (float* row : table.values) {
+    if (row != nullptr) row[i] = kNotComputed;
+  }
 }
 
-void ComputeBlock(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
-                  const UncertaintyTable* uncertainty, std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end; ++i) ComputeSampleInto(o, columns, i, table, uncertainty);
+bool KeepsAnUncertainty(const UncertaintyTable& table) {
+  return std::any_of(table.u.begin(), table.u.end(), [](const double* u) { return u != nullptr; });
 }
 
 constexpr std::size_t QuantityIndex(std::string_view name) {
@@ -58,30 +65,30 @@ constexpr OutputPlace Out(std::string_view name, double factor) {
 constexpr double kShown = 1000000.0;  // mol/kg-SW -> umol/kg-SW, atm -> uatm, ppm
 constexpr double kAsIs = 1.0;
 
-void WriteUncertaintyNotComputed(const UncertaintyTable& table, std::size_t count, std::size_t i) {
+void WriteUncertaintyNotComputed(const UncertaintyTable& table, std::size_t i) {
   const std::size_t sources = table.sources.size();
   for (std::size_t j = 0; j < kOutputCount; ++j) {
-    table.u[j * count + i] = kNotComputed;
-    if (table.budget == nullptr) continue;
-    for (std::size_t k = 0; k < sources; ++k) table.budget[(j * count + i) * sources + k] = kNotComputed;
+    if (table.u[j] != nullptr) table.u[j][i] = kNotComputed;
+    if (table.budget[j] == nullptr) continue;
+    for (std::size_t k = 0; k < sources; ++k) table.budget[j][i * sources + k] = kNotComputed;
   }
 }
 
-// The uncertainties of a computed sample whose reported values are in
-// table.values; an output the report leaves NaN gets NaN.
-void WriteUncertainties(const UncertaintyBudget& b, const ResultTable& values,
+// The uncertainties of a computed sample of the given report; an output the
+// report leaves NaN gets NaN.
+void WriteUncertainties(const UncertaintyBudget& b, const SampleReport& report,
                         const UncertaintyTable& table, std::size_t i) {
-  const std::size_t count = values.count;
   const std::size_t sources = table.sources.size();
   for (std::size_t j = 0; j < kOutputCount; ++j) {
+    if (table.u[j] == nullptr) continue;
     const OutputPlace& place = kOutputPlaces[j];
     const std::size_t row = place.quantity + (place.atOutput ? kQuantitiesPerConditions : 0);
-    const bool shown = !std::isnan(values.values[row * count + i]);
-    table.u[j * count + i] = shown ? b.u[j] * place.factor : kNotComputed;
-    if (table.budget == nullptr) continue;
+    const bool shown = !std::isnan(ReportedValue(report, row));
+    table.u[j][i] = shown ? b.u[j] * place.factor : kNotComputed;
+    if (table.budget[j] == nullptr) continue;
     for (std::size_t k = 0; k < sources; ++k) {
       const double part = b.variance[j][table.sources[k]] * (place.factor * place.factor);
-      table.budget[(j * count + i) * sources + k] = shown ? part : kNotComputed;
+      table.budget[j][i * sources + k] = shown ? part : kNotComputed;
     }
   }
 }
@@ -155,19 +162,20 @@ void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std
   float given1 = 0;
   float given2 = 0;
   bool conditionsRead = false;
+  SampleReport report;
   try {
     code = ConditionsOf(columns, i, conditions, given1, given2);
     conditionsRead = code == kSampleComputed;
     if (code == kSampleComputed) {
       SampleState state;
-      if (ComputeSample(o, conditions, given1, given2, state) == SampleOutcome::NoSolution) {
+      const SampleOutcome outcome = ComputeSample(o, conditions, given1, given2, state);
+      if (outcome == SampleOutcome::NoSolution) {
         code = kNoSolutionCode;
+      } else if (outcome == SampleOutcome::ImpossibleInput) {
+        code = kImpossibleInput;
       } else {
-        const SampleReport report = ReportSample(o, state);
-        WriteConditions(report.in, table.values, table.count, 0, i);
-        if (table.withOutput) {
-          WriteConditions(report.out, table.values, table.count, kQuantitiesPerConditions, i);
-        }
+        report = ReportSample(o, state);
+        WriteReport(report, table, i);
       }
     }
   } catch (const RunError& e) {
@@ -181,53 +189,94 @@ void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std
     table.rangeIn[i] = flags.atInput;
     if (table.rangeOut != nullptr) table.rangeOut[i] = flags.atOutput;
   }
-  if (uncertainty == nullptr) return;
+  if (uncertainty == nullptr || !KeepsAnUncertainty(*uncertainty)) return;
   if (code != kSampleComputed) {
-    WriteUncertaintyNotComputed(*uncertainty, table.count, i);
+    WriteUncertaintyNotComputed(*uncertainty, i);
     return;
   }
   try {
     const UncertaintyBudget b = PropagateUncertainty(o, conditions, given1, given2, uncertainty->settings);
-    WriteUncertainties(b, table, *uncertainty, i);
+    WriteUncertainties(b, report, *uncertainty, i);
   } catch (const RunError&) {
     // Both sides of a difference failed: the value stands, its u is unknown.
-    WriteUncertaintyNotComputed(*uncertainty, table.count, i);
+    WriteUncertaintyNotComputed(*uncertainty, i);
   }
 }
 
-void ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
-                    unsigned threads, const UncertaintyTable* uncertainty) {
+namespace {
+
+// The blocks of a loop, taken in turn by its threads, so that a thread slowed
+// by other work on its core leaves more blocks to the others.
+struct Blocks {
+  std::size_t count;  // samples
+  std::size_t size;   // samples per block
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stopped{false};
+
+  // Computes blocks until none is left or the loop is stopped, which every
+  // thread sees before its next sample; the caller's thread asks stop between
+  // its samples, every kStopCheckInterval at most (a sample with its
+  // uncertainties takes milliseconds at most).
+  void Work(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
+            const UncertaintyTable* uncertainty, const StopCheck* stop) {
+    auto asked = std::chrono::steady_clock::now();
+    for (;;) {
+      const std::size_t begin = next.fetch_add(size);
+      if (begin >= count) return;
+      for (std::size_t i = begin; i < std::min(count, begin + size); ++i) {
+        if (stopped.load(std::memory_order_relaxed)) return;
+        ComputeSampleInto(o, columns, i, table, uncertainty);
+        if (stop == nullptr) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - asked < kStopCheckInterval) continue;
+        asked = now;
+        if ((*stop)()) {
+          stopped = true;
+          return;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
+                    unsigned threads, const UncertaintyTable* uncertainty, const StopCheck& stop) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t n = table.count;
   const std::size_t workers =
       std::clamp<std::size_t>(n / kMinSamplesPerThread, 1, static_cast<std::size_t>(threads));
-  if (workers == 1) {
-    ComputeBlock(o, columns, table, uncertainty, 0, n);
-    return;
-  }
-  // The threads take blocks of samples in turn, so that a thread slowed by
-  // other work on its core leaves more blocks to the others.
-  const std::size_t block = std::clamp<std::size_t>(n / (workers * kBlocksPerThread), 1, kLargestBlock);
-  std::atomic<std::size_t> next{0};
+  Blocks blocks{n, std::clamp<std::size_t>(n / (workers * kBlocksPerThread), 1, kLargestBlock)};
   std::vector<std::exception_ptr> failures(workers);
   {
     std::vector<std::jthread> pool;
-    pool.reserve(workers);
-    for (std::size_t w = 0; w < workers; ++w) {
-      pool.emplace_back([&, w] {
-        try {
-          for (std::size_t begin = next.fetch_add(block); begin < n; begin = next.fetch_add(block)) {
-            ComputeBlock(o, columns, table, uncertainty, begin, std::min(n, begin + block));
+    pool.reserve(workers - 1);
+    for (std::size_t w = 1; w < workers; ++w) {
+      try {
+        pool.emplace_back([&, w] {
+          try {
+            blocks.Work(o, columns, table, uncertainty, nullptr);
+          } catch (...) {
+            failures[w] = std::current_exception();
+            blocks.stopped = true;
           }
-        } catch (...) {
-          failures[w] = std::current_exception();
-        }
-      });
+        });
+      } catch (const std::system_error&) {
+        break;  // no more threads: those started and this one share the blocks
+      }
+    }
+    try {
+      blocks.Work(o, columns, table, uncertainty, stop ? &stop : nullptr);
+    } catch (...) {
+      failures[0] = std::current_exception();
+      blocks.stopped = true;
     }
   }  // the jthreads join here
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+  return !blocks.stopped;
 }
 
 }  // namespace ventiq

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "sample/report.h"
@@ -24,6 +26,8 @@ namespace ventiq {
 // Codes of the error column besides the run-error codes of base/run_error.h.
 inline constexpr std::int16_t kSampleComputed = 0;
 inline constexpr std::int16_t kMissingInput = -1;  // an input is NaN
+// A negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0 (sample/impossible_values.h).
+inline constexpr std::int16_t kImpossibleInput = -2;
 inline constexpr std::int16_t kNoSolutionCode = -999;  // pair 5 without solution
 
 // One input: a value per sample (stride 1) or one value for all (stride 0).
@@ -40,25 +44,27 @@ struct SampleColumns {
   Column sal, tp, tsi, tempIn, presIn, tempOut, presOut, given1, given2;
 };
 
-// Where the results go. Quantity q of kReportQuantities at input conditions
-// of sample i is values[q * count + i]; with withOutput, the same quantity at
-// output conditions is values[(kReportQuantities.size() + q) * count + i].
-// A sample that is not computed has NaN in every value.
+inline constexpr std::size_t kQuantitiesPerConditions = kReportQuantities.size();
+// The rows of a result table: row q is quantity q of kReportQuantities at
+// input conditions, row kQuantitiesPerConditions + q the same quantity at
+// output conditions.
+inline constexpr std::size_t kResultRows = 2 * kQuantitiesPerConditions;
+
+// Where the results go: values[r][i] is row r of sample i; a null row is not
+// kept (nothing is written for it), so a caller allocates only the rows it
+// returns. A sample that is not computed has NaN in every kept row.
 //
 // rangeIn and rangeOut, when given, receive the FitRangeFlags of the sample
 // at its input and at its output temperature (0 where an input is NaN or
 // infinite); they are set for every sample whose conditions are read, also
 // one whose computation fails.
 struct ResultTable {
-  float* values = nullptr;
+  std::array<float*, kResultRows> values{};
   std::int16_t* error = nullptr;
   std::size_t count = 0;
-  bool withOutput = false;
   FitRangeFlags* rangeIn = nullptr;
   FitRangeFlags* rangeOut = nullptr;
 };
-
-inline constexpr std::size_t kQuantitiesPerConditions = kReportQuantities.size();
 
 // Where each output of PropagateUncertainty (SampleOutput) is reported: the
 // index in kReportQuantities, whether at output conditions, and the factor
@@ -72,16 +78,17 @@ struct OutputPlace {
 extern const std::array<OutputPlace, kOutputCount> kOutputPlaces;
 
 // Uncertainties of the samples: PropagateUncertainty of settings for each
-// computed sample. u[j * count + i] is the standard uncertainty of output j of
-// sample i in the report's units; with budget given, the part of its variance
-// from source sources[k] is budget[(j * count + i) * sources.size() + k], in
-// the report's units squared.
+// computed sample. u[j][i] is the standard uncertainty of output j of sample i
+// in the report's units; with budget[j] given, the part of its variance from
+// source sources[k] is budget[j][i * sources.size() + k], in the report's
+// units squared. A null u[j] (and budget[j]) is not kept; where no output is
+// kept the propagation is skipped.
 // Where the sample is not computed, the output is not shown (NaN in the
 // report) or the propagation itself fails, its u and parts are NaN.
 struct UncertaintyTable {
   UncertaintySettings settings;
-  double* u = nullptr;
-  double* budget = nullptr;
+  std::array<double*, kOutputCount> u{};
+  std::array<double*, kOutputCount> budget{};
   std::vector<UncertaintySource> sources;  // the sources of the budget
 };
 
@@ -96,10 +103,20 @@ std::int16_t ConditionsOf(const SampleColumns& columns, std::size_t i, SampleCon
 void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std::size_t i,
                        const ResultTable& table, const UncertaintyTable* uncertainty = nullptr);
 
+// Asked by the calling thread between its samples, at most about every
+// kStopCheckInterval: true stops the loop.
+using StopCheck = std::function<bool()>;
+inline constexpr std::chrono::milliseconds kStopCheckInterval{100};
+
 // Every sample of the table, dealt out in blocks of consecutive samples to at
-// most threads threads (0: every core). A run error of one sample is its error
-// code; anything else (out of memory) is rethrown after every thread ended.
-void ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
-                    unsigned threads, const UncertaintyTable* uncertainty = nullptr);
+// most threads threads (0: every core), the calling thread one of them; when
+// no more threads can be started, those started do the work. A run error of
+// one sample is its error code; anything else (out of memory) is rethrown
+// after every thread ended. With stop given, returns false when it stopped
+// the loop: every thread ends after its sample, and the samples not begun are
+// left unwritten; else true.
+bool ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const ResultTable& table,
+                    unsigned threads, const UncertaintyTable* uncertainty = nullptr,
+                    const StopCheck& stop = {});
 
 }  // namespace ventiq

@@ -7,11 +7,44 @@ namespace ventiq {
 
 std::array<float, kRecordNumbers> ValuesAsRead(const RecordFields& fields, float mvd) {
   // A designator beyond the single range (typed as 1e39) can be held by no
-  // field; an empty field then reads as 0, as a field of text does.
+  // field; a missing one (empty, or text) then reads as 0.
   const float missing = std::isfinite(mvd) ? mvd : 0.0f;
   std::array<float, kRecordNumbers> values{};
   for (std::size_t k = 0; k < kRecordNumbers; ++k) values[k] = fields.present[k] ? fields.numbers[k] : missing;
   return values;
+}
+
+std::string_view NumberText(const RecordFields& fields, std::size_t k) {
+  if (k >= fields.numbersScanned) return {};
+  const std::size_t start = k == 0 ? 0 : fields.numberEnds[k - 1];
+  return std::string_view(fields.numberTexts).substr(start, fields.numberEnds[k] - start);
+}
+
+std::string_view NumberName(std::size_t k, InputPair pair, bool pco2) {
+  static constexpr std::array<std::string_view, 7> kConditions{"Sal", "TP", "TSi", "Tinp", "Pinp", "Tout", "Pout"};
+  // The two given values of each pair, in the order of the record.
+  static constexpr std::array<std::array<std::string_view, 2>, 7> kGiven{{
+      {"", ""}, {"TA", "TC"}, {"TA", "pH"}, {"TA", "gas"}, {"TC", "pH"}, {"TC", "gas"}, {"pH", "gas"}}};
+  if (k < kConditions.size()) return kConditions[k];
+  if (pair < 1 || pair > 6 || k >= kRecordNumbers) return "";
+  const std::string_view name = kGiven[static_cast<std::size_t>(pair)][k - kGiven1];
+  if (name == "gas") return pco2 ? "pCO2" : "fCO2";
+  return name;
+}
+
+std::string ReadingWarning(const RecordFields& fields, InputPair pair, bool pco2) {
+  std::string text;
+  int count = 0;
+  for (std::size_t k = 0; k < kRecordNumbers; ++k) {
+    if ((fields.notNumbers & (1u << k)) == 0) continue;
+    if (count++ > 0) text += ", ";
+    text += NumberName(k, pair, pco2);
+    text += " \"";
+    text += NumberText(fields, k);
+    text += '"';
+  }
+  if (count > 0) text += count == 1 ? " is not a number, taken as missing" : " are not numbers, taken as missing";
+  return text;
 }
 
 void AppendId(std::string& out, std::string_view id) {

@@ -12,8 +12,9 @@
 //   - an unquoted text field runs to the next comma, tab or line end; blanks
 //     inside belong to it, blanks at its end are dropped;
 //   - a numeric field also ends at a blank, so numbers may be separated by
-//     blanks alone; its text is read by the number reader of the console
-//     layer (text that is not a number reads as 0);
+//     blanks alone; its text is read by the number reader of number_text,
+//     and a text that is not wholly a number (NaN, n.d., <LOD, a word,
+//     2300a) is a missing value, never 0;
 //   - after a field, blanks are skipped, then one comma, tab or line end.
 #pragma once
 
@@ -28,7 +29,7 @@
 
 #include "base/run_error.h"
 #include "base/store.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "sample/sample.h"
 
 namespace ventiq {
@@ -53,20 +54,35 @@ class ByteView {
   std::size_t next_ = 0;
 };
 
-// A numeric field: its value, or empty (nothing but blanks between two separators).
+// A numeric field: its value, or empty (nothing but blanks between two
+// separators), or text that is not a number.
 struct NumberField {
   float value = 0;
   bool empty = true;
+  bool number = true;  // false: the text is not wholly a number (value 0)
 };
+
+// Whether the number reader takes the whole of text, which holds no blank.
+// The reader itself stops at the first character that cannot continue a
+// number ("2300a" would give 2300) and skips blanks inside one ("3 5" would
+// give 35): a field that is not wholly a number is no number at all, rather
+// than a different one.
+inline bool WhollyANumber(std::string_view text, double& value) {
+  if (ReadPlainDecimal(text, value)) return true;
+  std::size_t consumed = 0;
+  value = NumberFromText(text, &consumed);
+  return consumed == text.size() && text.find_first_of(" \t\r\n") == std::string_view::npos;
+}
 
 // The value of a numeric field's text: stored as its nearest single; one
 // whose nearest single would be infinite is an Overflow (run error 6), so
-// "3.40282347E+38" still reads as the largest single. Empty text is an empty field.
+// "3.40282347E+38" still reads as the largest single. Empty text is an empty
+// field; text that is not wholly a number is not a number.
 inline NumberField NumberFromField(std::string_view text) {
   if (text.empty()) return {};
   double value = 0;
-  if (!ReadPlainDecimal(text, value)) value = NumberFromText(text);
-  return {StoreSingle(value), false};
+  if (!WhollyANumber(text, value)) return {0, false, false};
+  return {StoreSingle(value), false, true};
 }
 
 // A source whose next bytes lie in memory: the scanner finds a field's end
@@ -240,12 +256,16 @@ class FieldScanner {
 inline constexpr std::size_t kRecordNumbers = 9;
 enum RecordNumber : std::size_t { kSal, kTp, kTsi, kTempIn, kPresIn, kTempOut, kPresOut, kGiven1, kGiven2 };
 
-// One record as read. A number that is not present (an empty field, one
-// beyond the single range, or one the input ended before) is a missing value.
+// One record as read. A number that is not present (an empty field, text
+// that is not a number, one beyond the single range, or one the input ended
+// before) is a missing value.
 struct RecordFields {
   std::vector<std::string> ids;
   std::array<float, kRecordNumbers> numbers{};
   std::array<bool, kRecordNumbers> present{};
+  // The numbers whose text is not a number (bit k for number k), set by
+  // ConvertRecord.
+  std::uint16_t notNumbers = 0;
   // The first run error met inside the record: 0, 6 (a number beyond the
   // single range) or 62 (the input ended inside the record), or the code of
   // a failed read of the source.
@@ -300,6 +320,7 @@ void ScanRecord(Source& source, int idFields, RecordFields& fields) {
 inline void ConvertRecord(RecordFields& fields) {
   fields.numbers.fill(0);
   fields.present.fill(false);
+  fields.notNumbers = 0;
   std::size_t start = 0;
   bool overflow = false;
   for (std::size_t k = 0; k < fields.numbersScanned; ++k) {
@@ -308,7 +329,8 @@ inline void ConvertRecord(RecordFields& fields) {
     try {
       const NumberField field = NumberFromField(text);
       fields.numbers[k] = field.value;
-      fields.present[k] = !field.empty;
+      fields.present[k] = !field.empty && field.number;
+      if (!field.number) fields.notNumbers = static_cast<std::uint16_t>(fields.notNumbers | (1u << k));
     } catch (const RunError& error) {
       if (!overflow) fields.error = error.code();
       overflow = true;
@@ -330,6 +352,20 @@ void ParseRecord(Source& source, int idFields, RecordFields& fields) {
 // The nine values of a record as the echo shows them: a missing one is the
 // missing-value designator.
 std::array<float, kRecordNumbers> ValuesAsRead(const RecordFields& fields, float mvd);
+
+// The text of number k as the record holds it (its first 128 characters),
+// between ScanRecord and the next scan.
+std::string_view NumberText(const RecordFields& fields, std::size_t k);
+
+// The name of number k in the column labels of the output: Sal, TP, TSi,
+// Tinp, Pinp, Tout, Pout, then the pair's two given values (TA, TC, pH, fCO2
+// or pCO2).
+std::string_view NumberName(std::size_t k, InputPair pair, bool pco2);
+
+// What the reading of a record met that a run should warn of, in words
+// (empty for a record read without such a fault): the numbers whose text is
+// not a number, by column and text.
+std::string ReadingWarning(const RecordFields& fields, InputPair pair, bool pco2);
 
 // An ID as the output shows it: as read, or in double quotes (a quote inside
 // doubled) when it holds a comma or a double quote, so that it stays one column.

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/format.h"
+#include "number_text/format.h"
 #include "sample/sample.h"
 
 namespace ventiq {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "sample/impossible_values.h"
+
 namespace ventiq {
 namespace {
 
@@ -286,7 +288,10 @@ void KeepInputTables(const SampleOptions& o, SampleState& s) {
 }
 
 SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions, float given1,
-                            float given2, SampleState& s) {
+                            float given2, SampleState& s, InputCheck check) {
+  if (check == InputCheck::Refuse && ImpossibleInput(o, conditions, given1, given2) != ImpossibleValue::None) {
+    return SampleOutcome::ImpossibleInput;
+  }
   return RunSampleRoad(
       o, conditions, s, [&] { TakeGivenValues(o, s, given1, given2); }, [] {});
 }

@@ -187,10 +187,15 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
 
 // Pair 5 without solution: K0 fCO2 / TC of 1 or more.
 inline bool HasNoSolution(const SampleState& s) { return s.workPh == kNoSolution; }
+// Any pair without solution: its solve left TC, fCO2 or pCO2 at input
+// conditions below 0 (sample/impossible_values.h), as pair 2 does when TA is
+// below the alkalinity of borate, water, phosphate and silicate at its pH.
+bool HasImpossibleResult(const SampleState& s);
 
 // The recipe of the pair at input conditions (step 6), each unit through
 // step(unit), which runs it (directly, or inside an error-trap step). Returns
-// false when pair 5 has no solution; the computation then stops.
+// false when the sample has no solution (pair 5, or an impossible result);
+// the computation then stops.
 template <class Step>
 bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
                     PairConstants constants = PairConstants::Recompute) {
@@ -233,7 +238,9 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
       break;
     default: break;
   }
-  return true;
+  bool impossible = false;
+  step([&] { impossible = HasImpossibleResult(s); });
+  return !impossible;
 }
 
 // How the pair is solved at input conditions: as the interactive run does
@@ -330,7 +337,9 @@ struct RunDirectly {
 
 // ------------------------------------------------------- the whole computation
 
-enum class SampleOutcome { Computed, NoSolution };
+// ImpossibleInput: a given value no sample can have (sample/impossible_values.h).
+enum class SampleOutcome { Computed, NoSolution, ImpossibleInput };
+enum class InputCheck { Refuse, None };
 
 // The road of one sample straight through: the rule of the constants choice
 // on the conditions, the constants at input conditions, the given values
@@ -354,9 +363,13 @@ SampleOutcome RunSampleRoad(const SampleOptions& o, const SampleConditions& cond
 }
 
 // The road of one sample as a batch record takes it: the given values as
-// read (umol/kg-SW, pH, uatm).
+// read (umol/kg-SW, pH, uatm). A sample given an impossible value is not
+// computed (s is left as it was), unless check is None: a step of the
+// uncertainty propagation moves TP of 0 or a given value just below 0, and
+// the engine computes it all the same.
 SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions,
-                            float given1, float given2, SampleState& s);
+                            float given1, float given2, SampleState& s,
+                            InputCheck check = InputCheck::Refuse);
 
 // The fits a sample uses outside their published ranges (chemistry.h), at
 // its input and at its output temperature; its salinity is the same at both.

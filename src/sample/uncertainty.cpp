@@ -119,7 +119,7 @@ SampleOutcome ComputePerturbedSample(const SampleOptions& o, const SampleConditi
   c.tempIn = Moved(c.tempIn, p.temp);
   c.tp = Moved(c.tp, p.tp);
   c.tsi = Moved(c.tsi, p.tsi);
-  return ComputeSample(moved, c, Moved(given1, p.given1), Moved(given2, p.given2), s);
+  return ComputeSample(moved, c, Moved(given1, p.given1), Moved(given2, p.given2), s, InputCheck::None);
 }
 
 SamplePerturbation PerturbationOf(UncertaintySource source, double amount) {

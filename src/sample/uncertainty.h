@@ -128,7 +128,9 @@ struct SamplePerturbation {
 };
 
 // ComputeSample with the perturbation applied. A zero perturbation gives
-// ComputeSample's results bit for bit. Raises RunError as ComputeSample does.
+// ComputeSample's results bit for bit. The moved values are not checked for
+// impossible ones (a step moves TP of 0 below 0), so the caller checks the
+// sample itself first. Raises RunError as ComputeSample does.
 SampleOutcome ComputePerturbedSample(const SampleOptions& o, const SampleConditions& conditions,
                                      float given1, float given2, const SamplePerturbation& p,
                                      SampleState& s);

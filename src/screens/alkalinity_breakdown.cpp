@@ -8,7 +8,7 @@
 
 #include "chemistry/chemistry.h"
 #include "console/console.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "screens/result_pages.h"
 
 namespace ventiq {

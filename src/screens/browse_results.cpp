@@ -29,15 +29,19 @@ MainResults MainResultsOf(float fco2, float pco2, const DerivedResults& derived)
   return {fco2, pco2, derived.xco2, derived.revelle, derived.omegaCa, derived.omegaAr};
 }
 
-// Prints page 1's body. Returns false when pair 5 found no solution for a
-// stepped input: the no-solution text has then been shown.
+// Prints page 1's body. Returns false when a stepped input has no solution
+// (pair 5, or a result below 0): the no-solution text has then been shown.
 bool ShowSensitivityPage(Console& console, ProgramState& state) {
   const bool pair5 = state.options.inputPair == kPairTcFco2;
-  if (pair5) state.noSolution = false;
+  state.noSolution = false;
   ShowSensitivities(console, state);
-  if (pair5 && state.noSolution) {
+  if (state.noSolution) {
     state.noSolution = false;
-    ShowNoSolution(console);
+    if (pair5) {
+      ShowNoSolution(console);
+    } else {
+      ShowImpossibleResult(console, "");
+    }
     return false;
   }
   ShowConstantsNote(console, state.options.constantsChoice);

@@ -7,7 +7,7 @@
 
 #include "chemistry/chemistry.h"
 #include "console/console.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "screens/result_pages.h"
 #include "screens/screens.h"
 
@@ -164,6 +164,21 @@ void ShowNoSolution(Console& console) {
   PrintText(console, "    is violated or else is so close that it becomes so when calculating ",
             Ending::LineEnd);
   PrintText(console, "    sensitivity to input conditions. ", Ending::LineEnd);
+  PrintText(console, "", Ending::LineEnd);
+  console.DiscardPendingKeys();
+  console.ReadLine("    Please retry - hit <enter> to continue. ");
+}
+
+void ShowImpossibleResult(Console& console, std::string_view name) {
+  const std::string what = name.empty() ? std::string("a result") : "the computed " + std::string(name);
+  PrintText(console, "", Ending::LineEnd);
+  PrintText(console, "    For the values entered, " + what + " would be below 0, which no ", Ending::LineEnd);
+  PrintText(console, "    sample can have: there is no solution.  With TA and pH given, TA must ", Ending::LineEnd);
+  PrintText(console, "    exceed the alkalinity of borate, water, phosphate and silicate at that ",
+            Ending::LineEnd);
+  PrintText(console, "    pH (or else is so close that it does not when calculating sensitivity ",
+            Ending::LineEnd);
+  PrintText(console, "    to input conditions). ", Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   console.DiscardPendingKeys();
   console.ReadLine("    Please retry - hit <enter> to continue. ");

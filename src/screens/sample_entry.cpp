@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "screens/screens.h"
 
 namespace ventiq {

@@ -1,6 +1,8 @@
 // Single-input mode: the sample entry prompts and the four result pages.
 #pragma once
 
+#include <string_view>
+
 #include "core/program_state.h"
 
 namespace ventiq {
@@ -19,6 +21,9 @@ void EnterPco2(Console& console, float& pco2);
 
 // The no-solution text for pair 5, then waits for Enter.
 void ShowNoSolution(Console& console);
+// The no-solution text for a solve whose result (named, or "a result" for an
+// empty name) would be below 0, then waits for Enter.
+void ShowImpossibleResult(Console& console, std::string_view name);
 
 // Pages through the four result pages. Returns when the user asks for another
 // sample; "E" throws EndProgram with the page left on the screen.

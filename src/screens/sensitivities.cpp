@@ -12,7 +12,7 @@
 #include "base/store.h"
 #include "chemistry/chemistry.h"
 #include "console/console.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "sample/sample.h"
 
 namespace ventiq {

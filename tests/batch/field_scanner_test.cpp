@@ -14,7 +14,8 @@ namespace {
 
 // ops: T a text field, N a numeric field, L a header line. expected holds one
 // entry per op: the text, the number (compared as a single), "empty" for an
-// empty numeric field, "" for a header line, or "!code" for a run error.
+// empty numeric field, "text" for one that is not a number, "" for a header
+// line, or "!code" for a run error.
 struct ScanCase {
   const char* name;
   const char* bytes;
@@ -42,7 +43,7 @@ const ScanCase kScanCases[] = {
     {"QuotedFieldHoldsATab", "\"a\tb\"\t4", "TN", {"a\tb", "4"}},
     {"LineFeedAloneEndsALine", "1\n2\n\n3", "NNNN", {"1", "2", "empty", "3"}},
     {"CarriageReturnAloneEndsALine", "1\r2\r\r\n3", "NNNN", {"1", "2", "empty", "3"}},
-    {"TextThatIsNotANumberReadsZero", "abc,3.7e1,.5,1D2,-0.25x", "NNNNN", {"0", "37", "0.5", "100", "-0.25"}},
+    {"TextThatIsNotANumberIsNoNumber", "abc,3.7e1,.5,1D2,-0.25x", "NNNNN", {"text", "37", "0.5", "100", "text"}},
     {"EndOfFileInsideAFieldEndsIt", "12", "NN", {"12", "!62"}},
     {"EndOfFileAfterACommaIsPastTheEnd", "1,", "NN", {"1", "!62"}},
     {"EndOfFileAfterBlanksIsPastTheEnd", "1   ", "NT", {"1", "!62"}},
@@ -75,7 +76,8 @@ TEST_P(FieldScannerTest, ReadsTheFields) {
         const NumberField field = scanner.ReadNumber();
         ASSERT_FALSE(expected.starts_with("!")) << "read " << field.value << " without a run error";
         EXPECT_EQ(field.empty, expected == "empty");
-        if (!field.empty) {
+        EXPECT_EQ(field.number, expected != "text");
+        if (!field.empty && field.number) {
           EXPECT_EQ(field.value, std::stof(expected));
         }
       } else {
@@ -107,6 +109,30 @@ TEST_F(ScratchDirectoryTest, FieldsAcrossTheReadBufferAreReadWhole) {
     ASSERT_EQ(scanner.ReadNumber().value, static_cast<float>(i + 0.5));
   }
   EXPECT_TRUE(file->AtEnd());
+}
+
+// A numeric field is a number only when the number reader takes all of it:
+// the tokens of lab sheets and exports for a value missing or below
+// detection, and a number with more after it, are no number (never 0, never
+// the number at their start); the reader's own forms stay numbers.
+TEST(NumberField, ANumberOnlyWhenWhollyANumber) {
+  const char* notNumbers[] = {"NaN", "nan", "NA", "N/A", "n.d.", "-", "+", ".", "<LOD", "<0.1", "#N/A", "bdl",
+                              "Inf", "2300a", "1.2.3", "3 5", "7,5", "&H", "E5", "--2", "12-"};
+  for (const char* text : notNumbers) {
+    SCOPED_TRACE(text);
+    const NumberField field = NumberFromField(text);
+    EXPECT_FALSE(field.empty);
+    EXPECT_FALSE(field.number);
+  }
+  const std::pair<const char*, float> numbers[] = {{"2300", 2300.0f}, {"-0.25", -0.25f}, {"+5", 5.0f},
+                                                   {".5", 0.5f},      {"3.7e1", 37.0f},  {"1D2", 100.0f},
+                                                   {"&H1F", 31.0f},   {"&O17", 15.0f},   {"1.5E-3", 0.0015f}};
+  for (const auto& [text, value] : numbers) {
+    SCOPED_TRACE(text);
+    const NumberField field = NumberFromField(text);
+    EXPECT_TRUE(field.number);
+    EXPECT_EQ(field.value, value);
+  }
 }
 
 // Whole records parsed from bytes in memory: which numbers are present, the

@@ -7,7 +7,7 @@
 
 #include "support/scripted_backend.h"
 #include "chemistry/chemistry.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "core/control.h"
 #include "batch/batch.h"
 #include "driver/driver.h"

@@ -379,6 +379,77 @@ ventiq batch --no-r|--no-range-warnings
 CASES
 fi
 
+# --- real data: what sheets and exports hold ---------------------------------
+# dialog FILE PAIR: FILE through the interactive batch mode (as above), the
+# output in FILE.dialog; then through the command, in FILE.cli with its
+# warnings in FILE.err and its exit status in $status. The two outputs must be
+# the same bytes.
+dialog() {
+  local answers=('' '' '' '' '' 1 2 '' "$2" "$1" "$1.dialog" 1 1 -9 Y Y '')
+  printf '%s\n' "${answers[@]}" | "$ventiq" > /dev/null 2>&1 || fail "$1: plain-mode run failed"
+  "$ventiq" batch --pair "$2" -o "$1.cli" "$1" 2> "$1.err"
+  status=$?
+  cmp -s "$1.dialog" "$1.cli" || fail "$1: the command and the interactive batch mode differ"
+}
+# A cell that is not wholly a number is missing, exactly as the designator:
+# text.inp and designator.inp differ only in those cells and give the same
+# lines; the command names each such cell by record and column.
+printf 'h\r\na, 35, 0, 0, 20, 0, 5, 0, NaN, 2100\r\nb, 35, N/A, n.d., 20, -, 5, 0, 2300, 2100\r\nc, 35, <LOD, 0, 20, 0, 5, 0, 2300a, 2100\r\nd, 35, #N/A, 0, 20, 0, word, 0, 2300, 2100\r\ne, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n' > text.inp
+sed -e 's/#N\/A/-9/; s/NaN/-9/; s/N\/A/-9/; s/n\.d\./-9/; s/ -,/ -9,/; s/<LOD/-9/; s/2300a/-9/; s/word/-9/' text.inp > designator.inp
+dialog text.inp 1
+((status == 1)) || fail "text cells: exit status $status, expected 1 (warnings)"
+dialog designator.inp 1
+((status == 0)) || fail "designator cells: exit status $status, expected 0"
+cmp -s <(tail -n +3 text.inp.cli) <(tail -n +3 designator.inp.cli) || fail "text cells are not read as the designator"
+grep -q $'^e, 35, 0, 0, 20, 0, 5, 0, 2300, 2100, .*, 0\r$' text.inp.cli || fail "the clean record after text cells"
+for expected in 'record 1 ("a"): TA "NaN" is not a number, taken as missing' \
+  'record 2 ("b"): TP "N/A", TSi "n.d.", Pinp "-" are not numbers, taken as missing' \
+  'record 3 ("c"): TP "<LOD", TA "2300a" are not numbers' 'record 4 ("d"): TP "#N/A", Tout "word" are not numbers'; do
+  grep -qF "ventiq batch: warning: $expected" text.inp.err || fail "no warning '$expected': $(cat text.inp.err)"
+done
+"$ventiq" batch --strict text.inp > strict.out 2> /dev/null
+status=$?
+((status == 5)) || fail "--strict on a text cell: exit status $status, expected 5"
+[[ $(wc -l < strict.out) == 3 ]] || fail "--strict wrote a record after the text cell"
+
+# A value no sample can have is not computed: its line is that of a missing
+# given value, flagged, and the command names it. A solve whose result would
+# be below 0 has no solution: -999, as pair 5 without one.
+printf 'h\r\nneg TA, 35, 0, 0, 20, 0, 5, 0, -5, 2100\r\nneg TP, 35, -1, 0, 20, 0, 5, 0, 2300, 2100\r\nneg P, 35, 0, 0, 20, 0, 5, -10, 2300, 2100\r\nfine, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n' > impossible.inp
+dialog impossible.inp 1
+((status == 1)) || fail "impossible inputs: exit status $status, expected 1"
+for id in 'neg TA, 35, 0, 0, 20, 0, 5, 0,-5, 2100' 'neg TP, 35,-1, 0, 20, 0, 5, 0, 2300, 2100' 'neg P, 35, 0, 0, 20, 0, 5,-10, 2300, 2100'; do
+  grep -qxF "$id,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9"$'\r' impossible.inp.cli || fail "refused record '$id': $(grep "${id%%,*}" impossible.inp.cli)"
+done
+grep -q $'^fine, .*, 0\r$' impossible.inp.cli || fail "the record after the refused ones"
+for expected in 'record 1 ("neg TA"): TA -5 is below 0' 'record 2 ("neg TP"): TP -1 is below 0' 'record 3 ("neg P"): Pout -10 is below 0'; do
+  grep -qF "ventiq batch: warning: $expected, which no sample can have; not computed" impossible.inp.err ||
+    fail "no warning '$expected': $(cat impossible.inp.err)"
+done
+printf 'h\r\nlow TA, 2, 0, 150, 25, 0, 25, 0, 50, 9\r\nfine, 35, 0, 0, 20, 0, 5, 0, 2300, 8\r\n' > below0.inp
+dialog below0.inp 2
+((status == 0)) || fail "pair 2 without solution: exit status $status, expected 0"
+grep -qxF 'low TA, 2, 0, 150, 25, 0, 25, 0, 50, 9,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999'$'\r' below0.inp.cli ||
+  fail "pair 2 without solution: $(grep 'low TA' below0.inp.cli)"
+"$ventiq" batch --pair 2 --format csv below0.inp | grep -q '^low TA,2,0,150,25,0,25,0,50,9,-999,.*,-999,$' ||
+  fail "csv pair 2 without solution"
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  "$ventiq" sample $args > /dev/null 2> err.txt
+  status=$?
+  ((status == 2)) || fail "sample $args: exit status $status, expected 2"
+  grep -qF -- "$message" err.txt || fail "sample $args: $(cat err.txt)"
+done <<'CASES'
+--ta -5 --tc 2000|--ta -5: TA cannot be below 0
+--tc 2000 --pco2 -1e-3|--pco2 -1e-3: pCO2 cannot be below 0
+--tsi -2|--tsi -2: TSi cannot be below 0
+--p-in -100|--p-in -100: Pinp cannot be below 0
+CASES
+"$ventiq" sample --ta 50 --ph 9 --sal 2 --t-in 25 --t-out 25 --tsi 150 > /dev/null 2> err.txt
+status=$?
+((status == 1)) || fail "sample without solution (TA below the other alkalinity): exit status $status, expected 1"
+grep -q 'no solution: the computed TC would be below 0' err.txt || fail "sample pair 2 no solution: $(cat err.txt)"
+
 if ((failures > 0)); then
   echo "$failures failure(s)"
   exit 1

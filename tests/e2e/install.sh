@@ -52,15 +52,20 @@ exdir=$root/share/ventiq/examples
 [[ -x $bin ]] || fail "$bin is not installed as an executable"
 cmp -s "$bin" "$ventiq" || fail "installed program differs from $ventiq"
 [[ -f $page ]] || fail "manual page not installed as $page"
-# The page of the source names the default prefix /usr/local; installed, it
-# names the prefix it was installed under, and differs in nothing else.
-grep -q "/usr/local/share/ventiq/examples/" "$src/doc/ventiq.1" || fail "doc/ventiq.1 does not name the examples"
+# The page configured in the build (from doc/ventiq.1.in) names the default
+# prefix /usr/local and the version the program prints; installed, it names
+# the prefix it was installed under, and differs in nothing else.
+built_page=$build/doc/ventiq.1
+grep -q "/usr/local/share/ventiq/examples/" "$built_page" || fail "$built_page does not name the examples"
+grep -q '^\.TH VENTIQ 1 "[0-9-]*" "VENTIQ 01\.05" ' "$built_page" || fail "$built_page does not carry the version in its title"
+grep -qx '\.B VENTIQ 01\.05' "$built_page" || fail "$built_page does not name what --version prints"
+! grep -n '@' "$built_page" || fail "$built_page holds a placeholder not filled in"
 for path in "$prefix/bin/ventiq" "$prefix/share/ventiq/examples/" "$prefix/share/man/man1/ventiq.1"; do
   grep -qF "$path" "$page" || fail "the installed page does not name $path"
 done
 ! grep -n /usr/local "$page" || fail "the installed page still names /usr/local"
-cmp -s "$page" <(sed "s|/usr/local/|$prefix/|g" "$src/doc/ventiq.1") ||
-  fail "the installed page differs from doc/ventiq.1 beyond the prefix"
+cmp -s "$page" <(sed "s|/usr/local/|$prefix/|g" "$built_page") ||
+  fail "the installed page differs from $built_page beyond the prefix"
 mapfile -t examples < <(cd "$src/examples" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 ((${#examples[@]} > 0)) || fail "no example files in $src/examples"
 expected=("$prefix/bin/ventiq" "$prefix/share/man/man1/ventiq.1")
@@ -74,7 +79,8 @@ done
 # The Python package, when the build has it.
 pydir=$(sed -n 's/^VENTIQ_PYTHON_INSTALL_DIR:STRING=//p' "$build/CMakeCache.txt")
 if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
-  for f in "$src"/python/ventiq/*.py "$build"/python/ventiq/_ventiq*.so; do
+  for f in "$src"/python/ventiq/*.py "$src"/python/ventiq/*.pyi "$src"/python/ventiq/py.typed \
+           "$build"/python/ventiq/_ventiq*.so; do
     expected+=("$prefix/$pydir/ventiq/$(basename "$f")")
   done
 fi
@@ -146,9 +152,12 @@ done
 #     default prefix /usr/local is on the search path of Debian's interpreter.
 if grep -q '^VENTIQ_PYTHON_MODULE:INTERNAL=ON$' "$build/CMakeCache.txt"; then
   python=$(sed -n 's/^VENTIQ_PYTHON_EXECUTABLE:INTERNAL=//p' "$build/CMakeCache.txt")
-  "$python" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "/usr/local/$pydir" ||
-    fail "$python does not search /usr/local/$pydir"
-  found=$(cd "$tmp" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/$pydir" "$python" -c '
+  # A sanitized module loads only with the sanitizers' runtimes preloaded.
+  preload=$(sed -n 's/^VENTIQ_PYTHON_PRELOAD:INTERNAL=//p' "$build/CMakeCache.txt")
+  python=(env ${preload:+LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0} "$python")
+  "${python[@]}" -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "/usr/local/$pydir" ||
+    fail "${python[-1]} does not search /usr/local/$pydir"
+  found=$(cd "$tmp" && PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/$pydir" "${python[@]}" -c '
 import ventiq
 r = ventiq.solve(ta=2300, tc=2000, sal=35, t=25)
 assert r["error"] == 0 and 7.5 < r["ph_in"] < 8.5

@@ -36,15 +36,27 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
 elif [[ ${as_user[0]:-} == none ]]; then
   echo "note: running as root without setpriv: the printed install command is not tested"
 else
-  # The build directory would lie where the user may write.
-  mkdir "$tmp/open"
-  chmod 1777 "$tmp/open"
+  # The user may not reach the clone (a 0700 home folder, a mktemp -d): it
+  # runs a copy of the Makefile, all that make needs before the package check
+  # stops it, in a folder of its own that every user may read, with the build
+  # directory where the user may write.
+  open=$tmp/open
+  if [[ ${as_user[0]:-} ]] && ! "${as_user[@]}" test -x "$tmp"; then
+    open=$(mktemp -d /tmp/ventiq-make-run-open-XXXXXX)
+    trap 'rm -rf "$tmp" "$open"' EXIT
+  else
+    mkdir "$open"
+  fi
+  chmod 1777 "$open"
+  mkdir "$open/src"
+  cp "$src/Makefile" "$open/src/Makefile"
+  chmod -R a+rX "$open/src"
   for target in run test; do
     status=0
-    "${as_user[@]}" make -s -C "$src" "$target" BUILD="$tmp/open/never-built" \
+    "${as_user[@]}" make -s -C "$open/src" "$target" BUILD="$open/never-built" \
       RUN_PACKAGES="cmake $absent" TEST_PACKAGES="cmake g++ $absent" >"$tmp/out.txt" 2>&1 || status=$?
     ((status != 0)) || fail "make $target with $absent missing did not stop"
-    [[ ! -e $tmp/open/never-built ]] || fail "make $target configured or built with a package missing"
+    [[ ! -e $open/never-built ]] || fail "make $target configured or built with a package missing"
     commands=$(grep -c 'apt-get install' "$tmp/out.txt" || true)
     ((commands == 1)) || fail "make $target printed $commands install commands: $(cat "$tmp/out.txt")"
     # Only the missing package, installed under root, after the package lists are read.

@@ -12,7 +12,7 @@
 #include "files/file_io.h"
 #include "batch/batch_reader.h"
 #include "base/run_error.h"
-#include "console/format.h"
+#include "number_text/format.h"
 #include "fuzz_support.h"
 
 namespace {

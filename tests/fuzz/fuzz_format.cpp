@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/format.h"
+#include "number_text/format.h"
 #include "fuzz_support.h"
 
 namespace {

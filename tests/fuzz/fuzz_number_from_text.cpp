@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "console/format.h"
+#include "number_text/format.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -17,7 +17,11 @@ constexpr std::size_t kRows = 2 * kQuantitiesPerConditions;
 
 struct Table {
   explicit Table(std::size_t n) : values(kRows * n), error(n) {}
-  ResultTable View() { return {values.data(), error.data(), error.size(), true}; }
+  ResultTable View() {
+    ResultTable view{{}, error.data(), error.size()};
+    for (std::size_t r = 0; r < kRows; ++r) view.values[r] = values.data() + r * error.size();
+    return view;
+  }
   std::vector<float> values;
   std::vector<std::int16_t> error;
 };
@@ -93,6 +97,28 @@ TEST(SampleLoopTest, NanInfiniteAndFailingSamplesLeaveNanAndTheirCode) {
   }
   EXPECT_EQ(Bits(table.values[0]), Bits(table.values[4]));  // TA of samples 0 and 4
   EXPECT_FLOAT_EQ(table.values[0], 2300.0f);
+}
+
+// A value no sample can have and a result below 0 give their codes and NaN,
+// through the sample computation the batch modes use: a negative TP is
+// refused (IMPOSSIBLE_INPUT), pair 2 with TA below the alkalinity of borate
+// and water at pH 9 (some 360 umol/kg-SW at S 35, 20 deg C) has no solution.
+TEST(SampleLoopTest, ImpossibleInputsAndResultsLeaveNanAndTheirCode) {
+  const std::vector<float> tp{0, -1, 0};
+  const std::vector<float> ta{2300, 2300, 100};
+  const float sal = 35, zero = 0, t = 20, ph = 9;
+  const SampleColumns columns{{&sal, 0}, {tp.data(), 1}, {&zero, 0}, {&t, 0},   {&zero, 0},
+                              {},        {},             {ta.data(), 1}, {&ph, 0}};
+  SampleOptions o;
+  o.inputPair = kPairTaPh;
+  Table table(tp.size());
+  ComputeSamples(o, columns, table.View(), 1);
+  EXPECT_EQ(table.error[0], kSampleComputed);
+  EXPECT_EQ(table.error[1], kImpossibleInput);
+  EXPECT_EQ(table.error[2], kNoSolutionCode);
+  for (std::size_t q = 0; q < kRows; ++q) {
+    for (const std::size_t i : {1u, 2u}) EXPECT_TRUE(std::isnan(table.values[q * 3 + i])) << q;
+  }
 }
 
 // The range flags are those of the conditions, also where the computation

@@ -3,7 +3,11 @@ broadcasting, NaN and failing samples, the checks of the arguments."""
 
 import itertools
 import os
+import signal
 import subprocess
+import threading
+import time
+import tracemalloc
 
 import numpy as np
 import pytest
@@ -212,6 +216,19 @@ def test_nan_and_infinite_inputs_spoil_their_own_sample_only():
     assert result["ph_in"][0].view(np.uint32) == alone["ph_in"].view(np.uint32)
 
 
+def test_masked_entries_are_missing_inputs():
+    ta = np.ma.masked_array([2300.0, 2300.0, 2350.0, 2300.0], mask=[False, True, False, False])
+    tc = np.ma.masked_array([2000, 2000, 2000, 2000], mask=[False, False, True, False])  # ints
+    sal = np.ma.masked_array([35.0, 35.0, 35.0, 35.0])  # a mask of nothing
+    result = ventiq.solve(ta=ta, tc=tc, sal=sal, t=20)
+    np.testing.assert_array_equal(result["error"], [0, ventiq.MISSING_INPUT,
+                                                    ventiq.MISSING_INPUT, 0])
+    assert np.isnan(result["ph_in"][1:3]).all()
+    plain = ventiq.solve(ta=ta.data, tc=tc.data, sal=35, t=20)
+    assert_same_bits({n: result[n][[0, 3]] for n in result},
+                     {n: plain[n][[0, 3]] for n in plain})
+
+
 def test_output_conditions_default_to_the_input_ones_or_are_left_out():
     both = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25, p_out=100)
     only_t = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25)
@@ -238,41 +255,87 @@ def test_threads_split_the_samples_without_changing_a_bit():
     assert_same_bits(ventiq.solve(**arguments), serial)
 
 
-@pytest.mark.parametrize("arguments", [
-    dict(ta=2300),                                   # one given value
-    dict(ta=2300, tc=2000, ph=8.0),                  # three
-    dict(fco2=400, pco2=400),                        # the gas twice
-    dict(ta=2300, tc=2000, constants=13),
-    dict(ta=2300, tc=2000, constants=0),
-    dict(ta=2300, tc=2000, constants="bogus"),
-    dict(ta=2300, tc=2000, constants=True),
-    dict(ta=2300, tc=2000, constants=2.5),
-    dict(ta=2300, tc=2000, kso4=3),
-    dict(ta=2300, tc=2000, boron="lee2010"),
-    dict(ta=2300, tc=2000, boron=3),
-    dict(ta=2300, tc=2000, kf="perez"),
-    dict(ta=2300, tc=2000, kf=0),
-    dict(ta=2300, tc=2000, uncertainty=[2, 2]),                 # not a dict
-    dict(ta=2300, tc=2000, uncertainty={"alk": 2}),             # no such quantity
-    dict(ta=2300, tc=2000, uncertainty={"ta": -1}),
-    dict(ta=2300, tc=2000, uncertainty={"ta": float("nan")}),
-    dict(ta=2300, tc=2000, uncertainty={"ta": "2"}),
-    dict(ta=2300, tc=2000, uncertainty={"ta": [1, 2]}),
-    dict(ta=2300, fco2=400, uncertainty={"fco2": 2, "pco2": 2}),
-    dict(ta=2300, tc=2000, uncertainty={"constants": "orr"}),
-    dict(ta=2300, tc=2000, uncertainty={"constants": {"pK3": 0.01}}),
-    dict(ta=2300, tc=2000, uncertainty={"constants": {"pK1": float("inf")}}),
-    dict(ta=2300, tc=2000, budget=True),                        # a budget without uncertainty
-    dict(ta=2300, tc=2000, scale="nbs-ish"),
-    dict(ta=2300, tc=2000, scale=1),
-    dict(ta=2300, tc=2000, constants="freshwater", scale="total"),
-    dict(ta=2300, tc=2000, threads=0),
-    dict(ta=2300, tc=2000, quantities=["ph"]),
-    dict(ta="2300", tc=2000),
+def peak_memory(call):
+    """The peak of the memory traced (NumPy's arrays with the rest) during call."""
+    tracemalloc.start()
+    try:
+        call()
+        return tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+
+
+def test_chosen_quantities_take_only_their_own_memory():
+    n = 100000
+    ta = np.linspace(2200, 2400, n, dtype=np.float32)  # a column already: no copy
+    # Kept: ph_in (4 bytes a sample), error and the two range flags (2 each),
+    # 10 bytes; every result would take 122.
+    peak = peak_memory(lambda: ventiq.solve(ta=ta, tc=2000, sal=35, t=20, t_out=3,
+                                            quantities=["ph_in"]))
+    assert peak < 16 * n
+    # With uncertainty only u_ph_in (8 bytes) comes with it, not all 28.
+    few = ta[:10000]
+    peak = peak_memory(lambda: ventiq.solve(ta=few, tc=2000, sal=35, t=20, t_out=3,
+                                            quantities=["ph_in"], uncertainty={"ta": 2}))
+    assert peak < 32 * few.size
+
+
+def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
+    # Uninterrupted this takes 10 s or more on two threads; the loop looks
+    # for a signal between samples.
+    samples = dict(ta=np.linspace(2200, 2400, 200000), tc=2000, sal=35, t=20, t_out=3,
+                   uncertainty={"ta": 2, "tc": 2}, budget=True, threads=2)
+    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            ventiq.solve(**samples)
+    finally:
+        timer.cancel()
+    assert time.monotonic() - start < 5
+
+
+@pytest.mark.parametrize("arguments, error", [
+    (dict(ta=2300), ValueError),                             # one given value
+    (dict(ta=2300, tc=2000, ph=8.0), ValueError),            # three
+    (dict(fco2=400, pco2=400), ValueError),                  # the gas twice
+    (dict(ta=2300, tc=2000, constants=13), ValueError),
+    (dict(ta=2300, tc=2000, constants=0), ValueError),
+    (dict(ta=2300, tc=2000, constants="bogus"), ValueError),
+    (dict(ta=2300, tc=2000, constants=True), TypeError),
+    (dict(ta=2300, tc=2000, constants=2.5), TypeError),
+    (dict(ta=2300, tc=2000, kso4=3), ValueError),
+    (dict(ta=2300, tc=2000, boron="lee2010"), ValueError),
+    (dict(ta=2300, tc=2000, boron=3), ValueError),
+    (dict(ta=2300, tc=2000, kf="perez"), ValueError),
+    (dict(ta=2300, tc=2000, kf=0), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty=[2, 2]), TypeError),  # not a dict
+    (dict(ta=2300, tc=2000, uncertainty={"alk": 2}), ValueError),  # no such quantity
+    (dict(ta=2300, tc=2000, uncertainty={"ta": -1}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"ta": float("nan")}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"ta": "2"}), TypeError),
+    (dict(ta=2300, tc=2000, uncertainty={"ta": [1, 2]}), TypeError),
+    (dict(ta=2300, fco2=400, uncertainty={"fco2": 2, "pco2": 2}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"constants": "orr"}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"constants": {"pK3": 0.01}}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"constants": {"pK1": float("inf")}}), ValueError),
+    (dict(ta=2300, tc=2000, budget=True), ValueError),       # a budget without uncertainty
+    (dict(ta=2300, tc=2000, scale="nbs-ish"), ValueError),
+    (dict(ta=2300, tc=2000, scale=1), TypeError),
+    (dict(ta=2300, tc=2000, constants="freshwater", scale="total"), ValueError),
+    (dict(ta=2300, tc=2000, threads=0), ValueError),
+    (dict(ta=2300, tc=2000, threads=2**40), ValueError),     # beyond the int range
+    (dict(ta=2300, tc=2000, threads=2.5), TypeError),
+    (dict(ta=2300, tc=2000, quantities=["ph"]), ValueError),
+    (dict(ta="2300", tc=2000), TypeError),
 ])
-def test_wrong_arguments_raise_value_error(arguments):
-    with pytest.raises(ValueError):
+def test_wrong_arguments_raise_type_or_value_error(arguments, error):
+    # A wrong type is a TypeError that is also the ValueError it was before.
+    with pytest.raises(error) as raised:
         ventiq.solve(**arguments, sal=35, t=25)
+    assert isinstance(raised.value, ValueError)
+    assert "\n" not in str(raised.value)
 
 
 def test_options_by_name_and_number_and_their_scales():
@@ -286,3 +349,14 @@ def test_options_by_name_and_number_and_their_scales():
     assert_same_bits(ventiq.solve(**samples), ventiq.solve(**samples, scale="total"))
     fresh = ventiq.solve(**samples, constants="freshwater")
     assert np.isnan(fresh["ph_total_in"]) and np.isfinite(fresh["ph_in"])
+
+
+def test_version_is_the_one_the_program_prints():
+    # `ventiq --version` prints "VENTIQ 01.05" for version 1.5: the module
+    # carries the same two numbers in the dotted form packaging expects.
+    printed = subprocess.run([os.environ["VENTIQ_PROGRAM"], "--version"], capture_output=True,
+                             text=True, check=True).stdout
+    assert printed.startswith("VENTIQ ") and printed.endswith("\n")
+    major, minor = printed[len("VENTIQ "):-1].split(".")
+    assert len(major) == len(minor) == 2
+    assert ventiq.__version__ == f"{int(major)}.{int(minor)}"

@@ -145,6 +145,20 @@ def test_uncertainties_and_budget_are_those_of_the_propagation_bit_for_bit():
                                           err_msg=f"{case} {name}")
 
 
+def test_without_output_conditions_the_uncertainties_are_those_at_input_conditions():
+    # Enough samples that a read beyond the rows at input conditions would
+    # leave the table's memory (it once did, from about 32,000 samples).
+    samples = dict(ta=np.linspace(2200, 2400, 40000), tc=2000, sal=35, t=20,
+                   uncertainty={"ta": 2, "tc": 2, "constants": "none"}, budget=True)
+    without = ventiq.solve(**samples)
+    inputs = [n for n in OUTPUTS if n.endswith("_in")]
+    assert [k for k in without if k.startswith("u_")] == ["u_" + n for n in inputs]
+    same_conditions = ventiq.solve(**samples, t_out=20)
+    for name in ["u_" + n for n in inputs] + ["budget_" + n for n in inputs]:
+        np.testing.assert_array_equal(without[name].view(np.uint64),
+                                      same_conditions[name].view(np.uint64), err_msg=name)
+
+
 def test_the_budget_adds_up_to_u_squared_and_names_its_sources():
     result = ventiq.solve(ta=[2300, 2400], ph=[7.9, 8.1], sal=33, t=[4, 28], t_out=15,
                           tp=1, tsi=20, uncertainty={"ta": 2, "ph": 0.003, "sal": 0.01},

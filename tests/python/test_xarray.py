@@ -1,6 +1,8 @@
 """ventiq.xarray.solve: a chunked 3-D field, in memory, lazily on a cluster of
 worker processes, and through a NetCDF file, all with the same singles."""
 
+import os
+
 import numpy as np
 import pytest
 
@@ -31,35 +33,38 @@ def field():
     dims = ("depth", "lat", "lon")
     return xr.Dataset(
         {"talk": (dims, ta, {"units": "umol/kg"}), "dic": (dims, tc),
-         "so": (dims, salinity), "thetao": (dims, temperature)},
+         "so": (dims, salinity), "thetao": (dims, temperature),
+         "pres": ("depth", depth, {"units": "dbar"})},
         coords={"depth": ("depth", depth, {"units": "m"}), "lat": lat, "lon": lon})
 
 
 def solve(data):
-    # p from the depth coordinate (a depth in metres taken as dbar); output at
-    # the surface at 25 deg C; GEOSECS, which fails where S = 0.
+    # p in dbar, one value per depth; output at the surface at 25 deg C;
+    # GEOSECS, which fails where S = 0.
     return ventiq.xarray.solve(data, ta="talk", tc="dic", sal="so", t="thetao",
-                               p=data.depth, t_out=25, p_out=0, constants="geosecs")
+                               p="pres", t_out=25, p_out=0, constants="geosecs")
 
 
-def assert_same_attributes(a, b, name):
+def assert_same_attributes(a, b, name, ordered=True):
     # flag_masks is an array (a NumPy array again when read from NetCDF).
-    assert list(a) == list(b), name
+    assert (list(a) if ordered else sorted(a)) == (list(b) if ordered else sorted(b)), name
     for key in b:
         np.testing.assert_array_equal(a[key], b[key], err_msg=f"{name} {key}")
 
 
-def assert_same_bits(result, expected):
+def assert_same_bits(result, expected, ordered=True):
     assert list(result.data_vars) == list(expected.data_vars)
     for name in expected.data_vars:
         a, b = result[name], expected[name]
         assert a.dims == b.dims and a.dtype == b.dtype, name
         np.testing.assert_array_equal(np.asarray(a).view(np.uint8), np.asarray(b).view(np.uint8),
                                       err_msg=name)
-        assert_same_attributes(a.attrs, b.attrs, name)
+        assert_same_attributes(a.attrs, b.attrs, name, ordered)
     for name in expected.coords:
         np.testing.assert_array_equal(result[name], expected[name])
-    assert result.attrs == expected.attrs
+    # history says when each was made
+    assert {k: v for k, v in result.attrs.items() if k != "history"} == \
+        {k: v for k, v in expected.attrs.items() if k != "history"}
 
 
 @pytest.fixture(scope="module")
@@ -82,8 +87,10 @@ def test_in_memory_field_is_ventiq_solve_on_its_arrays_with_coordinates_and_attr
     assert (error == 0).sum() > 0.9 * error.size
     np.testing.assert_array_equal(in_memory.lat, field.lat)
     assert in_memory.depth.attrs == {"units": "m"}
-    assert in_memory.ta_in.attrs == {"units": "umol/kg-SW",
-                                     "long_name": "total alkalinity at input conditions"}
+    assert in_memory.ta_in.attrs == {
+        "units": "umol kg-1",
+        "standard_name": "sea_water_alkalinity_per_unit_mass_expressed_as_mole_equivalent",
+        "long_name": "total alkalinity at input conditions"}
     assert in_memory.omega_aragonite_out.attrs["long_name"] == \
         "saturation state of aragonite at output conditions"
     assert in_memory.ph_in.attrs["units"] == "1"
@@ -94,10 +101,15 @@ def test_in_memory_field_is_ventiq_solve_on_its_arrays_with_coordinates_and_attr
 def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
     lazy = solve(field.chunk(CHUNKS))
     assert lazy.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
-    # The layer of the sample loop (the others take its outputs apart).
-    layers = lazy.ph_in.data.__dask_graph__().layers
-    loop = [name for name in layers if name.startswith("compute_block-")]
-    assert len(loop) == 1 and len(layers[loop[0]]) == 12
+    # One task of the sample loop per chunk computes every result; each
+    # result is only looked up in it, whatever the number of results.
+    for result in (lazy, solve(field.chunk(CHUNKS))[["ph_in", "error"]]):
+        graph = result.__dask_graph__()
+        loop = [name for name in graph.layers if name.startswith("compute_block-")]
+        assert len(loop) == 1 and len(graph.layers[loop[0]]) == 12
+        picks = [name for name in graph.layers if name.startswith("_pick-")]
+        assert len(picks) == len(result.data_vars)
+        assert all(graph.dependencies[name] == set(loop) for name in picks)
     assert_same_bits(lazy.compute(scheduler="threads"), in_memory)
 
 
@@ -107,7 +119,7 @@ def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_mem
                                  (["omega_calcite_out", "ph_in"],
                                   ["ph_in", "omega_calcite_out"] + flags)):
         lazy = ventiq.xarray.solve(field.chunk(CHUNKS), ta="talk", tc="dic", sal="so",
-                                   t="thetao", p=field.depth, t_out=25, p_out=0,
+                                   t="thetao", p="pres", t_out=25, p_out=0,
                                    constants="geosecs", quantities=quantities)
         assert_same_bits(lazy.compute(), in_memory[expected])
 
@@ -121,7 +133,11 @@ def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, 
             distributed.Client(cluster) as client:
         assert len(client.scheduler_info()["workers"]) == 2
         result = solve(field.chunk(CHUNKS)).compute()
+        # ventiq.solve in a task takes one of the worker's threads, not every core.
+        assert client.submit(ventiq._threads, None).result() == 1
+        assert client.submit(ventiq._threads, 3).result() == 3
     assert_same_bits(result, in_memory)
+    assert ventiq._threads(None) == len(os.sched_getaffinity(0))
 
 
 def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
@@ -129,6 +145,18 @@ def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_p
     solve(field.chunk(CHUNKS)).to_netcdf(path)
     with xr.open_dataset(path) as back:
         assert_same_bits(back.load(), in_memory)
+
+
+def test_zarr_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
+    pytest.importorskip("zarr")
+    path = tmp_path / "field.zarr"
+    # Written chunk by chunk: each chunk of each variable is one object of the store.
+    solve(field.chunk(CHUNKS)).to_zarr(path)
+    assert len(list((path / "ph_in").glob("*.*.*"))) == 12
+    with xr.open_zarr(path) as back:
+        assert back.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
+        # Zarr sorts the variables and their attributes by name.
+        assert_same_bits(back[list(in_memory.data_vars)].load(), in_memory, ordered=False)
 
 
 def test_argument_errors_come_at_once_not_in_a_task(field):
@@ -151,7 +179,7 @@ def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):
     options = dict(constants="lueker", kf="perez-fraga", boron="lee",
                    uncertainty={"ta": 2, "tc": 2, "constants": {"pK1": 0.01}}, budget=True)
     lazy = ventiq.xarray.solve(small.chunk({"depth": 5, "lat": 4}), ta="talk", tc="dic",
-                               sal="so", t="thetao", p=small.depth, t_out=25, **options)
+                               sal="so", t="thetao", p=small.pres, t_out=25, **options)
     arrays = ventiq.solve(ta=small.talk.values, tc=small.dic.values, sal=small.so.values,
                           t=small.thetao.values, p=small.depth.values[:, None, None], t_out=25,
                           **options)
@@ -162,8 +190,8 @@ def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):
         np.testing.assert_array_equal(result[name].values.view(np.uint8),
                                       arrays[name].view(np.uint8), err_msg=name)
     assert result.budget_ph_in.dims == ("depth", "lat", "lon", "source")
-    assert result.u_ta_in.attrs["units"] == "umol/kg-SW"
-    assert result.budget_fco2_out.attrs["units"] == "(uatm)2"
+    assert result.u_ta_in.attrs["units"] == "umol kg-1"
+    assert result.budget_fco2_out.attrs["units"] == "uatm2"
     assert result.sel(source="tc").budget_tc_in.max() > 0
     flags = result.range_flags_in
     assert list(flags.attrs["flag_masks"]) == [1, 2, 4, 8, 16, 32]
@@ -172,3 +200,43 @@ def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):
     assert (flags.values[:, 0, 0] & 1).all()  # S = 0: outside Lueker et al (2000)
     assert "Lueker et al (2000), S 19 to 43" in result.attrs["fit_ranges"]
     assert result.attrs["boron"] == "lee" and result.attrs["kf"] == "perez-fraga"
+
+
+def test_cf_attributes_name_units_udunits_parses_and_the_scale_used(field, tmp_path):
+    import shutil
+    import subprocess
+    from datetime import datetime, timezone
+
+    small = field.isel(lat=slice(0, 2), lon=slice(0, 2)).assign_attrs(history="made by hand")
+    result = ventiq.xarray.solve(small, ta="talk", tc="dic", sal="so", t="thetao", p="pres",
+                                 t_out=20, uncertainty={"ta": 2}, budget=True)
+    units = {v.attrs["units"] for v in result.data_vars.values() if "units" in v.attrs}
+    assert {"umol kg-1", "uatm", "1e-6", "1", "degC", "dbar", "umol2 kg-2"} <= units
+    udunits = shutil.which("udunits2")
+    if udunits is not None:  # Debian's udunits-bin
+        for unit in units:
+            parsed = subprocess.run([udunits, "-H", unit, "-W", ""], capture_output=True,
+                                    text=True, stdin=subprocess.DEVNULL)
+            assert "recognize" not in parsed.stderr + parsed.stdout, unit
+    # The pH of the chosen scale is the total scale's by default, with its
+    # CF standard name; on another scale the long name says which.
+    assert result.ph_in.attrs["standard_name"] == "sea_water_ph_reported_on_total_scale"
+    assert result.ph_in.attrs["long_name"] == "pH on the total scale at input conditions"
+    assert result.ph_total_out.attrs["standard_name"] == "sea_water_ph_reported_on_total_scale"
+    assert result.pco2_in.attrs["standard_name"] == \
+        "partial_pressure_of_carbon_dioxide_in_sea_water"
+    free = ventiq.xarray.solve(small, ta="talk", tc="dic", sal="so", t="thetao", scale="free")
+    assert "standard_name" not in free.ph_in.attrs
+    assert free.pk1_in.attrs["long_name"] == \
+        "pK1 of carbonic acid on the free scale at input conditions"
+    assert result.attrs["Conventions"] == "CF-1.8"
+    assert result.attrs["source"].startswith(f"VENTIQ {ventiq.__version__} (constants 1 (roy);")
+    for option in ("kso4 dickson", "boron uppstrom", "kf dickson-riley", "ph_scale total",
+                   "given ta, tc", "uncertainty ta 2", "salinity practical",
+                   "temperature insitu"):
+        assert option in result.attrs["source"], option
+    earlier, now = result.attrs["history"].split("\n")
+    assert earlier == "made by hand" and now.endswith(f"ventiq.xarray.solve, VENTIQ "
+                                                      f"{ventiq.__version__}")
+    stamp = datetime.strptime(now.split()[0], "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=timezone.utc)
+    assert abs((datetime.now(timezone.utc) - stamp).total_seconds()) < 600

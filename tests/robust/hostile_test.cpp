@@ -237,12 +237,13 @@ TEST_F(HostileInputTest, NumbersBeyondTheRangeAndSpelledOutNonNumbers) {
       {"&HFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", 6, ""},
       {"1e-50", 0, " 0"},
       {"1.4E-45", 0, " 1.401298E-45"},
-      {"NaN", 0, " 0"},
-      {"-nan", 0, " 0"},
-      {"Inf", 0, " 0"},
-      {"-Infinity", 0, " 0"},
-      {"1.#INF", 0, " 1"},
-      {"1.#QNAN", 0, " 1"},
+      // Spelled-out non-numbers are no numbers: missing, as the designator.
+      {"NaN", 0, "-9"},
+      {"-nan", 0, "-9"},
+      {"Inf", 0, "-9"},
+      {"-Infinity", 0, "-9"},
+      {"1.#INF", 0, "-9"},
+      {"1.#QNAN", 0, "-9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -266,7 +267,7 @@ TEST_F(HostileInputTest, NumbersBeyondTheRangeAndSpelledOutNonNumbers) {
   }
 }
 
-// A sample whose given values are spelled NaN and Inf (read as 0) ends in a
+// A sample whose given values are spelled NaN and Inf (no numbers) ends in a
 // result line or a clear message, and the next sample is computed as usual.
 TEST_F(HostileInputTest, SampleWithNonNumbersForTheGivenValues) {
   const std::vector<std::string> reference = Reference();

@@ -15,6 +15,7 @@
 
 #include "base/run_error.h"
 #include "chemistry/chemistry.h"
+#include "sample/impossible_values.h"
 #include "sample/sample.h"
 #include "support/hand_calculation.h"
 
@@ -224,6 +225,77 @@ TEST(ComputeSample, PairFiveWithoutSolution) {
   EXPECT_EQ(ComputeSample(OptionsFor(kPairTcFco2), CheckConditions(), 2100, static_cast<float>(limit * 0.99), s),
             SampleOutcome::Computed);
   EXPECT_LT(s.input.ph, 5.5f);  // nearly all of TC is CO2*
+}
+
+// A solve whose TC or fCO2 would be below 0 has no solution, as pair 5
+// without one. With TA and pH given, TC is the carbonate alkalinity TA minus
+// the alkalinity of everything else at that pH (borate and water, less
+// hydrogen ion, bisulfate and HF; about 358 umol/kg-SW at pH 9 by the hand
+// calculation), divided by the carbonate share: a TA 10% below it has none,
+// 10% above it a small TC. The sample of the report that found it: TA 50
+// umol/kg-SW at pH 9, S 2, 25 deg C, TSi 150 umol/kg-SW, of which silicate
+// alone takes some 40 (pKSi about 9.4) and water some 10. A TA below 0 is a
+// result like any other: with TC and pH given at pH 3, the free hydrogen ion
+// (about 1000 umol/kg-SW) exceeds the carbonate and borate alkalinity.
+TEST(ComputeSample, ResultBelowZeroHasNoSolution) {
+  const HandCalculation hand;
+  const double nonCarbonate = hand.NonCarbonate(1e-9) / kMicro;
+  ASSERT_GT(nonCarbonate, 300);
+  SampleState s;
+  EXPECT_EQ(ComputeSample(OptionsFor(kPairTaPh), CheckConditions(), static_cast<float>(0.9 * nonCarbonate), 9.0f, s),
+            SampleOutcome::NoSolution);
+  EXPECT_EQ(ComputeSample(OptionsFor(kPairTaPh), CheckConditions(), static_cast<float>(1.1 * nonCarbonate), 9.0f, s),
+            SampleOutcome::Computed);
+  EXPECT_NEAR(s.input.tc / kMicro, hand.TcFromTaPh(1.1 * nonCarbonate * kMicro, 9.0) / kMicro, 0.5);
+  EXPECT_GT(s.input.tc, 0.0f);
+
+  ASSERT_LT(hand.Ta(2000 * kMicro, 3.0), 0);
+  EXPECT_EQ(ComputeSample(OptionsFor(kPairTcPh), CheckConditions(), 2000, 3.0f, s), SampleOutcome::Computed);
+  EXPECT_NEAR(s.input.ta / kMicro, hand.Ta(2000 * kMicro, 3.0) / kMicro, 1.0);
+
+  SampleConditions brackish = CheckConditions(0, 150);
+  brackish.sal = 2;
+  EXPECT_EQ(ComputeSample(OptionsFor(kPairTaPh), brackish, 50, 9.0f, s), SampleOutcome::NoSolution);
+}
+
+// A value no sample can have is refused before anything is computed: a
+// concentration, fugacity or partial pressure below 0, a pressure below 0
+// dbar. -0 and pH are not refused.
+TEST(ComputeSample, ImpossibleInputsAreNotComputed) {
+  struct Case {
+    InputPair pair;
+    bool pco2;
+    float tp, tsi, presIn, presOut, given1, given2;
+    ImpossibleValue refused;
+  };
+  const Case cases[] = {
+      {kPairTaTc, false, 0, 0, 0, 0, -1, 2100, ImpossibleValue::Ta},
+      {kPairTaTc, false, 0, 0, 0, 0, 2300, -2100, ImpossibleValue::Tc},
+      {kPairTaFco2, false, 0, 0, 0, 0, 2300, -400, ImpossibleValue::Fco2},
+      {kPairTcFco2, true, 0, 0, 0, 0, 2100, -400, ImpossibleValue::Pco2},
+      {kPairTaTc, false, -1e-6f, 0, 0, 0, 2300, 2100, ImpossibleValue::Tp},
+      {kPairTaTc, false, 0, -1e-6f, 0, 0, 2300, 2100, ImpossibleValue::Tsi},
+      {kPairTcPh, false, 0, 0, -10, 0, 2100, 8, ImpossibleValue::PresIn},
+      {kPairPhFco2, false, 0, 0, 0, -0.5f, 8, 400, ImpossibleValue::PresOut},
+      {kPairTcPh, false, 0, 0, 0, 0, 2100, -1, ImpossibleValue::None},  // a pH
+      {kPairTaTc, false, -0.0f, -0.0f, -0.0f, -0.0f, 2300, 2100, ImpossibleValue::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ImpossibleValueName(c.refused)) + " pair " + std::to_string(c.pair));
+    SampleOptions o = OptionsFor(c.pair);
+    o.pco2Given = c.pco2;
+    SampleConditions conditions = CheckConditions();
+    conditions.tp = c.tp;
+    conditions.tsi = c.tsi;
+    conditions.presIn = c.presIn;
+    conditions.presOut = c.presOut;
+    EXPECT_EQ(ImpossibleInput(o, conditions, c.given1, c.given2), c.refused);
+    if (c.refused == ImpossibleValue::None) continue;
+    SampleState s;
+    s.input.ta = 1;  // untouched
+    EXPECT_EQ(ComputeSample(o, conditions, c.given1, c.given2, s), SampleOutcome::ImpossibleInput);
+    EXPECT_EQ(s.input.ta, 1.0f);
+  }
 }
 
 // The GEOSECS fits take the logarithm of the salinity: at salinity 0 the

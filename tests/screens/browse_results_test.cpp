@@ -9,6 +9,7 @@
 
 #include "chemistry/chemistry.h"
 #include "core/control.h"
+#include "driver/driver.h"
 #include "screens/sample_state.h"
 #include "screens/screen_support.h"
 #include "screens/screens.h"
@@ -155,6 +156,26 @@ TEST(BrowseResultsNoSolution, Pair5ShowsTheTextUnderTheHeaderAndAsksForAnotherSa
   EXPECT_EQ(Row(screen, 15), "    Please retry - hit <enter> to continue.");
   EXPECT_EQ(screen.Text().find("uncertainties"), std::string::npos);
   EXPECT_FALSE(state.noSolution);
+}
+
+// TA 50 umol/kg-SW at pH 9 in brackish water with silicate (S 2, 25 deg C,
+// TSi 150 umol/kg-SW): silicate and water alone hold some 50 umol/kg-SW of
+// alkalinity at that pH, so TC would be below 0. The typed sample has no
+// solution; the screen says which result and the road stops.
+TEST(SingleInputNoSolution, TaBelowTheOtherAlkalinityShowsTheTextAndStops) {
+  ProgramState state;
+  state.options.inputPair = kPairTaPh;
+  state.conditions.sal = 2;
+  state.conditions.tsi = 150e-6f;
+  state.conditions.tempIn = 25;
+  ScriptedConsole s({"50", "9", ""});
+  EXPECT_FALSE(SolveAtInputConditions(s.console, state));
+  EXPECT_EQ(s.backend.AnswersLeft(), 0u);
+  const std::string text = s.AtWait(2).Text();
+  EXPECT_NE(text.find("For the values entered, the computed TC would be below 0, which no"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("    Please retry - hit <enter> to continue."), std::string::npos) << text;
+  EXPECT_LT(state.input.tc, 0.0f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "python/sample_loop.h"
 
 namespace py = pybind11;
@@ -105,6 +106,7 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
                        const std::optional<FloatColumn>& p, const std::optional<FloatColumn>& tOut,
                        const std::optional<FloatColumn>& pOut, const std::optional<FloatColumn>& given1,
                        const std::optional<FloatColumn>& given2, py::ssize_t count, bool withOutput,
+                       const std::vector<std::size_t>& rows, const std::vector<std::size_t>& outputs,
                        unsigned threads,
                        const std::optional<std::array<double, 8>>& measuredUncertainties,
                        const std::array<double, 8>& constantUncertainties, bool budget) {
@@ -119,15 +121,24 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
                                  &columns.presIn, &columns.given1, &columns.given2}) {
     if (!required->Present()) throw std::invalid_argument("only t_out and p_out may be None");
   }
-  const py::ssize_t rows =
-      static_cast<py::ssize_t>(kQuantitiesPerConditions) * (withOutput ? 2 : 1);
-  py::array_t<float> values({rows, count});
+  const std::size_t n = static_cast<std::size_t>(count);
+  const std::size_t rowsKept = withOutput ? kResultRows : kQuantitiesPerConditions;
+  // Only the rows returned are allocated.
+  py::array_t<float> values({static_cast<py::ssize_t>(rows.size()), count});
   py::array_t<std::int16_t> error(count);
   py::array_t<std::uint16_t> rangeIn(count);
   py::array_t<std::uint16_t> rangeOut(withOutput ? count : 0);
-  const ResultTable table{values.mutable_data(), error.mutable_data(), static_cast<std::size_t>(count),
-                          withOutput, rangeIn.mutable_data(),
-                          withOutput ? rangeOut.mutable_data() : nullptr};
+  ResultTable table{{}, error.mutable_data(), n, rangeIn.mutable_data(),
+                    withOutput ? rangeOut.mutable_data() : nullptr};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (rows[k] >= rowsKept) throw std::invalid_argument("rows: no such row");
+    table.values[rows[k]] = values.mutable_data() + k * n;
+  }
+  for (const std::size_t j : outputs) {
+    if (j >= kOutputCount || (kOutputPlaces[j].atOutput && !withOutput)) {
+      throw std::invalid_argument("outputs: no such output");
+    }
+  }
   std::optional<UncertaintyTable> uncertainty;
   py::object u = py::none();
   py::object parts = py::none();
@@ -135,24 +146,38 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
   if (measuredUncertainties) {
     uncertainty.emplace();
     uncertainty->settings = SettingsOf(o.inputPair, *measuredUncertainties, constantUncertainties);
-    py::array_t<double> uArray({static_cast<py::ssize_t>(kOutputCount), count});
-    uncertainty->u = uArray.mutable_data();
+    const auto kept = static_cast<py::ssize_t>(outputs.size());
+    py::array_t<double> uArray({kept, count});
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+      uncertainty->u[outputs[k]] = uArray.mutable_data() + k * n;
+    }
     u = uArray;
     if (budget) {
       uncertainty->sources = SourcesOf(uncertainty->settings);
-      const auto n = static_cast<py::ssize_t>(uncertainty->sources.size());
-      py::array_t<double> budgetArray({static_cast<py::ssize_t>(kOutputCount), count, n});
-      uncertainty->budget = budgetArray.mutable_data();
+      const std::size_t sources = uncertainty->sources.size();
+      py::array_t<double> budgetArray({kept, count, static_cast<py::ssize_t>(sources)});
+      for (std::size_t k = 0; k < outputs.size(); ++k) {
+        uncertainty->budget[outputs[k]] = budgetArray.mutable_data() + k * n * sources;
+      }
       parts = budgetArray;
       for (const UncertaintySource source : uncertainty->sources) {
         sourceNames.append(std::string(SourceName(o, source)));
       }
     }
   }
+  // Ctrl-C: the loop asks between samples whether a signal came (a
+  // Python handler runs with the GIL); KeyboardInterrupt is then raised here.
+  const StopCheck signalled = [] {
+    const py::gil_scoped_acquire held;
+    return PyErr_CheckSignals() != 0;
+  };
+  bool finished = false;
   {
     const py::gil_scoped_release released;
-    ComputeSamples(o, columns, table, threads, uncertainty ? &*uncertainty : nullptr);
+    finished = ComputeSamples(o, columns, table, threads, uncertainty ? &*uncertainty : nullptr,
+                              signalled);
   }
+  if (!finished) throw py::error_already_set();
   return py::make_tuple(values, error, rangeIn, withOutput ? py::object(rangeOut) : py::none(), u,
                         parts, sourceNames);
 }
@@ -218,12 +243,15 @@ PYBIND11_MODULE(_ventiq, m) {
         py::arg("pair"), py::arg("pco2_given"), py::arg("boron"), py::arg("kf"), py::arg("sal"), py::arg("tp"), py::arg("tsi"),
         py::arg("t"), py::arg("p"), py::arg("t_out").none(true), py::arg("p_out").none(true),
         py::arg("given1"), py::arg("given2"), py::arg("count"), py::arg("with_output"),
-        py::arg("threads"), py::arg("measured_uncertainties").none(true),
+        py::arg("rows"), py::arg("outputs"), py::arg("threads"), py::arg("measured_uncertainties").none(true),
         py::arg("constant_uncertainties"), py::arg("budget"),
         "Every sample of the columns (float32, length 1 or count) computed; returns "
-        "(values[rows, count] float32, error[count] int16, range_in[count] uint16, "
-        "range_out[count] uint16 or None, u[outputs, count] float64 or None, "
-        "budget[outputs, count, sources] float64 or None, the names of the sources).");
+        "(values[len(rows), count] float32, error[count] int16, range_in[count] uint16, "
+        "range_out[count] uint16 or None, u[len(outputs), count] float64 or None, "
+        "budget[len(outputs), count, sources] float64 or None, the names of the sources): "
+        "rows are indices of the result rows kept (the quantities at input conditions, "
+        "then at output ones), outputs those of uncertainty_outputs. A signal's Python "
+        "error (KeyboardInterrupt) is raised between samples.");
   m.def("fit_ranges", &FitRanges, py::arg("constants"), py::arg("kso4"), py::arg("scale"),
         py::arg("boron"), py::arg("kf"),
         "Per range flag: (bit, key, fit or None, sMin, sMax, tMin, tMax) for the options.");
@@ -243,7 +271,9 @@ PYBIND11_MODULE(_ventiq, m) {
     m.attr("default_constant_uncertainties") = py::make_tuple(
         orr.pK0, orr.pK1, orr.pK2, orr.pKB, orr.pKW, orr.pKspA, orr.pKspC, orr.tbRelative);
   }
+  m.attr("__version__") = VENTIQ_VERSION_NUMBER;
   m.attr("quantities") = Quantities();
   m.attr("MISSING_INPUT") = kMissingInput;
   m.attr("NO_SOLUTION") = kNoSolutionCode;
+  m.attr("IMPOSSIBLE_INPUT") = kImpossibleInput;
 }

@@ -1,6 +1,7 @@
-// Text formats of the console layer: picture output, free-format numbers, the
-// comma-separated (compact) form, and reading numbers from text. Pure functions
-// on strings; the channel-level operations in console.h are built on them.
+// Number text, below the console and the batch records: picture output,
+// free-format numbers, the comma-separated (compact) form, and reading numbers
+// from text. Pure functions on strings; the console's channel-level operations
+// (console/console.h), the record reader and the result lines are built on them.
 // Defined by concern: decimal_expansion.cpp (the free and compact forms, on
 // the expansions of decimal_expansion.h), picture.cpp and number_reading.cpp.
 #pragma once

@@ -1,8 +1,8 @@
-// The decimal expansions under the console's number formats: the leading
-// significant digits of a value, rounding them half away from zero, a value
-// rounded to a number of decimal places, and the pieces of an exponent. Shared
-// by the free format and the pictures of the console layer; not part of its
-// interface (console/format.h is).
+// The decimal expansions under the number formats: the leading significant
+// digits of a value, rounding them half away from zero, a value rounded to a
+// number of decimal places, and the pieces of an exponent. Shared by the free
+// format and the pictures; not part of this floor's interface
+// (number_text/format.h is).
 #pragma once
 
 #include <cstddef>

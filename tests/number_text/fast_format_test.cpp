@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/decimal_expansion.h"
-#include "console/format.h"
-#include "console/number_field.h"
+#include "number_text/decimal_expansion.h"
+#include "number_text/format.h"
+#include "number_text/number_field.h"
 
 namespace ventiq {
 namespace {

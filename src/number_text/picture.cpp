@@ -1,4 +1,4 @@
-// The pictures of the console layer: fields of "#" with an optional point,
+// The pictures of the number formats: fields of "#" with an optional point,
 // literal text between them, fixed-width and whole text fields, and the
 // exponent form of a number that overflows its field.
 #include <bit>
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/decimal_expansion.h"
-#include "console/format.h"
-#include "console/number_field.h"
+#include "number_text/decimal_expansion.h"
+#include "number_text/format.h"
+#include "number_text/number_field.h"
 
 namespace ventiq {
 namespace {

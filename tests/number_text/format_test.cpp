@@ -1,6 +1,6 @@
 // Picture output, free format, the compact form and reading numbers from text.
 // Every expectation is a whole string, character for character.
-#include "console/format.h"
+#include "number_text/format.h"
 
 #include <gtest/gtest.h>
 

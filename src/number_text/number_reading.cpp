@@ -1,13 +1,13 @@
-// Reading numbers from text for the console layer: decimal numbers with
-// blanks inside, D and E exponents, &H hexadecimal and &O octal, and the
-// rounding of a number to a 16-bit integer.
+// Reading numbers from text, for the console and the batch records: decimal
+// numbers with blanks inside, D and E exponents, &H hexadecimal and &O octal,
+// and the rounding of a number to a 16-bit integer.
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <system_error>
 
-#include "console/format.h"
+#include "number_text/format.h"
 
 namespace ventiq {
 namespace {

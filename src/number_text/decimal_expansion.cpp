@@ -1,11 +1,11 @@
-// Decimal expansions and the free format of the console layer.
+// Decimal expansions and the free format of the number formats.
 //
 // Every number the program shows or writes passes through here, about 25 per
 // sample in a batch run, so the formatters work on small stack buffers and
 // append straight to the caller's string: no iostreams, no locale, no heap
 // allocation beyond the growth of that string. Decimal expansions come from
 // std::to_chars, which is exact and locale-independent.
-#include "console/decimal_expansion.h"
+#include "number_text/decimal_expansion.h"
 
 #include <bit>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include <limits>
 #include <system_error>
 
-#include "console/format.h"
+#include "number_text/format.h"
 
 namespace ventiq {
 namespace decimal {

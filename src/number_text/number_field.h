@@ -1,12 +1,12 @@
-// The number fields of the console's pictures, one at a time: the fast path
-// of the common singles and the general path for every value, which the fast
-// one is checked against. Shared by picture.cpp and its checks; not part of
-// the console's interface (console/format.h is).
+// The number fields of the pictures, one at a time: the fast path of the
+// common singles and the general path for every value, which the fast one is
+// checked against. Shared by picture.cpp and its checks; not part of this
+// floor's interface (number_text/format.h is).
 #pragma once
 
 #include <string>
 
-#include "console/format.h"
+#include "number_text/format.h"
 
 namespace ventiq {
 

@@ -1,0 +1,177 @@
+"""The units of xarray inputs and their conversion to the program's units.
+
+ventiq.xarray.solve reads the ``units`` attribute of each input (and the CF
+``standard_name`` of salinity and temperature) when the call is made, so that
+an unknown unit is refused at once; the conversion itself runs on the NumPy
+blocks of the samples, inside the task that computes them. Densities, absolute
+salinity, in-situ temperature and pressure from depth come from TEOS-10
+(IOC, SCOR and IAPSO 2010) through the gsw package.
+"""
+
+import numpy as _np
+
+# The argument of each kind; the program's units: umol/kg-SW, uatm, pH as it
+# is, practical salinity, deg C, dbar.
+_AMOUNTS = ("ta", "tc", "tp", "tsi")
+_GASES = ("fco2", "pco2")
+_TEMPERATURES = ("t", "t_out")
+_PRESSURES = ("p", "p_out")
+_ZERO_CELSIUS = 273.15  # K
+_STANDARD_ATMOSPHERE = 101325.0  # Pa
+
+
+def _spellings(prefixes, forms):
+    return {form.format(prefix): factor for prefix, factor in prefixes.items() for form in forms}
+
+
+_MOLES = {"mol": 1e6, "mmol": 1e3, "umol": 1.0}  # in umol
+# Per kilogram of seawater: umol/kg-SW.
+_PER_MASS = _spellings(_MOLES, ("{}/kg", "{} kg-1", "{} kg^-1", "{}/kg-SW"))
+# Per volume: umol/m3, to be divided by the density in kg/m3.
+_PER_VOLUME = dict(_spellings(_MOLES, ("{}/m3", "{}/m^3", "{} m-3", "{} m^-3")),
+                   **_spellings({k: v * 1e3 for k, v in _MOLES.items()},
+                                ("{}/L", "{}/l", "{} L-1", "{} l-1")))
+_GAS = {"uatm": 1.0, "microatm": 1.0, "atm": 1e6, "Pa": 1e6 / _STANDARD_ATMOSPHERE}
+_PH = {"1": 1.0}
+_PRACTICAL = {"1": 1.0, "psu": 1.0, "PSU": 1.0, "PSS-78": 1.0, "0.001": 1.0, "1e-3": 1.0}
+_ABSOLUTE = {"g/kg": 1.0, "g kg-1": 1.0, "g kg^-1": 1.0}
+_CELSIUS = ("degC", "deg C", "degree_C", "degrees_C", "degree_Celsius", "degrees_Celsius",
+            "Celsius", "celsius")
+_KELVIN = ("K", "kelvin", "Kelvin", "degK", "degree_K", "degrees_K")
+_PRESSURE = {"dbar": 1.0, "decibar": 1.0, "bar": 10.0, "Pa": 1e-4, "hPa": 1e-2, "kPa": 0.1,
+             "MPa": 100.0}
+_DEPTH = ("m", "meter", "meters", "metre", "metres")
+
+SALINITY = ("practical", "absolute")
+TEMPERATURE = ("insitu", "potential", "conservative")
+# What a CF standard_name says an input is.
+_SALINITY_NAMES = {"sea_water_practical_salinity": "practical", "sea_water_salinity": "practical",
+                   "sea_water_absolute_salinity": "absolute"}
+_TEMPERATURE_NAMES = {"sea_water_temperature": "insitu",
+                      "sea_water_potential_temperature": "potential",
+                      "sea_water_conservative_temperature": "conservative"}
+
+
+def _normal(unit):
+    return " ".join(str(unit).replace("\u00b5", "u").replace("\u03bc", "u").split())
+
+
+def _refuse(what, unit, known):
+    raise ValueError(f"{what} has units {unit!r}, which are not known; the known units are "
+                   f"{', '.join(known)} (or no units attribute: the program's units)")
+
+
+class Plan:
+    """How the inputs become the program's: per argument an affine map
+    (factor, offset), a division by the density (per volume), or a depth; the
+    salinity and temperature kinds; whether longitude and latitude are needed.
+
+    attributes: per argument its attributes (None for a number); what: per
+    argument the text that names it in an error (the variable's name).
+    """
+
+    def __init__(self, attributes, what, salinity=None, temperature=None, positive=None):
+        self.affine = {}
+        self.per_volume = {}
+        self.depth = {}  # argument -> +1 for a depth (positive down), -1 for a height
+        self.salinity = _kind(attributes.get("sal"), what.get("sal"), salinity, SALINITY,
+                              _SALINITY_NAMES, "salinity")
+        self.temperature = _kind(attributes.get("t"), what.get("t"), temperature, TEMPERATURE,
+                                 _TEMPERATURE_NAMES, "temperature")
+        for name, attrs in attributes.items():
+            if attrs is None or "units" not in attrs:
+                continue
+            self._read(name, _normal(attrs["units"]), attrs, what[name], positive)
+        self.needs_sa = bool(self.per_volume) or self.salinity == "absolute" or \
+            self.temperature != "insitu"
+        # Longitude and latitude: needed for an absolute salinity and a depth
+        # (latitude), used where found for the absolute salinity of a
+        # practical one.
+        self.needs_position = self.salinity == "absolute"
+        self.needs_lat = self.needs_position or bool(self.depth)
+
+    def _read(self, name, unit, attrs, what, positive):
+        if name in _AMOUNTS:
+            if unit in _PER_MASS:
+                self.affine[name] = (_PER_MASS[unit], 0.0)
+            elif unit in _PER_VOLUME:
+                self.per_volume[name] = _PER_VOLUME[unit]
+            else:
+                _refuse(what, unit, list(_PER_MASS) + list(_PER_VOLUME))
+        elif name in _GASES:
+            if unit not in _GAS:
+                _refuse(what, unit, list(_GAS))
+            self.affine[name] = (_GAS[unit], 0.0)
+        elif name == "ph":
+            if unit not in _PH:
+                _refuse(what, unit, list(_PH))
+        elif name == "sal":
+            known = _ABSOLUTE if self.salinity == "absolute" else _PRACTICAL
+            if unit not in known:
+                if unit in _ABSOLUTE:
+                    raise ValueError(f"{what} has units {unit!r}, those of an absolute "
+                                   "salinity: pass salinity='absolute'")
+                _refuse(what, unit, list(known))
+        elif name in _TEMPERATURES:
+            if unit in _KELVIN:
+                self.affine[name] = (1.0, -_ZERO_CELSIUS)
+            elif unit not in _CELSIUS:
+                _refuse(what, unit, list(_CELSIUS) + list(_KELVIN))
+        elif name in _PRESSURES:
+            if unit in _PRESSURE:
+                self.affine[name] = (_PRESSURE[unit], 0.0)
+            elif unit in _DEPTH:
+                direction = positive or attrs.get("positive", "down")
+                if direction not in ("down", "up"):
+                    raise ValueError(f"{what}: positive must be 'down' or 'up', "
+                                   f"not {direction!r}")
+                self.depth[name] = 1.0 if direction == "down" else -1.0
+            else:
+                _refuse(what, unit, list(_PRESSURE) + list(_DEPTH))
+
+    def apply(self, values, gsw=None):
+        """values: per argument a NumPy array or a number, with "lon" and
+        "lat" where needed; returns them in the program's units (float64
+        where converted)."""
+        out = dict(values)
+        for name, (factor, offset) in self.affine.items():
+            out[name] = _np.asarray(values[name], dtype=_np.float64) * factor + offset
+        lat = values.get("lat")
+        for name, sign in self.depth.items():
+            z = -sign * _np.asarray(values[name], dtype=_np.float64)
+            out[name] = gsw.p_from_z(z, lat)
+        if not self.needs_sa:
+            return out
+        p = _np.asarray(out["p"], dtype=_np.float64)
+        lon = values.get("lon")
+        if self.salinity == "absolute":
+            sa = _np.asarray(out["sal"], dtype=_np.float64)
+            out["sal"] = gsw.SP_from_SA(sa, p, lon, lat)
+        elif lon is None or lat is None:
+            # Without a position the absolute salinity anomaly is left out:
+            # the reference salinity (at most about 0.03 g/kg below SA).
+            sa = gsw.SR_from_SP(_np.asarray(out["sal"], dtype=_np.float64))
+        else:
+            sa = gsw.SA_from_SP(_np.asarray(out["sal"], dtype=_np.float64), p, lon, lat)
+        if self.temperature == "potential":
+            out["t"] = gsw.t_from_CT(sa, gsw.CT_from_pt(sa, out["t"]), p)
+        elif self.temperature == "conservative":
+            out["t"] = gsw.t_from_CT(sa, out["t"], p)
+        if self.per_volume:
+            density = gsw.rho(sa, gsw.CT_from_t(sa, out["t"], p), p)  # kg/m3
+            for name, factor in self.per_volume.items():
+                out[name] = _np.asarray(values[name], dtype=_np.float64) * factor / density
+        return out
+
+
+def _kind(attrs, what, chosen, kinds, standard_names, argument):
+    """The kind of salinity or temperature: the one chosen, else the one the
+    standard_name says, else the first; a contradiction is refused."""
+    if chosen is not None and chosen not in kinds:
+        raise ValueError(f"{argument} must be one of {', '.join(kinds)}, not {chosen!r}")
+    said = standard_names.get((attrs or {}).get("standard_name"))
+    if chosen is not None and said is not None and said != chosen:
+        raise ValueError(f"{what} has standard_name {attrs['standard_name']!r}, which "
+                         f"contradicts {argument}={chosen!r}: pass {argument}={said!r} or "
+                         "another variable")
+    return chosen or said or kinds[0]
