@@ -167,10 +167,11 @@ GasFactors ComputeConstants(const EngineOptions& options, float S, float t, floa
 // Everything ComputeConstants reads: its results are a function of this
 // alone (TP and TSi of the totals pass through untouched). Equal requests
 // give equal tables, so a caller may keep tables with the request that made
-// them and reuse them for an equal one.
+// them and reuse them for an equal one. (The conditions come first: they
+// tell one sample's request from the next at the first comparison.)
 struct ConstantsRequest {
-  EngineOptions options;
   float S = 0, t = 0, pressureDbar = 0;
+  EngineOptions options;
 
   bool operator==(const ConstantsRequest&) const = default;
 };

@@ -10,16 +10,6 @@ float HydrogenMemo::Form(float pHNow) {
   return formed;
 }
 
-GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
-                                ConstantSet& constants, TotalSet& totals) {
-  if (!kept.Holds(request)) return ComputeConstants(request, constants, totals);
-  constants = kept.constants;
-  totals.TB = kept.totals.TB;
-  totals.TF = kept.totals.TF;
-  totals.TS = kept.totals.TS;
-  return kept.gas;
-}
-
 void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems) {
   const std::size_t n = std::min(problems.size(), kMost);
   const auto solved = SolvePhFromTaTcSideBySide(problems.first(n));

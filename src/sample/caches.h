@@ -61,8 +61,17 @@ struct KeptTables {
 // ComputeConstants(request, constants, totals), taken from kept when it
 // holds the request: the constants, TB, TF and TS and the gas factors the
 // computation would give again (TP and TSi are the caller's either way).
-GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
-                                ConstantSet& constants, TotalSet& totals);
+inline GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                       ConstantSet& constants, TotalSet& totals) {
+  if (!kept.Holds(request)) {
+    return ComputeConstants(request.options, request.S, request.t, request.pressureDbar, constants, totals);
+  }
+  constants = kept.constants;
+  totals.TB = kept.totals.TB;
+  totals.TF = kept.totals.TF;
+  totals.TS = kept.totals.TS;
+  return kept.gas;
+}
 
 // TA-TC solves made ahead of the solves that need them, side by side
 // (SolvePhFromTaTcSideBySide), each kept with the TA, TC and tables it was

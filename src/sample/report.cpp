@@ -84,7 +84,7 @@ SampleReport ReportSample(const SampleOptions& o, SampleState& s) {
   const SampleConditions& c = s.conditions;
   ScalesAndPk in, out;
   const KeptTables& k = s.caches.inputTables;
-  const ConstantsRequest atInput{EngineOptionsOf(o), c.sal, c.tempIn, c.presIn};
+  const ConstantsRequest atInput{c.sal, c.tempIn, c.presIn, EngineOptionsOf(o)};
   if (k.Holds(atInput)) {
     // ComputeSample kept the input-condition tables and left those of the
     // output conditions in s: the very tables the page would compute again.

@@ -53,7 +53,7 @@ void SetOutputConditions(SampleState& s) {
 
 
 ConstantsRequest ConstantsRequestNow(const SampleOptions& o, const SampleState& s) {
-  return {EngineOptionsOf(o), s.conditions.sal, s.tempNow, s.presNow};
+  return {s.conditions.sal, s.tempNow, s.presNow, EngineOptionsOf(o)};
 }
 
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
@@ -134,7 +134,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   out.kept = false;
   s.caches.solvesAhead.Clear();
   if (o.inputPair != kPairTaTc) return;
-  out.request = {EngineOptionsOf(o), s.conditions.sal, s.conditions.tempOut, s.conditions.presOut};
+  out.request = {s.conditions.sal, s.conditions.tempOut, s.conditions.presOut, EngineOptionsOf(o)};
   out.totals = s.totals;  // TP and TSi of the sample
   try {
     out.gas = ComputeConstants(out.request, out.constants, out.totals);

@@ -111,7 +111,7 @@ TEST(SampleCaches, TablesKeptForOneRequestServeNoOther) {
   const auto tables = [](const SampleOptions& o, const SampleConditions& c, float t, float p) {
     ConstantSet k;
     TotalSet totals;
-    const GasFactors gas = ComputeConstants(ConstantsRequest{EngineOptionsOf(o), c.sal, t, p}, k, totals);
+    const GasFactors gas = ComputeConstants(ConstantsRequest{c.sal, t, p, EngineOptionsOf(o)}, k, totals);
     return std::vector<float>{k.K1,     k.K2,     k.KW,  k.KB,  k.KF,  k.KSO4, k.KP1,
                               k.KP2,    k.KP3,    k.KSi, totals.TB, totals.TF, totals.TS, gas.K0,
                               gas.fH,   gas.fugacityFactor, gas.dryAirFraction};
