@@ -7,15 +7,16 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
 CMAKE_FLAGS ?=
 
-# Debian packages. `make run` needs the compiler, CMake, ncurses and CLI11 (the
-# command line's option parser, header-only); the tests
+# Debian packages. `make run` needs the compiler, CMake, ncurses, CLI11 (the
+# command line's option parser) and nlohmann-json (the JSON of `ventiq sample
+# --json`), both header-only; the tests
 # add GoogleTest and what the end-to-end runs drive (tmux for the terminal,
 # man-db and groff-base for the manual page, gnumeric's ssconvert for the
 # spreadsheet import) and the Python module with what its tests use
 # (pybind11, NumPy, xarray, Dask, netCDF4, Zarr, gsw for TEOS-10, pytest, and
 # udunits-bin, whose udunits2 checks the units written, and pip and venv for
 # the test of `pip install .`); `make bench` adds Google Benchmark. `make` itself comes from the package make.
-RUN_PACKAGES    ?= cmake g++ libncurses-dev libcli11-dev
+RUN_PACKAGES    ?= cmake g++ libncurses-dev libcli11-dev nlohmann-json3-dev
 PYTHON_PACKAGES ?= pybind11-dev python3-dev python3-numpy python3-xarray python3-dask \
                    python3-distributed python3-netcdf4 python3-zarr python3-gsw python3-pytest \
                    udunits-bin python3-pip python3-venv
@@ -47,7 +48,7 @@ else \
 fi
 endef
 
-.PHONY: all run test bench test-asan clean deps deps-run deps-test
+.PHONY: all run test test-exhaustive bench test-asan clean deps deps-run deps-test
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -77,7 +78,15 @@ run: deps-run
 test: deps-test
 	grep -qs '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE exhaustive
+
+# The exhaustive checks of the fast paths of 10^x, e^x and the number formats
+# (bench/check_*: every single, billions of x), one after another on every
+# core; minutes each. CI runs them after `make test`.
+test-exhaustive: deps-test
+	grep -qs '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -L exhaustive
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

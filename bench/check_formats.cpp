@@ -1,18 +1,24 @@
-// Exhaustive check of the fast paths of the console's number formats against
-// their general paths, which every value can take:
+// Exhaustive check of the fast paths of the number formats against their
+// general paths, which every value can take, and of the free format against
+// an independent reference:
 //   - the free format (WriteFreeDigits), for every bit pattern of a single;
+//   - the free format against the text written from the exact decimal value
+//     of the single (tests/support/exact_decimal.h), on every stride-th
+//     finite single;
 //   - the number fields of the batch result line (#.####, ####.#, ##.####,
 //     ##.##, ###.#), for every single below 2^24 in magnitude (the fast
 //     path's range; beyond it both are the general path), and a grid of other
 //     field shapes (0 to 9 integer positions, 0 to 7 decimals, with and
 //     without a point) on every stride-th single.
 // Prints each difference found (the first few) and their number; exit status
-// 1 when there is one. Not a benchmark: run it by hand after a change to
+// 1 when there is one. Not a benchmark: ctest runs it under the label
+// exhaustive (`make test-exhaustive`, and CI), and by hand after a change to
 // decimal_expansion.cpp or picture.cpp (a few minutes on eight threads).
 //
 // Usage: check_formats [threads] [stride of the grid]
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +31,7 @@
 #include "number_text/decimal_expansion.h"
 #include "number_text/format.h"
 #include "number_text/number_field.h"
+#include "support/exact_decimal.h"
 
 namespace {
 
@@ -64,6 +71,14 @@ void CheckFree(float value, Tally& tally) {
   }
 }
 
+void CheckFreeAgainstExact(float value, Tally& tally) {
+  if (!std::isfinite(value)) return;
+  char fast[32];
+  const std::string text(fast, ventiq::decimal::WriteFreeDigits(fast, value));
+  const std::string exact = ventiq::testing::FreeFormatReference(value);
+  if (text != exact) tally.Report("free/exact", value, text, exact);
+}
+
 void CheckField(float value, const PictureField& field, const char* shape, Tally& tally, std::string& fast,
                 std::string& general) {
   fast.clear();
@@ -96,6 +111,9 @@ int main(int argc, char** argv) {
 
   EveryPattern(threads, 1, [&](float value) { CheckFree(value, tally); });
   std::printf("free format: every single checked\n");
+  EveryPattern(threads, stride, [&](float value) { CheckFreeAgainstExact(value, tally); });
+  std::printf("free format against the exact decimal: every %llu-th single checked\n",
+              static_cast<unsigned long long>(stride));
 
   struct Shape {
     const char* name;

@@ -2,9 +2,10 @@
 // path serves (about 2.2e9 of them; outside it the function evaluates
 // Single(Pow10(Wide(x))) itself), the stored single equals the one of
 // pow(10, x) in double. A few x beyond the range are compared too, faults
-// included. Prints the number of differences. Not a benchmark: run it by hand
-// after a change to power_of_ten.cpp, powers_of_two.h or the C library (about
-// a minute on eight threads).
+// included. Prints the number of differences. Not a benchmark: ctest runs it
+// under the label exhaustive (`make test-exhaustive`, and CI), and by hand
+// after a change to power_of_ten.h, powers_of_two.h or the C library (about a
+// minute on eight threads).
 //
 // Usage: check_power_of_ten [threads]
 #include <atomic>

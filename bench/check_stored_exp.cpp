@@ -17,9 +17,10 @@
 //   6. a list of x beyond the fast range: overflow, subnormal results, zero,
 //      the infinities and NaN.
 // Prints how many x each part compared and the differences (at most 20
-// shown). Not a benchmark and not part of the test suite: run it by hand after
-// a change to exponential.cpp, powers_of_two.h or the C library (two to six
-// minutes on eight threads, by the load of the machine).
+// shown). Not a benchmark: ctest runs it under the label exhaustive (`make
+// test-exhaustive`, and CI; with fewer random x), and by hand after a change
+// to exponential.cpp, powers_of_two.h or the C library (two to six minutes on
+// eight threads, by the load of the machine).
 //
 // Usage: check_stored_exp [threads] [random x per part, in millions]
 #include <atomic>

@@ -25,7 +25,7 @@ from . import _ventiq
 
 __all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KSO4", "BORON",
            "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
-           "MISSING_INPUT", "NO_SOLUTION"]
+           "MISSING_INPUT", "IMPOSSIBLE_INPUT", "NO_SOLUTION"]
 
 #: The version of the program the compiled module was built from ("1.5"; the
 #: program shows it as "VENTIQ 01.05").
@@ -37,6 +37,9 @@ QUANTITIES = tuple(tuple(q) for q in _ventiq.quantities)
 
 #: Error code of a sample with a NaN input.
 MISSING_INPUT = _ventiq.MISSING_INPUT
+#: Error code of a sample with an impossible input: a negative TA, TC, fCO2,
+#: pCO2, TP or TSi, or a pressure below 0.
+IMPOSSIBLE_INPUT = _ventiq.IMPOSSIBLE_INPUT
 #: Error code of a TC, fCO2 (pCO2) sample without solution (K0 fCO2 / TC >= 1).
 NO_SOLUTION = _ventiq.NO_SOLUTION
 
@@ -45,15 +48,15 @@ NO_SOLUTION = _ventiq.NO_SOLUTION
 #: 7 Peng et al (1987), 8 fresh water (Millero 1979), 9 Lueker, Dickson and
 #: Keeling (2000), 10 Millero (2010), 11 Waters, Millero and Woosley (2014),
 #: 12 Sulpis et al (2020). Choices 9-12 take the other constants of 1-5.
-CONSTANTS = {"roy": 1, "goyet-poisson": 2, "hansson": 3, "mehrbach": 4,
-             "hansson-mehrbach": 5, "geosecs": 6, "peng": 7, "freshwater": 8,
-             "lueker": 9, "millero2010": 10, "waters2014": 11, "sulpis2020": 12}
+#: The names of every option come from the compiled module, the table the
+#: command line uses too.
+CONSTANTS = dict(_ventiq.option_names["constants"])
 #: The bisulfate choices by name.
-KSO4 = {"dickson": 1, "khoo": 2}
+KSO4 = dict(_ventiq.option_names["kso4"])
 #: Total boron of the seawater constants: Uppstrom (1974) or Lee et al (2010).
-BORON = {"uppstrom": 1, "lee": 2}
+BORON = dict(_ventiq.option_names["boron"])
 #: KF: Dickson and Riley (1979) or Perez and Fraga (1987).
-KF = {"dickson-riley": 1, "perez-fraga": 2}
+KF = dict(_ventiq.option_names["kf"])
 
 #: The bits of "range_flags_in" and "range_flags_out": bit -> (key, the role
 #: of the fit). A set bit says the sample lies outside the published salinity
@@ -75,14 +78,15 @@ _CONSTANT_KEYS = ("pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "tb")
 CONSTANT_UNCERTAINTIES = dict(zip(_CONSTANT_KEYS, _ventiq.default_constant_uncertainties))
 _MEASURED_KEYS = ("ta", "tc", "ph", "gas", "sal", "t", "tp", "tsi")
 #: The pH scales by name (the freshwater constants have a scale of their own).
-SCALES = {"total": 0, "seawater": 1, "free": 2, "nbs": 3}
+SCALES = dict(_ventiq.option_names["scale"])
 
-_GEOSECS, _PENG, _FRESHWATER = 6, 7, 8
-_FRESH_SCALE = 4
-_NBS_SCALE = SCALES["nbs"]
+_FRESH_SCALE = _ventiq.FRESH_SCALE
+# The scale a constants choice implies: freshwater its own, GEOSECS and Peng
+# et al the NBS scale.
+_IMPLIED_SCALES = dict(_ventiq.implied_scales)
 # The given pair by the arguments passed, in the order TA, TC, pH, gas.
-_PAIRS = {("ta", "tc"): 1, ("ta", "ph"): 2, ("ta", "gas"): 3,
-          ("tc", "ph"): 4, ("tc", "gas"): 5, ("ph", "gas"): 6}
+_PAIRS = {tuple("gas" if g == "fco2" else g for g in name.split("-")): number
+          for name, number in _ventiq.option_names["pair"]}
 _GIVEN = ("ta", "tc", "ph", "fco2", "pco2")
 _CONDITIONS = ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")
 
@@ -90,6 +94,17 @@ _CONDITIONS = ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")
 class _TypeError(TypeError, ValueError):
     """An argument of the wrong type. It is a TypeError, and a ValueError as
     every wrong argument was before."""
+
+
+def _whole_number(value, must):
+    """value as an int; a bool or anything that is not a whole number is a
+    _TypeError saying what it must be."""
+    if isinstance(value, (bool, _np.bool_)):
+        raise _TypeError(f"{must}, not {value!r}")
+    try:
+        return _operator.index(value)
+    except TypeError:
+        raise _TypeError(f"{must}, not {value!r}") from None
 
 
 def _choice(value, names, what):
@@ -100,12 +115,7 @@ def _choice(value, names, what):
             raise ValueError(f"{what} must be one of {', '.join(names)} or "
                              f"{min(names.values())} to {max(names.values())}, not {value!r}")
         return names[key]
-    if isinstance(value, (bool, _np.bool_)):
-        raise _TypeError(f"{what} must be a name or a number, not {value!r}")
-    try:
-        number = _operator.index(value)
-    except TypeError:
-        raise _TypeError(f"{what} must be a name or a number, not {value!r}") from None
+    number = _whole_number(value, f"{what} must be a name or a number")
     if number not in names.values():
         raise ValueError(f"{what} must be {min(names.values())} to {max(names.values())}, "
                          f"not {number}")
@@ -135,14 +145,14 @@ class _Options:
         if budget and self.measured is None:
             raise ValueError("budget=True needs uncertainty={...}")
         self.budget = bool(budget)
-        if self.constants == _FRESHWATER:
+        implied = _IMPLIED_SCALES.get(self.constants)
+        if implied == _FRESH_SCALE:
             if scale is not None:
                 raise ValueError("the freshwater constants have a pH scale of their own: "
                                  "leave scale out")
             self.scale = _FRESH_SCALE
         elif scale is None:
-            # GEOSECS and Peng et al are defined on the NBS scale.
-            self.scale = _NBS_SCALE if self.constants in (_GEOSECS, _PENG) else SCALES["total"]
+            self.scale = SCALES["total"] if implied is None else implied
         else:
             if not isinstance(scale, str):
                 raise _TypeError(f"scale must be one of {', '.join(SCALES)}, not {scale!r}")
@@ -300,12 +310,7 @@ def _threads(threads):
         if _in_dask_worker():
             return 1
         return len(_os.sched_getaffinity(0)) if hasattr(_os, "sched_getaffinity") else 0
-    if isinstance(threads, (bool, _np.bool_)):
-        raise _TypeError(f"threads must be a whole number, not {threads!r}")
-    try:
-        number = _operator.index(threads)
-    except TypeError:
-        raise _TypeError(f"threads must be a whole number, not {threads!r}") from None
+    number = _whole_number(threads, "threads must be a whole number")
     if not 1 <= number <= _MOST_THREADS:
         raise ValueError(f"threads must be 1 to {_MOST_THREADS}, not {threads!r}")
     return number
@@ -378,9 +383,12 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     pages do not show for the constants choice are NaN. "error" (int16) is 0
     where the sample computed, else the program's run-error code (5 illegal
     function call, 6 overflow, 11 division by zero), MISSING_INPUT (-1) where an
-    input is NaN or a masked entry of a masked array, or NO_SOLUTION (-999) for
-    TC and fCO2 without solution; such a sample has NaN in every result. No
-    sample raises for the whole array.
+    input is NaN or a masked entry of a masked array, IMPOSSIBLE_INPUT (-2)
+    where ta, tc, fco2, pco2, tp or tsi is negative or p or p_out below 0, or
+    NO_SOLUTION (-999) where the sample has no solution (TC and fCO2 with
+    the dissolved CO2 alone above TC, or a solve whose TC or fCO2 would be
+    below 0); such a sample has NaN in every result. No sample raises for the
+    whole array.
 
     "range_flags_in" and "range_flags_out" (uint16, the latter with output
     conditions) hold the bits of RANGE_FLAGS of the fits whose published

@@ -10,6 +10,7 @@ __all__: list[str]
 
 QUANTITIES: tuple[tuple[str, str, str], ...]
 MISSING_INPUT: int
+IMPOSSIBLE_INPUT: int
 NO_SOLUTION: int
 CONSTANTS: dict[str, int]
 KSO4: dict[str, int]

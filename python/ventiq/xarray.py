@@ -26,8 +26,10 @@ _DIMENSIONLESS = "1"
 _ERROR_ATTRS = {
     "long_name": "error code of the sample",
     "comment": "0 computed; 5 illegal function call, 6 overflow, 11 division by zero "
-               "(run errors of the computation); -1 an input is NaN; "
-               "-999 TC and fCO2 without solution. Where it is not 0 every result is NaN.",
+               "(run errors of the computation); -1 an input is NaN; -2 an impossible "
+               "input (a negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0); "
+               "-999 no solution (TC and fCO2, or a TC or fCO2 that would be below 0). "
+               "Where it is not 0 every result is NaN.",
 }
 
 
@@ -125,9 +127,13 @@ def _resolve(data, name, value):
         if value not in data.variables:
             raise ValueError(f"{name}={value!r}: the Dataset has no such variable")
         return data[value]
-    if isinstance(value, _xr.Dataset):
+    if value is None or isinstance(value, _xr.DataArray):
+        return value
+    if isinstance(value, (bool, _np.bool_)) or _np.ndim(value) != 0 or \
+            _np.asarray(value).dtype.kind not in "iuf":
+        # An array without dimension names could not be broadcast by name.
         raise _TypeError(f"{name} must be a DataArray, a number or a variable name, "
-                         "not a Dataset")
+                         f"not {type(value).__name__}")
     return value
 
 
@@ -240,7 +246,8 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
 
     Each of ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out is a
     DataArray, a number, or (with a Dataset as data) the name of one of its
-    variables. They are aligned and broadcast by dimension name, as xarray
+    variables; anything else (a NumPy array, which has no dimension names) is
+    a TypeError. They are aligned and broadcast by dimension name, as xarray
     does. The pair, the options, the units and the results are those of
     ventiq.solve (see its documentation): the Dataset holds one variable per
     result, with the quantities at output conditions only when t_out or p_out
@@ -295,6 +302,8 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     says otherwise, since Dask runs several tasks at once; on in-memory inputs
     the loop uses every core by default.
     """
+    if data is not None and not isinstance(data, _xr.Dataset):
+        raise _TypeError(f"data must be an xarray Dataset or None, not {type(data).__name__}")
     arguments = dict(zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out)))
     values = {name: _resolve(data, name, value) for name, value in arguments.items()}
     given = _given_names(values)

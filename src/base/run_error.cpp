@@ -1,7 +1,96 @@
 #include "base/run_error.h"
 
+#include <algorithm>
+#include <array>
+
 namespace ventiq {
+namespace {
+
+struct ErrorMessage {
+  std::int16_t code;
+  std::string_view text;
+};
+
+constexpr std::array<ErrorMessage, 63> kErrorMessages{{
+    {1, "NEXT without FOR "},
+    {2, "Syntax error "},
+    {3, "RETURN without GOSUB "},
+    {4, "Out of DATA "},
+    {5, "Illegal function call "},
+    {6, "Overflow "},
+    {7, "Out of memory "},
+    {8, "Label not defined "},
+    {9, "Subscript out of range "},
+    {10, "Duplicate definition "},
+    {11, "Division by zero "},
+    {12, "Illegal in direct mode "},
+    {13, "Type mismatch "},
+    {14, "Out of string space "},
+    {16, "String formula too complex "},
+    {17, "Cannot continue "},
+    {18, "Function not defined "},
+    {19, "No RESUME "},
+    {20, "RESUME without error "},
+    {24, "Device timeout "},
+    {25, "Device fault "},
+    {26, "FOR without NEXT "},
+    {27, "Out of paper "},
+    {29, "WHILE without WEND "},
+    {30, "WEND without WHILE "},
+    {33, "Duplicate LABEL "},
+    {35, "Subprogram not defined "},
+    {37, "Argument-count mismatch "},
+    {38, "Array not defined "},
+    {40, "Variable required "},
+    {50, "FIELD overflow "},
+    {51, "Internal error "},
+    {52, "Bad filename or number "},
+    {53, "File not found "},
+    {54, "Bad file mode "},
+    {55, "File already open "},
+    {56, "FIELD statement active "},
+    {57, "Device I/O error "},
+    {58, "File already exists "},
+    {59, "Bad record length "},
+    {61, "Disk full "},
+    {62, "Input past end of file "},
+    {63, "Bad record number "},
+    {64, "Bad filename "},
+    {67, "Too many files "},
+    {68, "Device unavailable "},
+    {69, "Communication-buffer overflow "},
+    {70, "Permission denied "},
+    {71, "Disk not ready "},
+    {72, "Disk-media error "},
+    {73, "Feature unavailable "},
+    {74, "Rename across disks "},
+    {75, "Path/File access error "},
+    {76, "Path not found "},
+    {80, "Feature removed "},
+    {81, "Invalid name "},
+    {82, "Table not found "},
+    {83, "Index not found "},
+    {84, "Invalid column "},
+    {85, "No current record "},
+    {86, "Duplicate value for unique index "},
+    {87, "Invalid operation on null index "},
+    {88, "Database needs repair "},
+}};
+
+}  // namespace
 
 void RaiseRunError(std::int16_t code) { throw RunError(code); }
+
+std::string_view ErrorMessageFor(std::int16_t code) {
+  const auto found = std::find_if(kErrorMessages.begin(), kErrorMessages.end(),
+                                  [code](const ErrorMessage& message) { return message.code == code; });
+  return found == kErrorMessages.end() ? std::string_view() : found->text;
+}
+
+std::string RunErrorText(std::int16_t code) {
+  const std::string_view message = ErrorMessageFor(code);
+  if (message.empty()) return "run error " + std::to_string(code);
+  return std::string(message) + "(error " + std::to_string(code) + ")";
+}
 
 }  // namespace ventiq

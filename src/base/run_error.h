@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
+#include <string_view>
 
 namespace ventiq {
 
@@ -45,5 +47,13 @@ inline constexpr std::int16_t kDeviceUnavailable = 68;
 inline constexpr std::int16_t kPermissionDenied = 70;
 inline constexpr std::int16_t kPathFileAccessError = 75;
 inline constexpr std::int16_t kPathNotFound = 76;
+
+// The message of an error code as the error trap shows it ("Division by
+// zero "), ending in one blank; empty for unknown codes.
+std::string_view ErrorMessageFor(std::int16_t code);
+
+// The message with its code, for a line of text ("Division by zero (error
+// 11)"); "run error N" for an unknown code.
+std::string RunErrorText(std::int16_t code);
 
 }  // namespace ventiq

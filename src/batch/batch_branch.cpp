@@ -110,7 +110,7 @@ void RunBatchBranch(Console& console, ProgramState& state) {
     bool atEnd = false;
     RecordTurn* turn = nullptr;
     step([&] {
-      turn = &pipeline.NextTurn(BatchInput(state));
+      turn = &pipeline.NextTurn(BatchInput(state), state.files.layout);
       if (turn->endTestFailure) {
         pipeline.SyncState(state);
         std::rethrow_exception(turn->endTestFailure);

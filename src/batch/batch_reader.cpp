@@ -49,7 +49,10 @@ void ReadRecordWith(Console& console, ProgramState& state, Read&& read) {
     console.Write(echo);
   });
   if (noRecord) return;
-  step([&] { ApplyMissingValueRules(c, state.batch.mvd, state.flagValue); });
+  step([&] {
+    ApplyMissingValueRules(c, state.batch.mvd, state.flagValue);
+    if (fields.droppedFields > 0) state.flagValue = state.batch.mvd;  // fields beyond the record on its line
+  });
   step([&] {
     if (state.given1 != state.batch.mvd && state.given2 != state.batch.mvd) return;
     state.flagValue = state.batch.mvd;
@@ -76,6 +79,7 @@ BatchInputFile& BatchInput(ProgramState& state) {
 
 void OpenBatchInput(ProgramState& state) {
   state.files.input.reset();
+  state.files.layout = {};
   std::string opened;
   state.files.input = BatchInputFile::Open(state.batch.inputPath, opened);
   state.batch.inputPath = opened;
@@ -91,7 +95,9 @@ bool BatchInputAtEnd(ProgramState& state) { return BatchInput(state).AtEnd(); }
 
 void ReadBatchRecord(Console& console, ProgramState& state) {
   ReadRecordWith(console, state,
-                 [&](RecordFields& fields) { ParseRecord(BatchInput(state), state.batch.idFields, fields); });
+                 [&](RecordFields& fields) {
+                   ParseRecord(BatchInput(state), state.batch.idFields, state.files.layout, fields);
+                 });
 }
 
 void ReadBatchRecord(Console& console, ProgramState& state, RecordFields& read, const std::exception_ptr& failure) {

@@ -46,7 +46,8 @@ struct ComputeRecords {
     turn.clean = false;
     if (turn.atEnd || turn.readFailure) return;
     ConvertRecord(turn.fields);
-    if (turn.fields.error != 0) return;
+    // Fields dropped from the record's line flag it: the road of a sample does that.
+    if (turn.fields.error != 0 || turn.fields.droppedFields > 0) return;
     const float mvd = batch.mvd;
     turn.values = ValuesAsRead(turn.fields, mvd);
     SampleConditions c = ConditionsAsRead(turn.values);
@@ -95,7 +96,7 @@ RecordPipeline::~RecordPipeline() = default;
 // bytes are left) one record. What the end test or the read raises is kept
 // with its turn, and the reading goes on where it stopped, as the run does
 // after the trap's continue; a signal ends the run at once.
-void RecordPipeline::ReadBlock(BatchInputFile& input, Block& block, std::size_t turns) {
+void RecordPipeline::ReadBlock(BatchInputFile& input, RecordLayout& layout, Block& block, std::size_t turns) {
   block.used = 0;
   while (block.used < turns && !readToEnd_) {
     RecordTurn& turn = block.turns[block.used++];
@@ -115,7 +116,7 @@ void RecordPipeline::ReadBlock(BatchInputFile& input, Block& block, std::size_t 
       break;
     }
     try {
-      ScanRecord(input, batch_.idFields, turn.fields);
+      ScanRecord(input, batch_.idFields, layout, turn.fields);
     } catch (const std::bad_alloc&) {
       // The read stopped inside the record: what it read stays, unconverted.
       turn.readFailure = std::current_exception();
@@ -125,7 +126,7 @@ void RecordPipeline::ReadBlock(BatchInputFile& input, Block& block, std::size_t 
   }
 }
 
-RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input) {
+RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input, RecordLayout& layout) {
   if (current_ && next_ < current_->used) return current_->turns[next_++];
   if (current_) spare_.push_back(std::move(current_));
   // A FIFO or device may make the read wait for its writer: then the records
@@ -140,7 +141,7 @@ RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input) {
       block = std::move(spare_.back());
       spare_.pop_back();
     }
-    ReadBlock(input, *block, ahead ? kBlockTurns : 1);
+    ReadBlock(input, layout, *block, ahead ? kBlockTurns : 1);
     workers_->Submit(std::move(block));
   }
   if (readToEnd_) workers_->Finish();

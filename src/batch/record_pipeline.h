@@ -56,9 +56,9 @@ class RecordPipeline {
   RecordPipeline(const RecordPipeline&) = delete;
   RecordPipeline& operator=(const RecordPipeline&) = delete;
 
-  // The next turn of the loop, read ahead from input as room allows. Valid
-  // until the next call.
-  RecordTurn& NextTurn(BatchInputFile& input);
+  // The next turn of the loop, read ahead from input (whose records lie on
+  // its lines as layout says) as room allows. Valid until the next call.
+  RecordTurn& NextTurn(BatchInputFile& input, RecordLayout& layout);
 
   // A clean record begins to be written from its pieces.
   void BeginCleanRecord(ProgramState& state, const RecordTurn& turn);
@@ -75,7 +75,7 @@ class RecordPipeline {
   };
   class Workers;
 
-  void ReadBlock(BatchInputFile& input, Block& block, std::size_t turns);
+  void ReadBlock(BatchInputFile& input, RecordLayout& layout, Block& block, std::size_t turns);
   void Apply(ProgramState& state, Pending& record, RecordPoint point) const;
 
   SampleOptions options_;

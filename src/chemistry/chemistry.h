@@ -73,40 +73,6 @@ using KfChoice = std::int16_t;
 inline constexpr KfChoice kKfDicksonRiley = 1;
 inline constexpr KfChoice kKfPerezFraga = 2;
 
-// The names a command line or a script gives the options. Lookup by name is
-// exact (lower case); an unknown name or number gives nullopt or "".
-struct OptionName {
-  std::int16_t value;
-  std::string_view name;
-};
-inline constexpr std::array<OptionName, 12> kConstantsChoiceNames = {{
-    {kRoy, "roy"},
-    {kGoyetPoisson, "goyet-poisson"},
-    {kHansson, "hansson"},
-    {kMehrbach, "mehrbach"},
-    {kHanssonMehrbach, "hansson-mehrbach"},
-    {kGeosecs, "geosecs"},
-    {kPeng, "peng"},
-    {kFreshwater, "freshwater"},
-    {kLueker2000, "lueker"},
-    {kMillero2010, "millero2010"},
-    {kWaters2014, "waters2014"},
-    {kSulpis2020, "sulpis2020"},
-}};
-inline constexpr std::array<OptionName, 2> kBoronChoiceNames = {{
-    {kBoronUppstrom, "uppstrom"},
-    {kBoronLee, "lee"},
-}};
-inline constexpr std::array<OptionName, 2> kKfChoiceNames = {{
-    {kKfDicksonRiley, "dickson-riley"},
-    {kKfPerezFraga, "perez-fraga"},
-}};
-std::optional<ConstantsChoice> ConstantsChoiceFromName(std::string_view name);
-std::string_view ConstantsChoiceName(ConstantsChoice choice);
-std::optional<BoronChoice> BoronChoiceFromName(std::string_view name);
-std::string_view BoronChoiceName(BoronChoice choice);
-std::optional<KfChoice> KfChoiceFromName(std::string_view name);
-std::string_view KfChoiceName(KfChoice choice);
 
 // Ten dissociation constants, in this order. After ComputeConstants K1..KB and
 // KP1..KSi are on the chosen pH scale, KF and KSO4 on the free scale, all at

@@ -1,8 +1,9 @@
 // e^x of a double x, stored at once as a single, without the C library's exp
 // for almost every x.
 //
-// The fits of the constants end in `Single K = Exp(lnK)`: the double that exp
-// returns is rounded to single. That double is within one unit in its last
+// The fits of the constants end in `Single K = StoredExp(lnK)`, which must give
+// the bits of Single(Exp(lnK)): the double that exp returns, rounded to
+// single (faults included). That double is within one unit in its last
 // place of e^x (the C library documents exp so), that is within 2^-52 of e^x,
 // relative. Here e^x is formed to within 2^-50 (relative, see below) as y; when
 // y lies more than 2^-46 y from every midpoint between two singles, then e^x
@@ -29,11 +30,8 @@
 //     2^-54; the roundings of 1 + r, of s (1 + r) and of the final sum add
 //     3 2^-53, those of the second half (below 2^-19 s in size) nothing
 //     that counts.
-// In all below 4.6 2^-53 < 2^-50. The midpoint test looks at the 29 bits of y below those
-// a single keeps: a midpoint is the pattern 1000...0 there, and y in
-// [2^m, 2^(m+1)) lies at least d 2^(m-52) from the nearest one, d being the
-// distance of those bits from that pattern (the midpoint just below 2^m is
-// farther, 2^(m-25)). d > 2^7 makes that more than 2^(m-45) > 2^-46 y.
+// In all below 4.6 2^-53 < 2^-50. The midpoint test is DecidesItsSingle
+// (powers_of_two.h).
 //
 // bench/check_stored_exp.cpp compares the result with the stored single of
 // exp(x) over billions of x.
@@ -57,19 +55,6 @@ constexpr double kStepsPerUnit = 0x1.71547652b82fep+8;  // 256 / ln(2)
 constexpr double kLowestX = -87.0;
 constexpr double kHighestX = 88.0;
 
-constexpr double kRoundingShift = 0x1.8p52;
-
-// The bits of a double's fraction that rounding it to single drops, the
-// pattern of a midpoint there, and the greatest distance from it (in units of
-// the double's last place) at which exp decides. Adding margin - pattern to
-// the dropped bits, modulo 2^29, maps the distances up to the margin, and
-// only those, to 0..2 margin.
-constexpr int kDroppedBits = 52 - 23;
-constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
-constexpr std::uint64_t kMidpointPattern = std::uint64_t{1} << (kDroppedBits - 1);
-constexpr std::uint64_t kMidpointMargin = std::uint64_t{1} << 7;
-constexpr std::uint64_t kShiftToMargin = kMidpointMargin - kMidpointPattern;  // modulo 2^64
-
 }  // namespace
 
 Single StoredExp(Wide x) {
@@ -77,7 +62,7 @@ Single StoredExp(Wide x) {
   if (xd >= kLowestX && xd <= kHighestX) {
     // The nearest integer to x / L (ties to even): |x / L| < 2^51, so adding
     // and taking away 1.5 * 2^52 rounds it to an integer and nothing else.
-    const double k = (xd * kStepsPerUnit + kRoundingShift) - kRoundingShift;
+    const double k = (xd * kStepsPerUnit + powers_of_two::kRoundingShift) - powers_of_two::kRoundingShift;
     const double r = (xd - k * kStepHi) - k * kStepLo;  // the first difference is exact
     const double scale = powers_of_two::TwoToTheNOver256(static_cast<int>(k));
     // 2^(n/256) e^r, e^r to degree 4: the scale multiplies the two halves of
@@ -85,8 +70,7 @@ Single StoredExp(Wide x) {
     // with the rest instead of one more product at the end.
     const double r2 = r * r;
     const double y = scale * (1 + r) + (scale * r2) * ((0.5 + r * (1.0 / 6)) + r2 * (1.0 / 24));
-    const std::uint64_t shifted = (std::bit_cast<std::uint64_t>(y) + kShiftToMargin) & kDroppedMask;
-    if (shifted > 2 * kMidpointMargin) return static_cast<float>(y);
+    if (powers_of_two::DecidesItsSingle(y)) return static_cast<float>(y);
   }
   const Single stored = Exp(x);
   return stored;

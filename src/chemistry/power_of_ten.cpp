@@ -12,8 +12,9 @@
 //   - 2^t = 2^(n/256) 2^r with n the nearest integer to 256 t and |r| <= 1/512:
 //     a table of 2^(j/256) (powers_of_two.h, each correctly rounded), a power of two, and the
 //     Taylor polynomial of e^z, z = r ln 2, to degree 4 (remainder below 2^-54);
-// and its single taken when it lies more than 2^-46 (relative) from the
-// nearest midpoint; otherwise, and for results outside the normal singles,
+// and its single taken when it lies more than 2^7 units in its last place
+// (over 2^-46, relative) from the nearest midpoint (DecidesItsSingle,
+// powers_of_two.h); otherwise, and for results outside the normal singles,
 // pow itself decides. bench/check_power_of_ten.cpp compares every single x
 // with the stored single of pow(10, x).
 #include "chemistry/power_of_ten.h"

@@ -25,10 +25,28 @@ inline constexpr double kLn2 = 0x1.62e42fefa39efp-1;
 inline constexpr float kLowestX = -37.5f;
 inline constexpr float kHighestX = 38.0f;
 
-inline constexpr double kRoundingShift = 0x1.8p52;
-
-// Relative distance from a midpoint below which pow decides.
-inline constexpr double kMidpointMargin = 0x1p-46;
+// The fast path alone: true, with the single in stored, when it decides;
+// false for an x outside its range or a 10^x too near a midpoint between two
+// singles, where pow decides.
+inline bool FastPow10(float xf, float& stored) {
+  constexpr int kTableSize = powers_of_two::kTableSize;
+  if (!(xf >= kLowestX && xf <= kHighestX)) return false;
+  const double xd = xf;
+  const double tHi = xd * kLog2TenHi;  // exact
+  const double tLo = xd * kLog2TenLo;
+  // The nearest integer to 256 t (ties to even): |256 t| < 2^51.
+  const double k = (tHi * kTableSize + powers_of_two::kRoundingShift) - powers_of_two::kRoundingShift;
+  const double r = (tHi - k / kTableSize) + tLo;  // the difference is exact
+  const auto n = static_cast<int>(k);
+  const double z = r * kLn2;
+  // e^z to degree 4, in two halves that the processor forms side by side.
+  const double z2 = z * z;
+  const double p = (1 + z) + z2 * ((0.5 + z * (1.0 / 6)) + z2 * (1.0 / 24));
+  const double y = powers_of_two::TwoToTheNOver256(n) * p;  // times 2^e: exact
+  if (!powers_of_two::DecidesItsSingle(y)) return false;
+  stored = static_cast<float>(y);
+  return true;
+}
 
 }  // namespace power_of_ten
 
@@ -36,30 +54,8 @@ inline constexpr double kMidpointMargin = 0x1p-46;
 // Single(Pow10(Wide(x))) gives, formed without the general pow for almost
 // every x.
 inline Single Pow10OfSingle(Single x) {
-  using namespace power_of_ten;
-  constexpr int kTableSize = powers_of_two::kTableSize;
-  const float xf = x.value();
-  if (xf >= kLowestX && xf <= kHighestX) {
-    const double xd = xf;
-    const double tHi = xd * kLog2TenHi;  // exact
-    const double tLo = xd * kLog2TenLo;
-    // The nearest integer to 256 t (ties to even): |256 t| < 2^51, so adding
-    // and taking away 1.5 * 2^52 rounds it to an integer and nothing else.
-    const double k = (tHi * kTableSize + kRoundingShift) - kRoundingShift;
-    const double r = (tHi - k / kTableSize) + tLo;  // the difference is exact
-    const auto n = static_cast<int>(k);
-    const double z = r * kLn2;
-    // e^z to degree 4, in two halves that the processor forms side by side.
-    const double z2 = z * z;
-    const double p = (1 + z) + z2 * ((0.5 + z * (1.0 / 6)) + z2 * (1.0 / 24));
-    const double y = powers_of_two::TwoToTheNOver256(n) * p;  // times 2^e: exact
-    const float f = static_cast<float>(y);
-    const auto bits = std::bit_cast<std::uint32_t>(f);
-    const double below = (double(f) + double(std::bit_cast<float>(bits - 1))) * 0.5;
-    const double above = (double(f) + double(std::bit_cast<float>(bits + 1))) * 0.5;
-    const double margin = y * kMidpointMargin;
-    if (y - below > margin && above - y > margin) [[likely]] return f;
-  }
+  float stored = 0;
+  if (power_of_ten::FastPow10(x.value(), stored)) [[likely]] return stored;
   return Pow10OfSingleByPow(x);
 }
 

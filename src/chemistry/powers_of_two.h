@@ -1,5 +1,7 @@
-// The table of 2^(j/256) that the exponentials of the engine share
-// (power_of_ten.cpp, exponential.cpp), and 2^(n/256) formed from it.
+// What the exponentials of the engine share (power_of_ten.h, exponential.cpp):
+// the table of 2^(j/256) and 2^(n/256) formed from it, the rounding of a
+// double to an integer, and the test of whether an approximation decides the
+// single its value rounds to.
 #pragma once
 
 #include <array>
@@ -115,6 +117,34 @@ inline double TwoToTheNOver256(int n) {
   const auto entry = std::bit_cast<std::uint64_t>(kPowersOfTwo[static_cast<std::size_t>(j)]);
   const auto exponent = static_cast<std::uint64_t>(static_cast<std::int64_t>(e)) << kDoubleFractionBits;
   return std::bit_cast<double>(entry + exponent);
+}
+
+// Adding and taking away 1.5 * 2^52 rounds a double below 2^51 in size to the
+// nearest integer (ties to even) and changes nothing else.
+inline constexpr double kRoundingShift = 0x1.8p52;
+
+// Whether y, a positive double in the range of the normal singles that lies
+// within 2^-49 (relative) of a value v, decides the single v rounds to: true
+// when y lies more than 2^7 units in its last place from every midpoint
+// between two singles. For y in [2^m, 2^(m+1)) that is more than 2^(m-45),
+// over 2^-46 y; then v, and any double within 2^-52 of v (the C library's
+// exp and pow), lie on the same side of every midpoint as y and round to the
+// single of y.
+//
+// The test looks at the 29 bits of y below those a single keeps: a midpoint
+// is the pattern 1000...0 there, and y lies d units in its last place from
+// the nearest one, d being the distance of those bits from that pattern (the
+// midpoint just below 2^m is farther, 2^(m-25)). Adding margin - pattern to
+// the dropped bits, modulo 2^29, maps the distances up to the margin, and
+// only those, to 0..2 margin.
+inline bool DecidesItsSingle(double y) {
+  constexpr int kDroppedBits = kDoubleFractionBits - 23;
+  constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
+  constexpr std::uint64_t kMidpointPattern = std::uint64_t{1} << (kDroppedBits - 1);
+  constexpr std::uint64_t kMidpointMargin = std::uint64_t{1} << 7;
+  constexpr std::uint64_t kShiftToMargin = kMidpointMargin - kMidpointPattern;  // modulo 2^64
+  const std::uint64_t shifted = (std::bit_cast<std::uint64_t>(y) + kShiftToMargin) & kDroppedMask;
+  return shifted > 2 * kMidpointMargin;
 }
 
 }  // namespace ventiq::chem::powers_of_two

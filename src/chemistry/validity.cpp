@@ -1,5 +1,5 @@
-// The names of the engine's options, and the salinity and temperature ranges
-// over which the fits it uses were published.
+// The salinity and temperature ranges over which the fits the engine uses
+// were published.
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -8,22 +8,6 @@
 
 namespace ventiq {
 namespace {
-
-template <std::size_t N>
-std::optional<std::int16_t> ValueOf(const std::array<OptionName, N>& table, std::string_view name) {
-  for (const OptionName& entry : table) {
-    if (entry.name == name) return entry.value;
-  }
-  return std::nullopt;
-}
-
-template <std::size_t N>
-std::string_view NameOf(const std::array<OptionName, N>& table, std::int16_t value) {
-  for (const OptionName& entry : table) {
-    if (entry.value == value) return entry.name;
-  }
-  return "";
-}
 
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
@@ -60,21 +44,6 @@ bool Outside(const FitValidity& range, float S, float t) {
 }
 
 }  // namespace
-
-std::optional<ConstantsChoice> ConstantsChoiceFromName(std::string_view name) {
-  return ValueOf(kConstantsChoiceNames, name);
-}
-std::string_view ConstantsChoiceName(ConstantsChoice choice) {
-  return NameOf(kConstantsChoiceNames, choice);
-}
-std::optional<BoronChoice> BoronChoiceFromName(std::string_view name) {
-  return ValueOf(kBoronChoiceNames, name);
-}
-std::string_view BoronChoiceName(BoronChoice choice) { return NameOf(kBoronChoiceNames, choice); }
-std::optional<KfChoice> KfChoiceFromName(std::string_view name) {
-  return ValueOf(kKfChoiceNames, name);
-}
-std::string_view KfChoiceName(KfChoice choice) { return NameOf(kKfChoiceNames, choice); }
 
 namespace {
 

@@ -391,7 +391,7 @@ std::string Describe(long long number, const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
-void ParseBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
+void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
   block.records.resize(kBlockRecords);
   block.used = 0;
   while (block.used < kBlockRecords) {
@@ -400,7 +400,7 @@ void ParseBlock(const BatchConfig& c, BatchInputFile& input, Block& block) {
       return;
     }
     RecordFields& fields = block.records[block.used];
-    ScanRecord(input, c.idFields, fields);
+    ScanRecord(input, c.idFields, layout, fields);
     const int error = fields.error;
     if (error != 0 && error != kOverflow && error != kInputPastEndOfFile) {
       block.readFailed = true;
@@ -540,9 +540,10 @@ bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
 void RunInline(const BatchConfig& c, BatchInputFile& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
   SampleState s;
   Block block;
+  RecordLayout layout;
   for (bool more = true; more;) {
     block.firstRecord = totals.records + 1;
-    ParseBlock(c, input, block);
+    ParseBlock(c, input, layout, block);
     ProcessBlock(c, block, s);
     more = WriteBlock(block, sink, totals);
     progress.Update(totals.records, input.BytesTaken());
@@ -580,7 +581,7 @@ class ThreadedRun {
       std::unique_ptr<Block> block = Spare();
       block->firstRecord = next;
       block->endOfInput = block->readFailed = false;
-      ParseBlock(c_, input_, *block);
+      ParseBlock(c_, input_, layout_, *block);
       next += static_cast<long long>(block->used);
       bytes_.store(input_.BytesTaken(), std::memory_order_relaxed);
       const bool last = block->endOfInput;
@@ -614,6 +615,7 @@ class ThreadedRun {
 
   const BatchConfig& c_;
   BatchInputFile& input_;
+  RecordLayout layout_;  // read by the reader thread alone
   OrderedWorkers<Block, SampleState, ProcessBlocks> workers_;
   std::mutex spareMutex_;
   std::vector<std::unique_ptr<Block>> spare_;
@@ -703,7 +705,8 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     result.failed = true;
     result.warning = "a number beyond the single-precision range, taken as a missing value";
   }
-  const Computation computation = Compute(c, values, s);
+  Computation computation = Compute(c, values, s);
+  if (fields.droppedFields > 0) computation.flag = c.mvd;  // fields beyond the record on its line
   if (computation.error != 0) {
     result.failed = true;
     result.warning = RunErrorText(computation.error) + "; its results are written as missing";

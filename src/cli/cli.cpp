@@ -14,6 +14,7 @@
 #include "cli/sample_command.h"
 #include "number_text/format.h"
 #include "sample/impossible_values.h"
+#include "sample/option_names.h"
 
 namespace ventiq {
 namespace {
@@ -235,15 +236,23 @@ int Sample(int argc, char** argv) {
   }
 
   SampleState s;
+  // A sample that cannot be computed: the message on standard error and, with
+  // --json, still one object on standard output, its results null.
+  const auto failed = [&](int code, const std::string& message) {
+    std::cerr << "ventiq sample: " << message << '\n';
+    if (json) {
+      cli::ReportExtras requested;
+      requested.uncertainty = wantedU;
+      std::cout << cli::FormatFailureJson(options, requested, sensitivities, code, message);
+    }
+    return kExitRecordWarnings;
+  };
   try {
     if (!cli::ComputeTypedSample(options, typed, s)) {
-      if (HasNoSolution(s)) {
-        std::cerr << "ventiq sample: no solution: dissolved CO2 alone exceeds TC\n";
-      } else {
-        std::cerr << "ventiq sample: no solution: the computed " << ImpossibleValueName(ImpossibleResult(s))
-                  << " would be below 0\n";
-      }
-      return kExitRecordWarnings;
+      if (HasNoSolution(s)) return failed(cli::kNoSolutionJsonCode, "no solution: dissolved CO2 alone exceeds TC");
+      return failed(cli::kNoSolutionJsonCode, "no solution: the computed " +
+                                                  std::string(ImpossibleValueName(ImpossibleResult(s))) +
+                                                  " would be below 0");
     }
     // The sensitivities are taken from the sample as computed, before the
     // report recomputes the constants for the pH-scale page.
@@ -253,8 +262,7 @@ int Sample(int argc, char** argv) {
       steps.base = SensitivityBaseOf(s);
       SampleState trial = s;
       if (!ComputeSensitivityRows(options, trial, steps.base, steps.rows)) {
-        std::cerr << "ventiq sample: a stepped input has no solution; no sensitivities\n";
-        return kExitRecordWarnings;
+        return failed(cli::kNoSolutionJsonCode, "a stepped input has no solution; no sensitivities");
       }
     }
     cli::ReportExtras extras;
@@ -264,8 +272,7 @@ int Sample(int argc, char** argv) {
       extras.budget = PropagateUncertainty(options, s.conditions, cli::GivenValue(options, typed, 1),
                                            cli::GivenValue(options, typed, 2), wantedU.settings);
       if (extras.budget.outcome != SampleOutcome::Computed) {
-        std::cerr << "ventiq sample: no solution for the uncertainty propagation\n";
-        return kExitRecordWarnings;
+        return failed(cli::kNoSolutionJsonCode, "no solution for the uncertainty propagation");
       }
     }
     const SampleReport report = ReportSample(options, s);
@@ -275,8 +282,7 @@ int Sample(int argc, char** argv) {
     std::cout << (json ? cli::FormatReportJson(options, report, steps, extras)
                        : cli::FormatReportTable(options, report, steps, extras));
   } catch (const RunError& error) {
-    std::cerr << "ventiq sample: " << cli::RunErrorText(error.code()) << '\n';
-    return kExitRecordWarnings;
+    return failed(error.code(), RunErrorText(error.code()));
   }
   return kExitOk;
 }

@@ -5,10 +5,13 @@
 #include <map>
 
 #include "number_text/format.h"
+#include "sample/option_names.h"
 
 namespace ventiq::cli {
 namespace {
 
+// A table of names (option_names.h) as CLI11 transforms it: each name to the
+// number the engine takes, in any letter case.
 template <std::size_t N>
 std::map<std::string, std::string> NameMap(const std::array<OptionName, N>& table) {
   std::map<std::string, std::string> names;
@@ -16,18 +19,13 @@ std::map<std::string, std::string> NameMap(const std::array<OptionName, N>& tabl
   return names;
 }
 
-const std::map<std::string, std::string> kPairNames{
-    {"ta-tc", "1"}, {"ta-ph", "2"}, {"ta-fco2", "3"}, {"tc-ph", "4"}, {"tc-fco2", "5"}, {"ph-fco2", "6"},
-};
-const std::map<std::string, std::string> kKso4Names{{"dickson", "1"}, {"khoo", "2"}};
-const std::map<std::string, std::string> kScaleNames{
-    {"total", "total"}, {"seawater", "seawater"}, {"free", "free"}, {"nbs", "nbs"}};
-
-PhScale ScaleOf(const std::string& name) {
-  if (name == "seawater") return PhScale::Seawater;
-  if (name == "free") return PhScale::Free;
-  if (name == "nbs") return PhScale::Nbs;
-  return PhScale::Total;
+// The scales an option names, each to itself.
+std::map<std::string, std::string> ScaleNameMap() {
+  std::map<std::string, std::string> names;
+  for (std::size_t i = 0; i < kNamedScales; ++i) {
+    names.emplace(std::string(kScaleNames[i].name), std::string(kScaleNames[i].name));
+  }
+  return names;
 }
 
 std::int16_t NumberOf(const std::string& text, std::int16_t absent) {
@@ -38,7 +36,7 @@ std::int16_t NumberOf(const std::string& text, std::int16_t absent) {
 
 void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
   app.add_option("--pair", text.pair, "the given pair: 1-6 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2")
-      ->transform(CLI::CheckedTransformer(kPairNames, CLI::ignore_case))
+      ->transform(CLI::CheckedTransformer(NameMap(kPairNames), CLI::ignore_case))
       ->option_text("PAIR");
   app.add_option("--constants", text.constants,
                  "carbonic acid constants: 1-8 or roy, goyet-poisson, hansson, mehrbach,\n"
@@ -49,11 +47,11 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
       ->transform(CLI::CheckedTransformer(NameMap(kConstantsChoiceNames), CLI::ignore_case))
       ->option_text("SET");
   app.add_option("--kso4", text.kso4, "bisulfate constant: dickson (default) or khoo")
-      ->transform(CLI::CheckedTransformer(kKso4Names, CLI::ignore_case))
+      ->transform(CLI::CheckedTransformer(NameMap(kKso4ChoiceNames), CLI::ignore_case))
       ->option_text("NAME");
   app.add_option("--scale", text.scale,
                  "pH scale: total, seawater, free or nbs (default total; nbs for geosecs and peng)")
-      ->transform(CLI::CheckedTransformer(kScaleNames, CLI::ignore_case))
+      ->transform(CLI::CheckedTransformer(ScaleNameMap(), CLI::ignore_case))
       ->option_text("SCALE");
   app.add_option("--boron", text.boron,
                  "total boron from salinity: uppstrom (Uppstrom 1974, default) or lee\n"
@@ -76,16 +74,17 @@ SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defau
   o.boronChoice = NumberOf(text.boron, kBoronUppstrom);
   o.kfChoice = NumberOf(text.kf, kKfDicksonRiley);
   o.pco2Given = text.pco2;
+  const std::optional<PhScale> implied = ScaleImpliedBy(o.constantsChoice);
   if (o.constantsChoice == kFreshwater) {
     if (!text.scale.empty()) throw UsageError("--scale: the freshwater constants have their own pH scale");
     if (!text.kso4.empty()) throw UsageError("--kso4: the freshwater constants take no bisulfate constant");
     if (!text.kf.empty()) throw UsageError("--kf: the freshwater constants take no fluoride constant");
-    o.phScale = PhScale::Fresh;
     o.kso4Choice = kKso4Dickson;
-  } else if (!text.scale.empty()) {
-    o.phScale = ScaleOf(text.scale);
-  } else if (UsesGeosecsSet(o.constantsChoice)) {
-    o.phScale = PhScale::Nbs;
+  }
+  if (!text.scale.empty()) {
+    o.phScale = ScaleNamed(text.scale).value_or(PhScale::Total);
+  } else if (implied) {
+    o.phScale = *implied;
   }
   if (!text.boron.empty() && !UsesSeawaterSet(o.constantsChoice)) {
     throw UsageError(o.constantsChoice == kFreshwater
@@ -111,17 +110,6 @@ double NumberOption(const std::string& option, const std::string& text) {
   return value;
 }
 
-std::string RunErrorText(int code) {
-  // The codes the sample computation raises.
-  switch (code) {
-    case kIllegalFunctionCall: return "Illegal function call (error 5)";
-    case kOverflow: return "Overflow (error 6)";
-    case kOutOfMemory: return "Out of memory (error 7)";
-    case kDivisionByZero: return "Division by zero (error 11)";
-    case kInputPastEndOfFile: return "Input past end of file (error 62)";
-    default: return "run error " + std::to_string(code);
-  }
-}
 
 std::string Shortest(float value) {
   char text[32];
@@ -204,8 +192,6 @@ void AddUncertaintyOptions(CLI::App& app, UncertaintyText& text) {
 
 namespace {
 
-constexpr double kMicro = 1000000.0;  // umol/kg-SW to mol/kg-SW
-
 // Whether the pair gives the measured quantity.
 bool PairGives(InputPair pair, std::string_view quantity) {
   switch (pair) {
@@ -267,8 +253,8 @@ UncertaintyRequest ResolveUncertainty(const UncertaintyText& text, const SampleO
   check(text.ph, "--u-ph", "ph");
   check(text.fco2, "--u-fco2", "gas");
   check(text.pco2, "--u-pco2", "gas");
-  m.tp /= kMicro;
-  m.tsi /= kMicro;
+  m.tp /= kPerMillion;
+  m.tsi /= kPerMillion;
   request.settings.inputs = InputUncertaintiesFor(o.inputPair, m);
   if (text.constants == "none") request.settings.constants = kNoConstantUncertainties;
   const std::array<double, kSourceCount> u = SourceUncertainties(request.settings);
@@ -291,10 +277,10 @@ OutputDisplay DisplayOf(SampleOutput output) {
     case kOutFco2:
     case kOutFco2Out:
     case kOutPco2:
-    case kOutPco2Out: return {kMicro, "uatm"};
+    case kOutPco2Out: return {kPerMillion, "uatm"};
     case kOutXco2:
-    case kOutXco2Out: return {kMicro, "ppm"};
-    default: return {kMicro, "umol/kg-SW"};
+    case kOutXco2Out: return {kPerMillion, "ppm"};
+    default: return {kPerMillion, "umol/kg-SW"};
   }
 }
 

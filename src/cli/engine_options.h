@@ -51,9 +51,6 @@ bool BeyondInteractiveProgram(const SampleOptions& o);
 // A number as the program's number reader reads it; the whole text must be a number.
 double NumberOption(const std::string& option, const std::string& text);
 
-// The error text of a run error code raised by the computation.
-std::string RunErrorText(int code);
-
 // ------------------------------------------------------- validity ranges
 
 // The fits out of range as keys with the conditions: "K1K2_in Ksp_out"

@@ -2,26 +2,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "sample/option_names.h"
 
 namespace ventiq::cli {
 namespace {
-
-constexpr double kMicro = 1000000.0;  // umol/kg-SW to mol/kg-SW, uatm to atm
-
-// A typed value in display units, stored as the prompts store it.
-float Stored(double typed, double factor) { return static_cast<float>(typed / factor); }
-
-std::string_view ScaleLabel(PhScale scale) {
-  switch (scale) {
-    case PhScale::Total: return "total";
-    case PhScale::Seawater: return "seawater";
-    case PhScale::Free: return "free";
-    case PhScale::Nbs: return "nbs";
-    case PhScale::Fresh: return "fresh";
-  }
-  return "";
-}
 
 // The names of the stepped inputs and what each row is per.
 struct StepName {
@@ -114,8 +104,6 @@ float PartAt(const ReportExtras& extras, const ReportQuantity& q, float value, i
   return DisplayedPart(extras.budget, (*outputs)[static_cast<std::size_t>(at)], source);
 }
 
-std::string JsonNumber(float value) { return std::isnan(value) ? std::string("null") : Shortest(value); }
-
 }  // namespace
 
 std::optional<std::array<SampleOutput, 2>> PropagatedAs(const ReportQuantity& q) {
@@ -146,20 +134,31 @@ float GivenValue(const SampleOptions& o, const TypedSample& typed, int which) {
 
 bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, SampleState& s) {
   SampleConditions c;
-  c.sal = Stored(typed.sal, 1);
-  c.tp = Stored(typed.tp, kMicro);
-  c.tsi = Stored(typed.tsi, kMicro);
-  c.tempIn = Stored(typed.tempIn, 1);
-  c.presIn = Stored(typed.presIn, 1);
-  c.tempOut = Stored(typed.tempOut, 1);
-  c.presOut = Stored(typed.presOut, 1);
+  c.sal = StoreSingle(typed.sal);
+  c.tp = StoreQuotient(typed.tp, kPerMillion);
+  c.tsi = StoreQuotient(typed.tsi, kPerMillion);
+  c.tempIn = StoreSingle(typed.tempIn);
+  c.presIn = StoreSingle(typed.presIn);
+  c.tempOut = StoreSingle(typed.tempOut);
+  c.presOut = StoreSingle(typed.presOut);
   ApplyFormRules(o.constantsChoice, c);
-  // The given values as the prompts store them.
-  const auto asTyped = [&](GivenKind kind) {
-    return Stored(TypedValue(typed, kind), kind == GivenKind::Ph ? 1 : kMicro);
+  // The given values as the prompts store them (each typed concentration and
+  // the pH stored, whatever the pair; the gas value when the pair has one).
+  const auto given = [&] {
+    const float ta = StoreQuotient(typed.ta, kPerMillion), tc = StoreQuotient(typed.tc, kPerMillion);
+    const float ph = StoreSingle(typed.ph);
+    const auto value = [&](GivenKind kind) {
+      switch (kind) {
+        case GivenKind::Ta: return ta;
+        case GivenKind::Tc: return tc;
+        case GivenKind::Ph: return ph;
+        case GivenKind::Gas: return StoreQuotient(typed.gas, kPerMillion);
+      }
+      return 0.0f;
+    };
+    const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
+    SetGivenValues(o, s, value(kinds[0]), value(kinds[1]));
   };
-  const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
-  const auto given = [&] { SetGivenValues(o, s, asTyped(kinds[0]), asTyped(kinds[1])); };
   return RunSampleRoad(o, c, s, given, [] {}) == SampleOutcome::Computed;
 }
 
@@ -234,82 +233,144 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
   return out;
 }
 
+namespace {
+
+// The document of --json: the library's object that keeps its keys in the
+// order written, with single-precision numbers, so that a value is the very
+// single of the report.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+Json Number(float value) { return std::isnan(value) ? Json(nullptr) : Json(value); }
+
+// Writes the document on one line as the command has always written it:
+// ", " and ": " between the items, and each number as the shortest text that
+// reads back as the same single (the library's own dump writes no blanks,
+// 2300 as 2300.0 and 1e-04 as 0.0001); the keys, texts, integers and nulls
+// as the library writes them.
+void WriteJson(const Json& value, std::string& out) {
+  switch (value.type()) {
+    case Json::value_t::object: {
+      out += '{';
+      const char* separator = "";
+      for (const auto& [key, item] : value.items()) {
+        out += separator;
+        out += Json(key).dump();
+        out += ": ";
+        WriteJson(item, out);
+        separator = ", ";
+      }
+      out += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      out += '[';
+      const char* separator = "";
+      for (const Json& item : value) {
+        out += separator;
+        WriteJson(item, out);
+        separator = ", ";
+      }
+      out += ']';
+      return;
+    }
+    case Json::value_t::number_float: out += Shortest(value.get<float>()); return;
+    default: out += value.dump(); return;
+  }
+}
+
+// The options that shaped the numbers, first in every object.
+Json OptionsJson(const SampleOptions& o) {
+  Json doc = Json::object();
+  doc["pair"] = o.inputPair;
+  doc["constants"] = o.constantsChoice;
+  doc["kso4"] = o.kso4Choice;
+  doc["boron"] = o.boronChoice;
+  doc["kf"] = o.kfChoice;
+  doc["scale"] = std::string(NameOfScale(o.phScale));
+  doc["gas"] = o.pco2Given ? "pCO2" : "fCO2";
+  return doc;
+}
+
+std::string Written(const Json& doc) {
+  std::string out;
+  WriteJson(doc, out);
+  out += '\n';
+  return out;
+}
+
+}  // namespace
+
 std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
                              const SensitivityReport& sensitivities, const ReportExtras& extras) {
-  std::string out = "{\"pair\": " + std::to_string(o.inputPair) + ", \"constants\": " +
-                    std::to_string(o.constantsChoice) + ", \"kso4\": " + std::to_string(o.kso4Choice) +
-                    ", \"boron\": " + std::to_string(o.boronChoice) + ", \"kf\": " + std::to_string(o.kfChoice) +
-                    ", \"scale\": \"" + std::string(ScaleLabel(o.phScale)) + "\", \"gas\": \"" +
-                    (o.pco2Given ? "pCO2" : "fCO2") + "\"";
-  for (const auto& [suffix, conditions] : {std::pair{"_in", &report.in}, std::pair{"_out", &report.out}}) {
-    for (const ReportQuantity& q : kReportQuantities) {
-      const float value = conditions->*q.member;
-      out += ", \"";
-      out += q.name;
-      out += suffix;
-      out += "\": ";
-      out += std::isnan(value) ? std::string("null") : Shortest(value);
-    }
-  }
+  Json doc = OptionsJson(o);
   const std::array<std::pair<const char*, const ConditionReport*>, 2> conditions{
       {{"_in", &report.in}, {"_out", &report.out}}};
+  for (const auto& [suffix, at] : conditions) {
+    for (const ReportQuantity& q : kReportQuantities) doc[std::string(q.name) + suffix] = Number(at->*q.member);
+  }
+  const bool withBudget = extras.uncertainty.wanted && extras.uncertainty.budget;
   if (extras.uncertainty.wanted) {
     for (int at = 0; at < 2; ++at) {
+      const auto& [suffix, values] = conditions[static_cast<std::size_t>(at)];
       for (const ReportQuantity& q : kReportQuantities) {
         if (!PropagatedAs(q)) continue;
-        const float value = conditions[static_cast<std::size_t>(at)].second->*q.member;
-        out += ", \"u_" + std::string(q.name) + conditions[static_cast<std::size_t>(at)].first +
-               "\": " + JsonNumber(UncertaintyAt(extras, q, value, at));
+        doc["u_" + std::string(q.name) + suffix] = Number(UncertaintyAt(extras, q, values->*q.member, at));
       }
     }
   }
-  if (extras.uncertainty.wanted && extras.uncertainty.budget) {
-    out += ", \"budget\": {";
-    bool firstRow = true;
+  if (withBudget) {
+    Json budget = Json::object();
     for (int at = 0; at < 2; ++at) {
+      const auto& [suffix, values] = conditions[static_cast<std::size_t>(at)];
       for (const ReportQuantity& q : kReportQuantities) {
         if (!PropagatedAs(q)) continue;
-        const float value = conditions[static_cast<std::size_t>(at)].second->*q.member;
-        out += firstRow ? "\"" : ", \"";
-        firstRow = false;
-        out += std::string(q.name) + conditions[static_cast<std::size_t>(at)].first + "\": {";
-        bool first = true;
+        Json parts = Json::object();
         for (const UncertaintySource source : extras.uncertainty.sources) {
-          out += first ? "\"" : ", \"";
-          first = false;
-          out += std::string(SourceName(o, source)) + "\": " + JsonNumber(PartAt(extras, q, value, at, source));
+          parts[std::string(SourceName(o, source))] = Number(PartAt(extras, q, values->*q.member, at, source));
         }
-        out += "}";
+        budget[std::string(q.name) + suffix] = std::move(parts);
       }
     }
-    out += "}";
+    doc["budget"] = std::move(budget);
   }
-  out += ", \"range_flags\": [";
-  bool firstKey = true;
-  for (const std::string& key : RangeFlagKeys(extras.range)) {
-    out += (firstKey ? "\"" : ", \"") + key + "\"";
-    firstKey = false;
-  }
-  out += "]";
+  doc["range_flags"] = RangeFlagKeys(extras.range);
   if (sensitivities.wanted) {
     const std::array<std::string, 4> names = RowColumnNames(o);
-    out += ", \"sensitivities\": [";
-    bool first = true;
+    Json rows = Json::array();
     for (const SensitivityRow& row : sensitivities.rows) {
       const StepName step = NameOf(row.step, o.pco2Given);
       const std::array<float, 4> v = RowValues(o, row);
-      out += first ? "{" : ", {";
-      first = false;
-      out += "\"change\": \"" + std::string(step.name) + "\", \"per\": \"" + std::string(step.per) + "\"";
-      for (std::size_t i = 0; i < 4; ++i) {
-        out += ", \"" + names[i] + "\": " + (std::isnan(v[i]) ? std::string("null") : Shortest(v[i]));
-      }
-      out += "}";
+      Json entry = Json::object();
+      entry["change"] = std::string(step.name);
+      entry["per"] = std::string(step.per);
+      for (std::size_t i = 0; i < 4; ++i) entry[names[i]] = Number(v[i]);
+      rows.push_back(std::move(entry));
     }
-    out += "]";
+    doc["sensitivities"] = std::move(rows);
   }
-  out += "}\n";
-  return out;
+  return Written(doc);
+}
+
+std::string FormatFailureJson(const SampleOptions& o, const ReportExtras& extras, bool withSensitivities,
+                              int code, std::string_view message) {
+  Json doc = OptionsJson(o);
+  doc["error"] = code;
+  doc["message"] = std::string(message);
+  for (const char* suffix : {"_in", "_out"}) {
+    for (const ReportQuantity& q : kReportQuantities) doc[std::string(q.name) + suffix] = nullptr;
+  }
+  if (extras.uncertainty.wanted) {
+    for (const char* suffix : {"_in", "_out"}) {
+      for (const ReportQuantity& q : kReportQuantities) {
+        if (PropagatedAs(q)) doc["u_" + std::string(q.name) + suffix] = nullptr;
+      }
+    }
+    if (extras.uncertainty.budget) doc["budget"] = nullptr;
+  }
+  doc["range_flags"] = nullptr;
+  if (withSensitivities) doc["sensitivities"] = nullptr;
+  return Written(doc);
 }
 
 }  // namespace ventiq::cli

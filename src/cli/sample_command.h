@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sample/report.h"
@@ -64,5 +65,12 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
                               const SensitivityReport& sensitivities = {}, const ReportExtras& extras = {});
 std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
                              const SensitivityReport& sensitivities = {}, const ReportExtras& extras = {});
+
+// The JSON object of a sample that could not be computed: the options, the
+// error's code (a run error's, or kNoSolutionJsonCode) and its message, and
+// every key of the report that the request would have had, null.
+inline constexpr int kNoSolutionJsonCode = -999;
+std::string FormatFailureJson(const SampleOptions& o, const ReportExtras& extras, bool withSensitivities,
+                              int code, std::string_view message);
 
 }  // namespace ventiq::cli

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "records/record_layout.h"
+
 namespace ventiq {
 
 class BatchInputFile;
@@ -22,6 +24,8 @@ struct BatchFiles {
 
   std::unique_ptr<BatchInputFile> input;
   std::unique_ptr<OutputTarget> output;
+  // How the records of the open input lie on its lines (found from its first record).
+  RecordLayout layout;
 
   // The result piece or record echo being assembled. Kept here and reused, so
   // that a sample costs no allocation once the first lines have been written.

@@ -1,15 +1,7 @@
-// The program-wide error trap: message texts and the recovery dialog.
-// HandleRunError itself is declared in core/control.h.
+// The program-wide error trap: the recovery dialog. HandleRunError itself is
+// declared in core/control.h, the message texts (ErrorMessageFor) in
+// base/run_error.h.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
+#include "base/run_error.h"
 #include "core/control.h"
-
-namespace ventiq {
-
-// The message of an error code, ending in one blank; empty for unknown codes.
-std::string_view ErrorMessageFor(std::int16_t code);
-
-}  // namespace ventiq

@@ -28,7 +28,6 @@ class OutputTarget : public Channel {
   void FlushQuietly() noexcept;
   void CloseQuietly() noexcept;
 
-  bool IsScreen() const { return screen_ != nullptr; }
   // Bytes a failed write left buffered, that failure raised already (see
   // OutputFile); never on the screen.
   bool HoldsFailedWrite() const { return file_ && file_->HoldsFailedWrite(); }

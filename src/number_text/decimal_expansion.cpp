@@ -73,8 +73,8 @@ struct ScaledInteger {
 
 }  // namespace
 
-// The characters std::to_chars gives for a value of exactly that many
-// digits, without its general-purpose length search.
+// The count digits of value, leading zeros included, two at a time from the
+// table of digit pairs.
 void WriteDigits(char* at, std::uint64_t value, int count) {
   const char* const kPairs = kDigitPairs;
   int i = count;
@@ -133,17 +133,6 @@ bool ScaleExactly(double magnitude, int power, ScaledInteger& result) {
 }
 
 }  // namespace
-
-bool RoundToPlacesExactly(double magnitude, int places, std::uint64_t& rounded) {
-  if (magnitude == 0) {
-    rounded = 0;
-    return true;
-  }
-  ScaledInteger scaled;
-  if (!(magnitude < 16777216.0 && places <= 6 && ScaleExactly(magnitude, places, scaled))) return false;
-  rounded = scaled.rounded;
-  return true;
-}
 
 FixedDigits RoundToPlaces(double magnitude, int places) {
   FixedDigits f;

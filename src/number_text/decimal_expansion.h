@@ -47,13 +47,6 @@ struct FixedDigits {
 
 FixedDigits RoundToPlaces(double magnitude, int places);
 
-// The fast case of RoundToPlaces as one integer: magnitude (a non-negative
-// single widened to double) times 10^places rounded half away from zero, for
-// magnitudes below 2^24 and places 0 to 6, where the run of digits of
-// RoundToPlaces spells exactly this integer (zero: an empty run). False
-// outside that range.
-bool RoundToPlacesExactly(double magnitude, int places, std::uint64_t& rounded);
-
 // Writes the `count` decimal digits of value (below 10^count, leading zeros
 // included) to at.
 void WriteDigits(char* at, std::uint64_t value, int count);

@@ -128,8 +128,4 @@ inline bool ReadPlainDecimal(std::string_view window, double& value) {
 // the 16-bit range are clamped to -32768 or 32767.
 std::int16_t NearestInteger(double number);
 
-// value * factor evaluated in double and rounded to single, the way every
-// displayed quantity is scaled (umol/kg-SW, uatm, ppm).
-inline float Scaled(float value, double factor) { return static_cast<float>(static_cast<double>(value) * factor); }
-
 }  // namespace ventiq

@@ -226,7 +226,7 @@ char* WriteNumberField(char* p, float value, const Field& field) {
 void AppendNumberFieldGeneral(std::string& out, double value, const Field& field) {
   const std::size_t room = NumberFieldRoom(field);
   const bool negative = value < 0;  // the sign of the unrounded value
-  if (!std::isfinite(value)) {  // never from the program's results: see AppendFreeDigits
+  if (!std::isfinite(value)) {  // never from the program's results: see WriteFreeDigits
     out += '%';
     out += std::isnan(value) ? "NAN" : (negative ? "-INF" : "INF");
     return;

@@ -2,6 +2,7 @@
 // title, takes a pick, offers help on its subject and returns to the overview.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "console/console.h"
 #include "help/help.h"
 #include "options/options.h"
+#include "sample/option_names.h"
 
 namespace ventiq {
 namespace {
@@ -178,9 +180,7 @@ void ChooseConstants(Console& console, ConstantsChoice& constantsChoice, PhScale
     if (answer.empty()) return;
     if (answer.size() != 1 || answer[0] < '0' + kRoy || answer[0] > '0' + kFreshwater) continue;
     const auto pick = static_cast<ConstantsChoice>(answer[0] - '0');
-    // GEOSECS and Peng are defined on the NBS scale; freshwater has its own key.
-    if (pick == kGeosecs || pick == kPeng) phScale = PhScale::Nbs;
-    if (pick == kFreshwater) phScale = PhScale::Fresh;
+    if (const std::optional<PhScale> implied = ScaleImpliedBy(pick)) phScale = *implied;
     constantsChoice = pick;
     return;
   }

@@ -16,8 +16,6 @@ namespace ventiq {
 namespace {
 
 constexpr float kNotComputed = std::numeric_limits<float>::quiet_NaN();
-// umol/kg-SW to mol/kg-SW for TP and TSi, as the batch record reader divides.
-constexpr double kMicroPerUnit = 1000000.0;
 // Fewer samples than this per thread are not worth a thread of their own.
 constexpr std::size_t kMinSamplesPerThread = 64;
 // The samples are dealt out in blocks: about this many per thread, of at most
@@ -144,8 +142,8 @@ std::int16_t ConditionsOf(const SampleColumns& columns, std::size_t i, SampleCon
     if (std::isinf(v)) return kOverflow;
   }
   conditions.sal = values[0];
-  conditions.tp = StoreQuotient(values[1], kMicroPerUnit);
-  conditions.tsi = StoreQuotient(values[2], kMicroPerUnit);
+  conditions.tp = StoreQuotient(values[1], kPerMillion);
+  conditions.tsi = StoreQuotient(values[2], kPerMillion);
   conditions.tempIn = values[3];
   conditions.presIn = values[4];
   conditions.tempOut = values[5];

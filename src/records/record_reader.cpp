@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace ventiq {
 
@@ -34,22 +35,36 @@ std::string_view NumberName(std::size_t k, InputPair pair, bool pco2) {
 
 std::string ReadingWarning(const RecordFields& fields, InputPair pair, bool pco2) {
   std::string text;
+  const std::size_t total = fields.ids.size() + kRecordNumbers;
+  if (fields.shortLine) {
+    text += "its line ends after " + std::to_string(fields.fieldsOnLine) + " of the record's " +
+            std::to_string(total) + " fields; the rest are taken as missing";
+  }
+  if (fields.droppedFields > 0) {
+    text += fields.droppedFields == 1 ? "1 field beyond the record on its line is dropped"
+                                      : std::to_string(fields.droppedFields) +
+                                            " fields beyond the record on its line are dropped";
+  }
+  std::string numbers;
   int count = 0;
   for (std::size_t k = 0; k < kRecordNumbers; ++k) {
     if ((fields.notNumbers & (1u << k)) == 0) continue;
-    if (count++ > 0) text += ", ";
-    text += NumberName(k, pair, pco2);
-    text += " \"";
-    text += NumberText(fields, k);
-    text += '"';
+    if (count++ > 0) numbers += ", ";
+    numbers += NumberName(k, pair, pco2);
+    numbers += " \"";
+    numbers += NumberText(fields, k);
+    numbers += '"';
   }
-  if (count > 0) text += count == 1 ? " is not a number, taken as missing" : " are not numbers, taken as missing";
-  return text;
+  if (count == 0) return text;
+  numbers += count == 1 ? " is not a number, taken as missing" : " are not numbers, taken as missing";
+  return text.empty() ? numbers : text + "; " + numbers;
 }
 
 void AppendId(std::string& out, std::string_view id) {
-  // One pass over the ID (find_first_of looks each character up in the set).
-  const bool plain = std::none_of(id.begin(), id.end(), [](char c) { return c == ',' || c == '"'; });
+  // One pass over the ID. A line break inside (LF or CR LF, from a quoted
+  // multi-line cell) is quoted too, so that the row stays one record for a
+  // spreadsheet; a lone CR, a control character like any other, is kept as read.
+  const bool plain = std::none_of(id.begin(), id.end(), [](char c) { return c == ',' || c == '"' || c == '\n'; });
   if (plain) {
     out += id;
     return;

@@ -18,6 +18,7 @@
 //   - after a field, blanks are skipped, then one comma, tab or line end.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "base/run_error.h"
 #include "base/store.h"
 #include "number_text/format.h"
+#include "records/record_layout.h"
 #include "sample/sample.h"
 
 namespace ventiq {
@@ -94,10 +96,39 @@ concept BufferedSource = requires(Source& source, std::size_t n) {
   source.Skip(n);
 };
 
+// What ended the last field: a comma or tab, a line end, the end of the
+// input, or nothing (the next field follows after blanks, or right after a
+// closing quote).
+enum class FieldEnd : std::uint8_t { Separator, LineEnd, InputEnd, Adjacent };
+
 template <class Source>
 class FieldScanner {
  public:
   explicit FieldScanner(Source& source) : in_(source) {}
+
+  // What ended the last field read.
+  FieldEnd LastEnd() const { return lastEnd_; }
+  bool LineEnded() const { return lastEnd_ == FieldEnd::LineEnd || lastEnd_ == FieldEnd::InputEnd; }
+
+  // Skips blanks; true when a line end or the end of the input follows.
+  bool AtLineEnd() {
+    SkipBlanks();
+    const int c = in_.Peek();
+    return IsLineEnd(c) || c == kEndOfBytes;
+  }
+  // Skips blanks; true at the end of the input.
+  bool AtInputEnd() {
+    SkipBlanks();
+    return in_.Peek() == kEndOfBytes;
+  }
+  // Consumes one line end (CR LF, CR or LF) at the next byte, if there is one.
+  void SkipLineEnd() { ConsumeLineEnd(); }
+  // Consumes one comma or tab at the next byte; false when there is none.
+  bool SkipSeparator() {
+    if (!IsSeparator(in_.Peek())) return false;
+    in_.Get();
+    return true;
+  }
 
   // A text field appended to out, without its quotes. Returns whether the
   // field held anything (a quote or a character that is not a blank). Raises
@@ -207,6 +238,7 @@ class FieldScanner {
   void SkipBlanks() {
     while (IsBlank(in_.Peek())) in_.Get();
   }
+
   void RequireField() {
     SkipBlanks();
     if (in_.Peek() == kEndOfBytes) RaiseRunError(kInputPastEndOfFile);
@@ -220,7 +252,8 @@ class FieldScanner {
       in_.Get();
     }
   }
-  // Blanks, then one comma, tab or line end; any other character starts the next field.
+  // Blanks, then one comma, tab or line end; any other character starts the
+  // next field. Notes which of them ended the field.
   void EndField() {
     if constexpr (BufferedSource<Source>) {
       // In the bytes at hand when the field's end lies there (a CR at the
@@ -230,26 +263,38 @@ class FieldScanner {
       while (k < bytes.size() && IsBlank(static_cast<unsigned char>(bytes[k]))) ++k;
       if (k + 1 < bytes.size()) {
         const int c = static_cast<unsigned char>(bytes[k]);
-        if (IsSeparator(c) || c == '\n') {
+        if (IsSeparator(c)) {
           in_.Skip(k + 1);
+          lastEnd_ = FieldEnd::Separator;
+        } else if (c == '\n') {
+          in_.Skip(k + 1);
+          lastEnd_ = FieldEnd::LineEnd;
         } else if (c == '\r') {
           in_.Skip(bytes[k + 1] == '\n' ? k + 2 : k + 1);
+          lastEnd_ = FieldEnd::LineEnd;
         } else {
           in_.Skip(k);
+          lastEnd_ = FieldEnd::Adjacent;
         }
         return;
       }
       in_.Skip(k);
     }
     SkipBlanks();
-    if (IsSeparator(in_.Peek())) {
+    const int c = in_.Peek();
+    if (IsSeparator(c)) {
       in_.Get();
-    } else {
+      lastEnd_ = FieldEnd::Separator;
+    } else if (IsLineEnd(c)) {
       ConsumeLineEnd();
+      lastEnd_ = FieldEnd::LineEnd;
+    } else {
+      lastEnd_ = c == kEndOfBytes ? FieldEnd::InputEnd : FieldEnd::Adjacent;
     }
   }
 
   Source& in_;
+  FieldEnd lastEnd_ = FieldEnd::LineEnd;
 };
 
 // The nine numbers of a record, in the order of the file.
@@ -281,13 +326,80 @@ struct RecordFields {
   std::string numberTexts;
   std::array<std::uint16_t, kRecordNumbers> numberEnds{};
   std::size_t numbersScanned = 0;
+
+  // One record per line (record_layout.h): the line ended before the
+  // record's last field, after fieldsOnLine of its fields (the rest are
+  // missing), or held droppedFields fields beyond it (not read).
+  bool shortLine = false;
+  std::size_t fieldsOnLine = 0;
+  std::size_t droppedFields = 0;
 };
+
+namespace record_scan {
+
+// Lines of blanks before a record of a file of one record per line; true
+// when the input ends after them (no record).
+template <class Source>
+bool SkipBlankLines(FieldScanner<Source>& scanner) {
+  while (scanner.AtLineEnd()) {
+    if (scanner.AtInputEnd()) return true;
+    scanner.SkipLineEnd();
+  }
+  return false;
+}
+
+// The rest of a line after a record on it, read as text fields (so a cell
+// with blanks, such as a note, is one): those that hold anything are counted.
+template <class Source>
+std::size_t DropRestOfLine(FieldScanner<Source>& scanner) {
+  std::size_t dropped = 0;
+  std::string text;
+  while (!scanner.AtLineEnd()) {
+    text.clear();
+    if (scanner.ReadText(text)) ++dropped;
+    if (scanner.LineEnded()) return dropped;
+  }
+  scanner.SkipLineEnd();
+  return dropped;
+}
+
+// After the first record of a file, which was read as a flow of fields: its
+// layout. It fills its line when no line end separated two of its fields
+// and nothing but blanks, commas and tabs follow its last field on the line
+// (those are consumed; when something else follows, they become the next
+// record's empty first fields).
+template <class Source>
+void FindLayout(FieldScanner<Source>& scanner, bool lineEndInside, RecordLayout& layout) {
+  layout.lines = RecordLayout::Lines::Flow;
+  if (lineEndInside) return;
+  if (scanner.LastEnd() == FieldEnd::Separator) {
+    int separators = 0;
+    for (;;) {
+      if (scanner.AtLineEnd()) {
+        scanner.SkipLineEnd();
+        break;
+      }
+      if (!scanner.SkipSeparator()) {
+        layout.pendingEmpty = separators;
+        return;
+      }
+      ++separators;
+    }
+  } else if (!scanner.LineEnded()) {
+    return;
+  }
+  layout.lines = RecordLayout::Lines::OnePerLine;
+}
+
+}  // namespace record_scan
 
 // The first half of ParseRecord: the fields are found and the number texts
 // kept, but not converted, so that the conversion can run elsewhere (on
-// another thread) while the next records are scanned.
+// another thread) while the next records are scanned. layout is that of the
+// input (record_layout.h): found from its first record, then followed.
 template <class Source>
-void ScanRecord(Source& source, int idFields, RecordFields& fields) {
+void ScanRecord(Source& source, int idFields, RecordLayout& layout, RecordFields& fields) {
+  using Lines = RecordLayout::Lines;
   fields.ids.resize(static_cast<std::size_t>(idFields > 0 ? idFields : 0));
   for (std::string& id : fields.ids) id.clear();
   // The number texts are gathered on the stack and kept with one copy.
@@ -296,22 +408,112 @@ void ScanRecord(Source& source, int idFields, RecordFields& fields) {
   fields.numbersScanned = 0;
   fields.error = 0;
   fields.blank = true;
+  fields.shortLine = false;
+  fields.fieldsOnLine = 0;
+  fields.droppedFields = 0;
   FieldScanner<Source> scanner(source);
-  try {
-    for (std::string& id : fields.ids) {
-      if (scanner.ReadText(id)) fields.blank = false;
+  const bool first = layout.lines == Lines::Unknown;
+  const bool perLine = layout.lines == Lines::OnePerLine;
+  const std::size_t total = fields.ids.size() + kRecordNumbers;
+  bool lineEndInside = false;
+  // Whether the next field is read: a flow reads every field (a pending
+  // empty one is taken as read); one record per line reads none after the
+  // line's end, and an empty one after a separator at the end of the input.
+  bool lineOver = false;
+  const auto take = [&](auto&& read) {
+    if (layout.pendingEmpty > 0) {
+      --layout.pendingEmpty;
+      ++fields.fieldsOnLine;
+      return std::size_t{0};
     }
+    if (perLine) {
+      if (lineOver) {
+        fields.shortLine = true;
+        return std::size_t{0};
+      }
+      if (scanner.AtInputEnd()) {
+        lineOver = true;
+        ++fields.fieldsOnLine;
+        return std::size_t{0};
+      }
+    }
+    const std::size_t length = read();
+    ++fields.fieldsOnLine;
+    if (perLine) lineOver = scanner.LineEnded();
+    if (first && fields.fieldsOnLine < total && scanner.LastEnd() == FieldEnd::LineEnd) lineEndInside = true;
+    return length;
+  };
+  // A cell of a comma- or tab-separated line that holds two numbers with a
+  // blank between ("3 5") is one field and no number, rather than two
+  // numbers that move the rest of the line by one field: a number that
+  // follows a comma or tab and ends at a blank is read together with the
+  // next one when that one ends at a comma, a tab or the line's end. The
+  // next one is otherwise kept as the following field.
+  constexpr std::size_t kLimit = FieldScanner<Source>::kNumberTextLimit;
+  char ahead[kLimit];
+  std::size_t aheadLength = 0;
+  bool pending = false;
+  FieldEnd before = FieldEnd::LineEnd;  // what ended the field before, on this line
+  const auto readNumber = [&](std::size_t k) {
+    if (pending) {
+      pending = false;
+      std::memcpy(texts + used, ahead, aheadLength);
+      return aheadLength;
+    }
+    std::size_t length = scanner.ReadNumberTextAt(texts + used);
+    const bool looks = perLine || (first && k + 1 < kRecordNumbers);
+    if (looks && before == FieldEnd::Separator && scanner.LastEnd() == FieldEnd::Adjacent) {
+      aheadLength = scanner.ReadNumberTextAt(ahead);
+      if (scanner.LastEnd() == FieldEnd::Adjacent) {
+        pending = true;
+      } else if (length < kLimit) {
+        texts[used + length++] = ' ';
+        const std::size_t room = std::min(aheadLength, kLimit - length);
+        std::memcpy(texts + used + length, ahead, room);
+        length += room;
+      }
+    }
+    return length;
+  };
+  try {
+    if ((first || perLine) && record_scan::SkipBlankLines(scanner)) RaiseRunError(kInputPastEndOfFile);
+    for (std::string& id : fields.ids) {
+      take([&] {
+        if (scanner.ReadText(id)) fields.blank = false;
+        return std::size_t{1};
+      });
+    }
+    if (!fields.ids.empty()) before = scanner.LastEnd();
     for (std::size_t k = 0; k < kRecordNumbers; ++k) {
-      const std::size_t length = scanner.ReadNumberTextAt(texts + used);
+      const std::size_t length = take([&] { return readNumber(k); });
+      if (fields.shortLine) break;
+      before = scanner.LastEnd();
       used += length;
       fields.numberEnds[k] = static_cast<std::uint16_t>(used);
       fields.numbersScanned = k + 1;
       if (length > 0) fields.blank = false;
     }
+    if (pending && aheadLength > 0) ++fields.droppedFields;  // the one after the last field
+    if (perLine && !lineOver) fields.droppedFields += record_scan::DropRestOfLine(scanner);
+    // A short last line is the record cut off by the end of the input.
+    if (fields.shortLine && scanner.AtInputEnd()) {
+      fields.shortLine = false;
+      fields.error = kInputPastEndOfFile;
+    }
+    if (first) record_scan::FindLayout(scanner, lineEndInside, layout);
   } catch (const RunError& error) {
     fields.error = error.code();
+    if (first && error.code() != kInputPastEndOfFile) layout.lines = Lines::Flow;
   }
   fields.numberTexts.assign(texts, used);
+}
+
+// The same for an input read as a flow of fields throughout.
+template <class Source>
+void ScanRecord(Source& source, int idFields, RecordFields& fields) {
+  RecordLayout flow;
+  flow.lines = RecordLayout::Lines::Flow;
+  ScanRecord(source, idFields, flow, fields);
 }
 
 // The second half: the number texts into values. A number beyond the single
@@ -344,6 +546,11 @@ inline void ConvertRecord(RecordFields& fields) {
 // not reached stay absent. fields is reused, so a run of records allocates
 // only while its ID texts grow.
 template <class Source>
+void ParseRecord(Source& source, int idFields, RecordLayout& layout, RecordFields& fields) {
+  ScanRecord(source, idFields, layout, fields);
+  ConvertRecord(fields);
+}
+template <class Source>
 void ParseRecord(Source& source, int idFields, RecordFields& fields) {
   ScanRecord(source, idFields, fields);
   ConvertRecord(fields);
@@ -363,12 +570,14 @@ std::string_view NumberText(const RecordFields& fields, std::size_t k);
 std::string_view NumberName(std::size_t k, InputPair pair, bool pco2);
 
 // What the reading of a record met that a run should warn of, in words
-// (empty for a record read without such a fault): the numbers whose text is
-// not a number, by column and text.
+// (empty for a record read without such a fault): a line that ends before
+// the record does, fields beyond the record on its line, and the numbers
+// whose text is not a number, by column and text.
 std::string ReadingWarning(const RecordFields& fields, InputPair pair, bool pco2);
 
 // An ID as the output shows it: as read, or in double quotes (a quote inside
-// doubled) when it holds a comma or a double quote, so that it stays one column.
+// doubled) when it holds a comma, a double quote or a line feed (a quoted
+// multi-line cell), so that it stays one column of one row.
 void AppendId(std::string& out, std::string_view id);
 
 // The echo of a record: each ID and each of the nine values (free format

@@ -54,8 +54,6 @@ constexpr std::array<std::string_view, 7> kPairPictures{
     " ####.#, ####.#, ",
 };
 
-constexpr double kPerMillion = 1000000.0;  // mol/kg-SW to umol/kg-SW, atm to uatm
-
 template <std::size_t N>
 std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
   return index >= 1 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)]
@@ -130,9 +128,9 @@ std::string_view OutputLabels(bool pco2) { return pco2 ? kOutputLabelsP : kOutpu
 std::string_view PairPicture(InputPair pair) { return Pick(kPairPictures, pair); }
 
 std::array<float, 2> PairValues(const SampleOptions& options, const CarbonState& atInput) {
-  const float gas = Scaled(options.pco2Given ? atInput.pco2 : atInput.fco2, kPerMillion);
-  const float ta = Scaled(atInput.ta, kPerMillion);
-  const float tc = Scaled(atInput.tc, kPerMillion);
+  const float gas = ShownPerMillion(options.pco2Given ? atInput.pco2 : atInput.fco2);
+  const float ta = ShownPerMillion(atInput.ta);
+  const float tc = ShownPerMillion(atInput.tc);
   switch (options.inputPair) {
     case kPairTaTc: return {atInput.ph, gas};
     case kPairTaPh: return {tc, gas};
@@ -149,15 +147,15 @@ std::array<float, 10> TailValues(const SampleOptions& options, const SampleState
   const DerivedResults& in = s.derivedIn;
   const DerivedResults& out = s.derivedOut;
   return {s.phOut,
-          Scaled(gasOut, kPerMillion),
+          ShownPerMillion(gasOut),
           in.omegaCa,
           in.omegaAr,
           out.omegaCa,
           out.omegaAr,
-          Scaled(in.hco3, kPerMillion),
-          Scaled(in.co3, kPerMillion),
-          Scaled(out.hco3, kPerMillion),
-          Scaled(out.co3, kPerMillion)};
+          ShownPerMillion(in.hco3),
+          ShownPerMillion(in.co3),
+          ShownPerMillion(out.hco3),
+          ShownPerMillion(out.co3)};
 }
 
 void AppendPairValues(std::string& out, const SampleOptions& options, const CarbonState& atInput) {

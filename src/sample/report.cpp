@@ -5,32 +5,28 @@
 namespace ventiq {
 namespace {
 
-constexpr double kPerMillion = 1000000.0;  // mol/kg-SW -> umol/kg-SW, atm -> uatm, ppm
 constexpr float kNotShown = std::numeric_limits<float>::quiet_NaN();
-
-// A value as the pages scale it: the product in double, rounded to single.
-float Shown(double value) { return static_cast<float>(value * kPerMillion); }
 
 ConditionReport ReportAt(const SampleOptions& o, const ScalesAndPk& scales, const CarbonState& carbon,
                          const DerivedResults& d, float t, float p) {
   const bool geosecs = o.constantsChoice == kGeosecs;
   const bool freshwater = o.constantsChoice == kFreshwater;
   ConditionReport r;
-  r.ta = Shown(carbon.ta);
-  r.tc = Shown(carbon.tc);
+  r.ta = ShownPerMillion(carbon.ta);
+  r.tc = ShownPerMillion(carbon.tc);
   r.ph = carbon.ph;
-  r.fco2 = Shown(carbon.fco2);
-  r.pco2 = Shown(carbon.pco2);
-  r.xco2 = Shown(d.xco2);
+  r.fco2 = ShownPerMillion(carbon.fco2);
+  r.pco2 = ShownPerMillion(carbon.pco2);
+  r.xco2 = ShownPerMillion(d.xco2);
   // The breakdown page: contributions formed in double, then scaled.
-  r.hco3 = Shown(d.hco3);
-  r.co3 = Shown(d.co3);
-  r.co2 = Shown(static_cast<double>(carbon.tc) - d.hco3 - d.co3);
-  r.alkCarbonate = Shown(2.0 * d.co3 + d.hco3);
-  r.alkBorate = freshwater ? kNotShown : Shown(d.bAlk);
-  r.alkHydroxide = geosecs ? kNotShown : Shown(d.oh);
-  r.alkPhosphate = geosecs || freshwater ? kNotShown : Shown(d.pAlk);
-  r.alkSilicate = geosecs || freshwater ? kNotShown : Shown(d.siAlk);
+  r.hco3 = ShownPerMillion(d.hco3);
+  r.co3 = ShownPerMillion(d.co3);
+  r.co2 = ShownPerMillion(static_cast<double>(carbon.tc) - d.hco3 - d.co3);
+  r.alkCarbonate = ShownPerMillion(2.0 * d.co3 + d.hco3);
+  r.alkBorate = freshwater ? kNotShown : ShownPerMillion(d.bAlk);
+  r.alkHydroxide = geosecs ? kNotShown : ShownPerMillion(d.oh);
+  r.alkPhosphate = geosecs || freshwater ? kNotShown : ShownPerMillion(d.pAlk);
+  r.alkSilicate = geosecs || freshwater ? kNotShown : ShownPerMillion(d.siAlk);
   r.revelle = d.revelle;
   r.omegaCalcite = freshwater ? kNotShown : d.omegaCa;
   r.omegaAragonite = freshwater ? kNotShown : d.omegaAr;

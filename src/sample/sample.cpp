@@ -11,11 +11,6 @@
 namespace ventiq {
 namespace {
 
-// The single nearest to 1e-6: umol/kg-SW and uatm to mol/kg-SW and atm.
-constexpr float kMicro = 0.000001f;
-
-float Micro(float value) { return StoreProduct(value, kMicro); }
-
 bool IsPeng(const SampleOptions& o) { return o.constantsChoice == kPeng; }
 
 }  // namespace
@@ -101,7 +96,7 @@ void SetGivenValues(const SampleOptions& o, SampleState& s, float value1, float 
 
 void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2) {
   const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
-  const auto asRead = [](GivenKind kind, float given) { return kind == GivenKind::Ph ? given : Micro(given); };
+  const auto asRead = [](GivenKind kind, float given) { return kind == GivenKind::Ph ? given : StoreMicro(given); };
   SetGivenValues(o, s, asRead(kinds[0], given1), asRead(kinds[1], given2));
 }
 

@@ -10,9 +10,6 @@ namespace {
 using Step = SensitivityStep;
 using Column = SensitivityColumn;
 
-// Values are stored in single precision after every operation evaluated in double.
-float Single(double x) { return StoreSingle(x); }
-
 constexpr std::uint16_t Bit(Step step) {
   return static_cast<std::uint16_t>(1u << static_cast<unsigned>(step));
 }
@@ -46,12 +43,12 @@ float ColumnValue(Column column, bool pco2Mode, float ta, float tc, const InputV
 }
 
 float Quotient(float stepped, float base, float step) {
-  return Single((static_cast<double>(stepped) - base) / step);
+  return StoreSingle((static_cast<double>(stepped) - base) / step);
 }
 
 // The K steps scale the constant by (1 + step / 100).
 float ScaledConstant(float k, float stepPercent) {
-  return Single(static_cast<double>(k) * (1.0 + static_cast<double>(stepPercent) / 100.0));
+  return StoreSingle(static_cast<double>(k) * (1.0 + static_cast<double>(stepPercent) / 100.0));
 }
 
 }  // namespace
@@ -89,7 +86,7 @@ float SensitivityBaseValue(Column column, bool pco2Mode, const SensitivityBase& 
 }
 
 float SensitivityPrinted(float quotient, double columnFactor, double rowFactor) {
-  return Single(static_cast<double>(quotient) * columnFactor * rowFactor);
+  return StoreSingle(static_cast<double>(quotient) * columnFactor * rowFactor);
 }
 
 // The steps run on a copy of the sample's state: TA, TC and salinity are
@@ -133,13 +130,13 @@ bool ComputeSensitivityRows(const SampleOptions& options, SampleState& state, co
     v.ph = base.ph;
     v.fco2 = base.fco2;
     switch (step) {
-      case Step::Ta: ta = Single(static_cast<double>(base.ta) + size); break;
-      case Step::Tc: tc = Single(static_cast<double>(base.tc) + size); break;
-      case Step::Ph: v.ph = Single(static_cast<double>(base.ph) + size); break;
-      case Step::Fco2: v.fco2 = Single(static_cast<double>(base.fco2) + size); break;
-      case Step::Salinity: sal = Single(static_cast<double>(base.sal) + size); break;
-      case Step::Temperature: t = Single(static_cast<double>(t) + size); break;
-      case Step::Pressure: p = Single(static_cast<double>(p) + size); break;
+      case Step::Ta: ta = StoreSingle(static_cast<double>(base.ta) + size); break;
+      case Step::Tc: tc = StoreSingle(static_cast<double>(base.tc) + size); break;
+      case Step::Ph: v.ph = StoreSingle(static_cast<double>(base.ph) + size); break;
+      case Step::Fco2: v.fco2 = StoreSingle(static_cast<double>(base.fco2) + size); break;
+      case Step::Salinity: sal = StoreSingle(static_cast<double>(base.sal) + size); break;
+      case Step::Temperature: t = StoreSingle(static_cast<double>(t) + size); break;
+      case Step::Pressure: p = StoreSingle(static_cast<double>(p) + size); break;
       default: break;
     }
 
@@ -156,7 +153,7 @@ bool ComputeSensitivityRows(const SampleOptions& options, SampleState& state, co
     // With pCO2 given, the salinity and temperature steps hold pCO2 fixed, so
     // the fCO2 they solve from follows the fugacity factor of the step.
     if (pco2Mode && (step == Step::Salinity || step == Step::Temperature)) {
-      v.fco2 = Single(static_cast<double>(base.pco2) * gas.fugacityFactor);
+      v.fco2 = StoreSingle(static_cast<double>(base.pco2) * gas.fugacityFactor);
     }
 
     // The pair's recipe at input conditions, with the constants as they stand.
@@ -172,7 +169,7 @@ bool ComputeSensitivityRows(const SampleOptions& options, SampleState& state, co
     // the fugacity factor at input conditions; its row is per uatm of pCO2.
     float divisor = size;
     if (pco2Mode && step == Step::Fco2) {
-      divisor = Single(static_cast<double>(size) / gas.fugacityFactor);
+      divisor = StoreSingle(static_cast<double>(size) / gas.fugacityFactor);
     }
 
     SensitivityRow row{step, (member.outputRows & Bit(step)) != 0};

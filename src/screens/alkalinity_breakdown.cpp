@@ -6,6 +6,7 @@
 // not shown.
 #include <string_view>
 
+#include "base/store.h"
 #include "chemistry/chemistry.h"
 #include "console/console.h"
 #include "number_text/format.h"
@@ -14,7 +15,6 @@
 namespace ventiq {
 namespace {
 
-constexpr double kMicro = 1000000.0;  // mol/kg-SW -> umol/kg-SW
 constexpr std::string_view kValuePair = "     ####.#                  ####.# ";
 constexpr std::string_view kSeparator = "      ------                  ------ ";
 
@@ -22,7 +22,7 @@ constexpr std::string_view kSeparator = "      ------                  ------ ";
 void PrintContribution(Console& console, std::string_view label, double in, double out) {
   PrintText(console, Blanks(13));
   PrintText(console, label);
-  PrintUsing(console, kValuePair, {static_cast<float>(in * kMicro), static_cast<float>(out * kMicro)},
+  PrintUsing(console, kValuePair, {ShownPerMillion(in), ShownPerMillion(out)},
              Ending::LineEnd);
 }
 
@@ -33,7 +33,7 @@ void PrintSeparator(Console& console) {
 
 void PrintTotal(Console& console, std::string_view label, float total) {
   PrintText(console, label);
-  const float shown = Scaled(total, kMicro);
+  const float shown = ShownPerMillion(total);
   PrintUsing(console, kValuePair, {shown, shown}, Ending::LineEnd);
 }
 

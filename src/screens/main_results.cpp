@@ -2,9 +2,11 @@
 // no-solution message. These only print; they compute nothing.
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "base/store.h"
 #include "chemistry/chemistry.h"
 #include "console/console.h"
 #include "number_text/format.h"
@@ -14,7 +16,6 @@
 namespace ventiq {
 namespace {
 
-constexpr double kMicro = 1000000.0;  // mol/kg-SW -> umol/kg-SW, atm -> uatm or ppm
 
 std::string_view ScalePhrase(PhScale phScale) {
   switch (phScale) {
@@ -33,10 +34,10 @@ void PrintHeaderLine(Console& console, HeaderLine line, PhScale phScale,
                      std::string_view co2Choice, const CarbonState& given) {
   switch (line) {
     case HeaderLine::Ta:
-      PrintUsing(console, "TA = ####.# umol/kg-SW ", {Scaled(given.ta, kMicro)}, Ending::LineEnd);
+      PrintUsing(console, "TA = ####.# umol/kg-SW ", {ShownPerMillion(given.ta)}, Ending::LineEnd);
       break;
     case HeaderLine::Tc:
-      PrintUsing(console, "TC = ####.# umol/kg-SW ", {Scaled(given.tc, kMicro)}, Ending::LineEnd);
+      PrintUsing(console, "TC = ####.# umol/kg-SW ", {ShownPerMillion(given.tc)}, Ending::LineEnd);
       break;
     case HeaderLine::Ph:
       PrintUsing(console, "pH = #.#### ", {given.ph});
@@ -44,10 +45,10 @@ void PrintHeaderLine(Console& console, HeaderLine line, PhScale phScale,
       break;
     case HeaderLine::Gas:
       if (co2Choice == "p" || co2Choice == "P") {
-        PrintUsing(console, "pCO2 = ####.# uatm ", {Scaled(given.pco2, kMicro)},
+        PrintUsing(console, "pCO2 = ####.# uatm ", {ShownPerMillion(given.pco2)},
                    Ending::LineEnd);
       } else {
-        PrintUsing(console, "fCO2 = ####.# uatm ", {Scaled(given.fco2, kMicro)},
+        PrintUsing(console, "fCO2 = ####.# uatm ", {ShownPerMillion(given.fco2)},
                    Ending::LineEnd);
       }
       break;
@@ -97,9 +98,9 @@ void ShowResultHeader(Console& console, InputPair pair, PhScale phScale,
   PrintUsing(console, "Sal = ##.## ", {conditions.sal}, Ending::LineEnd);
   if (phScale != PhScale::Fresh) {
     console.MoveCursor(1, 53);
-    PrintUsing(console, "Phos =  ##.# umol/kg-SW ", {Scaled(conditions.tp, kMicro)});
+    PrintUsing(console, "Phos =  ##.# umol/kg-SW ", {ShownPerMillion(conditions.tp)});
     console.MoveCursor(2, 53);
-    PrintUsing(console, "Sili = ###.# umol/kg-SW ", {Scaled(conditions.tsi, kMicro)});
+    PrintUsing(console, "Sili = ###.# umol/kg-SW ", {ShownPerMillion(conditions.tsi)});
     console.MoveCursor(3, 53);
     console.LineEnd();
   }
@@ -117,12 +118,12 @@ void ShowResultHeader(Console& console, InputPair pair, PhScale phScale,
 
 void ShowMainResults(Console& console, ConstantsChoice constantsChoice, const MainResults& in,
                      const MainResults& out) {
-  PrintValuePair(console, "    fCO2 (uatm) ", kWidePair, Scaled(in.fco2, kMicro),
-                 Scaled(out.fco2, kMicro));
-  PrintValuePair(console, "    pCO2 (uatm) ", kWidePair, Scaled(in.pco2, kMicro),
-                 Scaled(out.pco2, kMicro));
+  PrintValuePair(console, "    fCO2 (uatm) ", kWidePair, ShownPerMillion(in.fco2),
+                 ShownPerMillion(out.fco2));
+  PrintValuePair(console, "    pCO2 (uatm) ", kWidePair, ShownPerMillion(in.pco2),
+                 ShownPerMillion(out.pco2));
   PrintUsing(console, "    xCO2 in dry air at 1 atm   ####.# ppm               ####.# ppm ",
-             {Scaled(in.xco2, kMicro), Scaled(out.xco2, kMicro)}, Ending::LineEnd);
+             {ShownPerMillion(in.xco2), ShownPerMillion(out.xco2)}, Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   // GEOSECS and Peng et al take the fugacity factor as 1.
   if (constantsChoice == kGeosecs) {
@@ -155,33 +156,35 @@ void ShowConstantsNote(Console& console, ConstantsChoice constantsChoice) {
             Ending::LineEnd);
 }
 
-void ShowNoSolution(Console& console) {
+namespace {
+
+// Why a sample has no solution: the lines between two empty ones, then the
+// retry prompt, which waits for Enter.
+void ShowWhyNoSolution(Console& console, std::initializer_list<std::string_view> lines) {
   PrintText(console, "", Ending::LineEnd);
-  PrintText(console, "    Since TC = HCO3 + CO3 + (fCO2 * K0), (fCO2 * K0) must be < TC. ",
-            Ending::LineEnd);
-  PrintText(console, "    For the combination of TC and fCO2 (or pCO2) entered this condition ",
-            Ending::LineEnd);
-  PrintText(console, "    is violated or else is so close that it becomes so when calculating ",
-            Ending::LineEnd);
-  PrintText(console, "    sensitivity to input conditions. ", Ending::LineEnd);
+  for (const std::string_view line : lines) PrintText(console, line, Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   console.DiscardPendingKeys();
   console.ReadLine("    Please retry - hit <enter> to continue. ");
 }
 
+}  // namespace
+
+void ShowNoSolution(Console& console) {
+  ShowWhyNoSolution(console, {"    Since TC = HCO3 + CO3 + (fCO2 * K0), (fCO2 * K0) must be < TC. ",
+                              "    For the combination of TC and fCO2 (or pCO2) entered this condition ",
+                              "    is violated or else is so close that it becomes so when calculating ",
+                              "    sensitivity to input conditions. "});
+}
+
 void ShowImpossibleResult(Console& console, std::string_view name) {
-  const std::string what = name.empty() ? std::string("a result") : "the computed " + std::string(name);
-  PrintText(console, "", Ending::LineEnd);
-  PrintText(console, "    For the values entered, " + what + " would be below 0, which no ", Ending::LineEnd);
-  PrintText(console, "    sample can have: there is no solution.  With TA and pH given, TA must ", Ending::LineEnd);
-  PrintText(console, "    exceed the alkalinity of borate, water, phosphate and silicate at that ",
-            Ending::LineEnd);
-  PrintText(console, "    pH (or else is so close that it does not when calculating sensitivity ",
-            Ending::LineEnd);
-  PrintText(console, "    to input conditions). ", Ending::LineEnd);
-  PrintText(console, "", Ending::LineEnd);
-  console.DiscardPendingKeys();
-  console.ReadLine("    Please retry - hit <enter> to continue. ");
+  const std::string first = "    For the values entered, " +
+                            (name.empty() ? std::string("a result") : "the computed " + std::string(name)) +
+                            " would be below 0, which no ";
+  ShowWhyNoSolution(console, {first, "    sample can have: there is no solution.  With TA and pH given, TA must ",
+                              "    exceed the alkalinity of borate, water, phosphate and silicate at that ",
+                              "    pH (or else is so close that it does not when calculating sensitivity ",
+                              "    to input conditions). "});
 }
 
 }  // namespace ventiq

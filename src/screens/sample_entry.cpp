@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/store.h"
 #include "console/console.h"
 #include "number_text/format.h"
 #include "screens/screens.h"
@@ -13,7 +14,6 @@
 namespace ventiq {
 namespace {
 
-constexpr double kMicro = 1000000.0;  // mol/kg-SW -> umol/kg-SW, atm -> uatm
 constexpr int kEchoBlanks = 40;
 constexpr int kPressureEchoBlanks = 45;
 
@@ -27,7 +27,7 @@ void ReadAndEcho(Console& console, std::int16_t row, std::string_view echoPictur
     value = static_cast<float>(NumberFromText(line) / factor);
   }
   console.MoveCursor(row, 1);
-  PrintUsing(console, echoPicture, {Scaled(value, factor)});
+  PrintUsing(console, echoPicture, {ShownTimes(value, factor)});
   PrintText(console, Blanks(trailingBlanks), Ending::LineEnd);
 }
 
@@ -36,7 +36,7 @@ void ReadAndEcho(Console& console, std::int16_t row, std::string_view echoPictur
 void PromptOnCursorRow(Console& console, std::string_view promptPicture,
                        std::string_view echoPicture, float& value, double factor) {
   const std::int16_t row = console.CursorRow();
-  PrintUsing(console, promptPicture, {Scaled(value, factor)});
+  PrintUsing(console, promptPicture, {ShownTimes(value, factor)});
   ReadAndEcho(console, row, echoPicture, value, factor, kEchoBlanks);
 }
 
@@ -79,8 +79,8 @@ void DrawConditionsForm(Console& console, ConstantsChoice constantsChoice,
       ApplyFormRules(constantsChoice, conditions);
       PrintText(console, "", Ending::LineEnd);
     } else {
-      PrintUsing(console, kPhosPrompt, {Scaled(conditions.tp, kMicro)}, Ending::LineEnd);
-      PrintUsing(console, kSiliPrompt, {Scaled(conditions.tsi, kMicro)}, Ending::LineEnd);
+      PrintUsing(console, kPhosPrompt, {ShownPerMillion(conditions.tp)}, Ending::LineEnd);
+      PrintUsing(console, kSiliPrompt, {ShownPerMillion(conditions.tsi)}, Ending::LineEnd);
     }
   }
   PrintText(console, "", Ending::LineEnd);
@@ -130,7 +130,7 @@ void PromptForValue(Console& console, std::int16_t row, std::string_view promptP
                     std::string_view echoPicture, float& value, double factor,
                     int trailingBlanks) {
   console.MoveCursor(row, 1);
-  PrintUsing(console, promptPicture, {Scaled(value, factor)});
+  PrintUsing(console, promptPicture, {ShownTimes(value, factor)});
   ReadAndEcho(console, row, echoPicture, value, factor, trailingBlanks);
 }
 
@@ -147,8 +147,8 @@ void EnterSampleConditions(Console& console, ConstantsChoice constantsChoice,
     if (constantsChoice == kGeosecs) {
       ApplyFormRules(constantsChoice, conditions);
     } else {
-      PromptForValue(console, 4, kPhosPrompt, kPhosEcho, conditions.tp, kMicro, kEchoBlanks);
-      PromptForValue(console, 5, kSiliPrompt, kSiliEcho, conditions.tsi, kMicro, kEchoBlanks);
+      PromptForValue(console, 4, kPhosPrompt, kPhosEcho, conditions.tp, kPerMillion, kEchoBlanks);
+      PromptForValue(console, 5, kSiliPrompt, kSiliEcho, conditions.tsi, kPerMillion, kEchoBlanks);
     }
     break;
   }
@@ -163,12 +163,12 @@ void EnterSampleConditions(Console& console, ConstantsChoice constantsChoice,
 
 void EnterTa(Console& console, float& ta) {
   PromptOnCursorRow(console, "    Enter TA in umol/kg-SW (####.#): ", "    TA   = ####.# ", ta,
-                    kMicro);
+                    kPerMillion);
 }
 
 void EnterTc(Console& console, float& tc) {
   PromptOnCursorRow(console, "    Enter TC in umol/kg-SW (####.#): ", "    TC   = ####.# ", tc,
-                    kMicro);
+                    kPerMillion);
 }
 
 void EnterPh(Console& console, PhScale phScale, float& ph) {
@@ -185,12 +185,12 @@ void EnterPh(Console& console, PhScale phScale, float& ph) {
 
 void EnterFco2(Console& console, float& fco2) {
   PromptOnCursorRow(console, "    Enter fCO2 in uatm (####.#): ", "    fCO2 = ####.# ", fco2,
-                    kMicro);
+                    kPerMillion);
 }
 
 void EnterPco2(Console& console, float& pco2) {
   PromptOnCursorRow(console, "    Enter pCO2 in uatm (####.#): ", "    pCO2 = ####.# ", pco2,
-                    kMicro);
+                    kPerMillion);
 }
 
 }  // namespace ventiq

@@ -102,9 +102,9 @@ void PrintTable(Console& console, const ProgramState& state, const PairMember& m
   // "\ /" is literal text, not a string field.
   PrintText(console, "     \\ /                   ");
   PrintUsing(console, member.picture,
-             {Scaled(SensitivityBaseValue(plan.column1, pco2Mode, base), factor1),
-              Scaled(SensitivityBaseValue(plan.column2, pco2Mode, base), factor2), base.phOut,
-              Scaled(pco2Mode ? base.pco2Out : base.fco2Out, kGasFactor)},
+             {ShownTimes(SensitivityBaseValue(plan.column1, pco2Mode, base), factor1),
+              ShownTimes(SensitivityBaseValue(plan.column2, pco2Mode, base), factor2), base.phOut,
+              ShownTimes(pco2Mode ? base.pco2Out : base.fco2Out, kGasFactor)},
              Ending::LineEnd);
 
   for (const Row& row : rows) {

@@ -274,22 +274,5 @@ TEST(FitRanges, FlagEachFitOutsideItsPublishedRange) {
   EXPECT_EQ(FitRangeFlagName(kRangeKsp), "Ksp");
 }
 
-TEST(OptionNames, NameEveryChoiceForTheCommandLine) {
-  const std::pair<std::string_view, ConstantsChoice> newer[] = {
-      {"lueker", 9}, {"millero2010", 10}, {"waters2014", 11}, {"sulpis2020", 12}};
-  for (const auto& [name, choice] : newer) {
-    EXPECT_EQ(ConstantsChoiceFromName(name), choice);
-  }
-  for (ConstantsChoice choice = 1; choice <= kLastConstantsChoice; ++choice) {
-    EXPECT_EQ(ConstantsChoiceFromName(ConstantsChoiceName(choice)), choice);
-  }
-  EXPECT_EQ(ConstantsChoiceFromName("Lueker"), std::nullopt);
-  EXPECT_EQ(ConstantsChoiceName(13), "");
-  EXPECT_EQ(BoronChoiceFromName("lee"), kBoronLee);
-  EXPECT_EQ(BoronChoiceName(kBoronUppstrom), "uppstrom");
-  EXPECT_EQ(KfChoiceFromName("perez-fraga"), kKfPerezFraga);
-  EXPECT_EQ(KfChoiceName(kKfDicksonRiley), "dickson-riley");
-}
-
 }  // namespace
 }  // namespace ventiq

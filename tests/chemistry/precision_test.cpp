@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ios>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ TEST(Precision, AStepIsEvaluatedInDoubleAndRoundedOnce) {
 
 // 10^x of a single x without the general pow stores the single that pow's
 // double rounds to: exact powers, values next to a power of ten, the ends of
-// its range and beyond them (faults included), and a sweep over the range.
+// its range and beyond them (faults included), a sweep over the range, and
+// the x of a pH or a log K whose 10^x pow decides.
 // bench/check_power_of_ten.cpp compares every single of the range.
 TEST(Precision, PowerOfTenOfASingleStoresWhatPowGives) {
   const auto outcome = [](auto form) -> std::int64_t {
@@ -100,6 +102,26 @@ TEST(Precision, PowerOfTenOfASingleStoresWhatPowGives) {
     if (!same(x)) ++differences;
   }
   EXPECT_EQ(differences, 0);
+  // Every single x in +-[0.5, 37] whose 10^x the fast path leaves to pow (its
+  // approximation lies too near a midpoint between two singles), found by
+  // trying each of them: the path the sweep above never takes.
+  const float kLeftToPow[] = {
+      0x1.292b78p+0f, 0x1.800d44p+0f, 0x1.d4f15ap+0f, 0x1.1cbcc2p+1f, 0x1.7c876cp+1f,
+      0x1.9d1fbp+1f, 0x1.9e07c6p+1f, 0x1.a4434ep+1f, 0x1.b9dd8cp+1f, 0x1.c72e08p+1f, 0x1.de56cp+1f,
+      0x1.e30644p+1f, 0x1.faf4e8p+1f, 0x1.116144p+2f, 0x1.c77df4p+2f, 0x1.16bcp+3f, 0x1.2ac7e6p+3f,
+      0x1.40fefp+3f, 0x1.5fd8c6p+3f, 0x1.82a8a6p+3f, 0x1.892db6p+3f, 0x1.ac2da6p+3f,
+      0x1.deab06p+3f, 0x1.faf302p+3f, 0x1.fafecp+3f, 0x1.1e7044p+4f, 0x1.17e85ap+5f,
+      0x1.24c59ep+5f, -0x1.46110cp-1f, -0x1.c20872p-1f, -0x1.e473d8p-1f, -0x1.489da8p+0f,
+      -0x1.92fd44p+0f, -0x1.fbb6ap+0f, -0x1.10676p+1f, -0x1.13acdcp+1f, -0x1.6f71bp+1f,
+      -0x1.7641e4p+1f, -0x1.ca74f6p+1f, -0x1.da1c1ap+1f, -0x1.e36398p+1f, -0x1.5b45bp+2f,
+      -0x1.8c0a54p+2f, -0x1.c9a3p+2f, -0x1.4de862p+3f, -0x1.a4c2fep+3f, -0x1.fa9d22p+3f,
+      -0x1.6dfd38p+4f, -0x1.ee0816p+4f, -0x1.f72d3p+4f, -0x1.ffa768p+4f,
+  };
+  for (const float x : kLeftToPow) {
+    float stored = 0;
+    EXPECT_FALSE(chem::power_of_ten::FastPow10(x, stored)) << std::hexfloat << x;
+    EXPECT_TRUE(same(x)) << std::hexfloat << x;
+  }
 }
 
 // e^x of a double x stored at once: the single nearest to e^x for known values,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/scripted_backend.h"
+#include "base/store.h"
 #include "chemistry/chemistry.h"
 #include "number_text/format.h"
 #include "core/control.h"
@@ -93,7 +94,7 @@ TEST(RunProgram, TheNextSampleOffersTheLastSampleAtInputConditions) {
   EXPECT_EQ(Row(s.AtWait(phWait), 15),
             "    Enter pH on the total scale (" + FormatUsing("#.####", {in.pH}) + "):");
   EXPECT_EQ(Row(s.AtWait(phWait + 1), 16),
-            "    Enter fCO2 in uatm (" + FormatUsing("####.#", {Scaled(in.fCO2, 1e6)}) + "):");
+            "    Enter fCO2 in uatm (" + FormatUsing("####.#", {ShownPerMillion(in.fCO2)}) + "):");
 }
 
 // Salinity 0 with the GEOSECS constants: ln S fails in the constants (code 5).

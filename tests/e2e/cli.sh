@@ -203,6 +203,38 @@ fi
 "$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep -q '^fco2 *uatm *442.90' || fail "sample table"
 "$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
 ((($?) == 1)) || fail "sample without solution: expected status 1"
+# A sample that cannot be computed still writes one JSON object: its options,
+# the error's code (-999: no solution) and the message of standard error, and
+# null for every result the request asked for; the status stays 1. GEOSECS
+# at salinity 0 is an arithmetic fault (a run error code).
+failing=("-999|--tc 2000 --fco2 150000"
+         "-999|--tc 2000 --fco2 150000 --sensitivities --uncertainty --u-tc 2 --budget"
+         "run|--constants geosecs --sal 0")
+for case in "${failing[@]}"; do
+  code=${case%%|*} args=${case#*|}
+  status=0
+  # shellcheck disable=SC2086
+  "$ventiq" sample $args --json > failed.json 2> failed.err || status=$?
+  ((status == 1)) || fail "sample $args --json: status $status, expected 1"
+  [[ $(wc -l < failed.json) == 1 ]] || fail "sample $args --json: not one line: $(cat failed.json)"
+  if command -v python3 > /dev/null; then
+    python3 - failed.json failed.err "$code" "$args" <<'PY' || fail "sample $args --json: the object of a failure"
+import json, sys
+r = json.load(open(sys.argv[1]))
+err = open(sys.argv[2]).read()
+code, args = sys.argv[3], sys.argv[4]
+assert (r["error"] == -999) if code == "-999" else (isinstance(r["error"], int) and r["error"] > 0), r["error"]
+assert err == "ventiq sample: " + r["message"] + "\n", (err, r["message"])
+results = [k for k in r if k.endswith("_in") or k.endswith("_out")]
+assert "ph_in" in results and "omega_aragonite_out" in results, results
+assert all(r[k] is None for k in results), [k for k in results if r[k] is not None]
+assert r["range_flags"] is None
+for key, asked in (("sensitivities", "--sensitivities"), ("budget", "--budget"), ("u_tc_in", "--uncertainty")):
+    assert (key in r) == (asked in args) and r.get(key) is None, key
+assert r["pair"] == (5 if "--fco2" in args else 1) and r["constants"] == (6 if "geosecs" in args else 1)
+PY
+  fi
+done
 "$ventiq" sample --ta 2300 > /dev/null 2>&1
 ((($?) == 2)) || fail "sample with one given value: expected status 2"
 
@@ -449,6 +481,42 @@ CASES
 status=$?
 ((status == 1)) || fail "sample without solution (TA below the other alkalinity): exit status $status, expected 1"
 grep -q 'no solution: the computed TC would be below 0' err.txt || fail "sample pair 2 no solution: $(cat err.txt)"
+
+# One record per line (the first record fills its line): a line with an extra
+# field, a short line, blank lines, a quoted ID over two lines, a cell of two
+# numbers. Each record begins at the start of its line, so nothing moves:
+# every record but the short one computes the sample of record a.
+printf 'h\r\na, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\nb, 35, 0, 0, 20, 0, 5, 0, 2300, 2100, QC bad\r\nc, 35, 0, 0, 20, 0, 5, 0, 2300\r\n\r\n   \r\nd, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n"e\r\ntwo lines", 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\nf, 3 5, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n' > lines.inp
+dialog lines.inp 1
+((status == 1)) || fail "one record per line: exit status $status, expected 1 (warnings)"
+a_line=$(grep '^a, ' lines.inp.cli)
+results=${a_line#a, 35, 0, 0, 20, 0, 5, 0, 2300, 2100}
+[[ $results == *', 0'$'\r' ]] || fail "record a: $a_line"
+flagged=${results%, 0$'\r'}', -9'$'\r'
+grep -qxF "b, 35, 0, 0, 20, 0, 5, 0, 2300, 2100$flagged" lines.inp.cli || fail "the record with an extra field: $(grep '^b' lines.inp.cli)"
+grep -qxF 'c, 35, 0, 0, 20, 0, 5, 0, 2300,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9,-9'$'\r' lines.inp.cli || fail "the short line: $(grep '^c' lines.inp.cli)"
+grep -qxF "d, 35, 0, 0, 20, 0, 5, 0, 2300, 2100$results" lines.inp.cli || fail "the record after blank lines: $(grep '^d' lines.inp.cli)"
+grep -qxF "two lines\", 35, 0, 0, 20, 0, 5, 0, 2300, 2100$results" lines.inp.cli && grep -qx '"e'$'\r' lines.inp.cli ||
+  fail "the quoted ID over two lines is not written quoted"
+grep -qxF "f,-9, 0, 0, 20, 0, 5, 0, 2300, 2100$flagged" lines.inp.cli || fail "the cell 3 5: $(grep '^f' lines.inp.cli)"
+[[ $(grep -c . lines.inp.cli) == 10 ]] || fail "one record per line: $(grep -c . lines.inp.cli) lines, expected 3 + 7 (the ID over two)"
+for expected in 'record 2 ("b"): 1 field beyond the record on its line is dropped' \
+  "record 3 (\"c\"): its line ends after 9 of the record's 10 fields; the rest are taken as missing" \
+  'record 6 ("f"): Sal "3 5" is not a number, taken as missing'; do
+  grep -qF "ventiq batch: warning: $expected" lines.inp.err || fail "no warning '$expected': $(cat lines.inp.err)"
+done
+"$ventiq" batch --format csv lines.inp 2> /dev/null > lines.csv
+if command -v python3 > /dev/null; then
+  python3 -c 'import csv, sys; rows = list(csv.reader(open(sys.argv[1], newline=""))); sys.exit(len(rows) != 7 or rows[5][0] != "e\r\ntwo lines")' lines.csv ||
+    fail "csv of one record per line"
+fi
+# A flow of fields stays one: two records on a line and one over two lines
+# read as the same records one per line.
+printf 'h\r\na, 35, 0, 0, 20, 0, 5, 0, 2300, 2100, b, 34, 0, 0, 20, 0, 5, 0, 2300, 2100\r\nc, 33, 0, 0, 20, 0, 5, 0\r\n 2300, 2100\r\n' > flow.inp
+printf 'h\r\na, 35, 0, 0, 20, 0, 5, 0, 2300, 2100\r\nb, 34, 0, 0, 20, 0, 5, 0, 2300, 2100\r\nc, 33, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n' > flat.inp
+dialog flow.inp 1
+dialog flat.inp 1
+cmp -s <(tail -n +3 flow.inp.cli) <(tail -n +3 flat.inp.cli) || fail "a flow of fields reads other records than one per line"
 
 if ((failures > 0)); then
   echo "$failures failure(s)"

@@ -26,6 +26,7 @@ struct Outcome {
   std::string text;
   float number = 0;
   bool empty = false;  // an empty numeric field
+  bool notNumber = false;  // a numeric field that is not wholly a number (number 0)
   int error = 0;  // run error code, 0 for none
   bool operator==(const Outcome&) const = default;
 };
@@ -68,8 +69,15 @@ class Reference {
       outcome.empty = true;
       return outcome;
     }
-    // Stored as the nearest single; Overflow when that is infinite.
-    const auto value = static_cast<float>(ventiq::NumberFromText(field));
+    // A number only when the number reader takes all of it; stored as the
+    // nearest single; Overflow when that is infinite.
+    std::size_t consumed = 0;
+    const double read = ventiq::NumberFromText(field, &consumed);
+    if (consumed != field.size()) {
+      outcome.notNumber = true;
+      return outcome;
+    }
+    const auto value = static_cast<float>(read);
     if (std::isinf(value)) return Error(6);
     outcome.number = value;
     return outcome;
@@ -117,6 +125,7 @@ Outcome RunScanner(ventiq::InputFieldScanner& scanner, Op op) {
         const ventiq::NumberField field = scanner.ReadNumber();
         outcome.number = field.value;
         outcome.empty = field.empty;
+        outcome.notNumber = !field.number;
         break;
       }
       case Op::Line: scanner.SkipLine(); break;
@@ -128,7 +137,8 @@ Outcome RunScanner(ventiq::InputFieldScanner& scanner, Op op) {
 }
 
 std::string Describe(const Outcome& o) {
-  return "{text \"" + o.text.substr(0, 80) + "\" number " + std::to_string(o.number) + (o.empty ? " empty" : "") + " error " +
+  return "{text \"" + o.text.substr(0, 80) + "\" number " + std::to_string(o.number) + (o.empty ? " empty" : "") +
+         (o.notNumber ? " no number" : "") + " error " +
          std::to_string(o.error) + "}";
 }
 

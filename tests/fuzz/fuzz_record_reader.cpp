@@ -14,6 +14,7 @@
 #include "batch/batch_reader.h"
 #include "console/console.h"
 #include "core/program_state.h"
+#include "sample/impossible_values.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -79,7 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (state.skipSample) {
       ++skipped;
       FUZZ_CHECK(state.flagValue == mvd, shown);
-      FUZZ_CHECK(state.given1 == mvd || state.given2 == mvd, shown);
+      // A missing given value, or a value no sample can have.
+      FUZZ_CHECK(state.given1 == mvd || state.given2 == mvd ||
+                     ventiq::ImpossibleInput(ventiq::SampleOptionsOf(state.options), c, state.given1, state.given2) !=
+                         ventiq::ImpossibleValue::None,
+                 shown);
       continue;
     }
     for (const float value : {c.sal, c.tp, c.tsi, c.tempIn, c.presIn, c.tempOut, c.presOut, state.given1,

@@ -1,7 +1,9 @@
 // The fast paths of the free format and of the number fields against the
 // general paths that every value can take: the same text for every single
-// tried. bench/check_formats compares them on every single; this test keeps a
-// spread of them and the edges of the fast paths in the suite.
+// tried; and the free format against a reference written from the exact
+// decimal value of each single (support/exact_decimal.h), which shares no
+// path with either. bench/check_formats compares them on every single; this
+// test keeps a spread of them and the edges of the fast paths in the suite.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +13,7 @@
 #include "number_text/decimal_expansion.h"
 #include "number_text/format.h"
 #include "number_text/number_field.h"
+#include "support/exact_decimal.h"
 
 namespace ventiq {
 namespace {
@@ -53,9 +56,40 @@ const PictureField kShapes[] = {
 
 void ExpectSameTexts(float value) {
   EXPECT_EQ(FastFree(value), GeneralFree(value)) << "free format of " << value;
+  EXPECT_EQ(FastFree(value), testing::FreeFormatReference(value)) << "free format of " << value;
   for (const PictureField& field : kShapes) {
     EXPECT_EQ(FieldText(value, field, false), FieldText(value, field, true))
         << value << " in " << field.integerPositions << "." << field.decimalPlaces;
+  }
+}
+
+// The reference itself on values worked out by hand: 7 digits rounded half
+// away from zero on the exact value, the limits of fixed notation.
+TEST(FastFormats, ReferenceOfTheFreeFormat) {
+  const struct {
+    float value;
+    const char* text;
+  } kCases[] = {
+      {17.0f, "17"},
+      {-3.5f, "-3.5"},
+      {0.25f, ".25"},
+      {15000000.0f, "1.5E+07"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},     // 8 integer digits: exponent form
+      {1234567.5f, "1234568"},           // exactly on the half: away from zero
+      {-1234567.5f, "-1234568"},
+      {1234566.5f, "1234567"},           // the other side of even: still away
+      {9999999.5f, "1E+07"},             // the carry makes an eighth integer digit
+      {0.1f, ".1"},                      // 0.100000001490116...
+      {1e-7f, ".0000001"},               // the last kept digit at 10^-7: fixed
+      {1.5e-7f, "1.5E-07"},              // its last digit at 10^-8
+      {1e-8f, "1E-08"},
+      {0x1p-149f, "1.401298E-45"},       // the least subnormal, 1.4012984643...e-45
+      {3.4028235e38f, "3.402823E+38"},   // the greatest single, 3.40282346638...e38
+      {1e20f, "1E+20"},                  // 100000002004087734272
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(testing::FreeFormatReference(c.value), c.text) << c.value;
   }
 }
 

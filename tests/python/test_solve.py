@@ -229,6 +229,22 @@ def test_masked_entries_are_missing_inputs():
                      {n: plain[n][[0, 3]] for n in plain})
 
 
+@pytest.mark.parametrize("arguments", [
+    dict(ta=-1), dict(tc=-0.5), dict(tp=-1), dict(tsi=-2), dict(p=-1), dict(p_out=-10),
+    dict(tc=None, fco2=-400), dict(tc=None, pco2=-1),
+])
+def test_an_impossible_input_spoils_its_own_sample_only(arguments):
+    base = dict(ta=2300, tc=2000, tp=1, tsi=10, p=100, t_out=5, p_out=0)
+    name, value = next((k, v) for k, v in arguments.items() if v is not None)
+    samples = {k: v for k, v in dict(base, **arguments).items() if v is not None}
+    samples[name] = [base.get(name, 400), value, base.get(name, 400)]
+    result = ventiq.solve(**samples, sal=35, t=20, uncertainty={"ta": 2})
+    np.testing.assert_array_equal(result["error"], [0, ventiq.IMPOSSIBLE_INPUT, 0])
+    assert ventiq.IMPOSSIBLE_INPUT == -2
+    for key in RESULTS + ["u_ph_in"]:
+        assert np.isnan(result[key][1]) and np.isfinite(result[key][[0, 2]]).all(), key
+
+
 def test_output_conditions_default_to_the_input_ones_or_are_left_out():
     both = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25, p_out=100)
     only_t = ventiq.solve(ta=2300, tc=2000, sal=35, t=25, p=100, t_out=25)

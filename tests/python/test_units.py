@@ -122,6 +122,16 @@ def test_absolute_salinity_and_conservative_temperature():
     np.testing.assert_allclose(read.ph_in, practical.ph_in, rtol=0, atol=3e-6)
 
 
+def test_a_depth_is_a_pressure_at_its_latitude_downwards_or_as_a_height():
+    # 1000 m at 30 degrees north: gsw.p_from_z (Saunders 1981 gives 1008 dbar).
+    expected = ventiq.solve(ta=2300, tc=2000, sal=35, t=5, p=gsw.p_from_z(-1000.0, 30.0))
+    for depth in (one(1000.0, "m"), one(1000.0, "metres", positive="down"),
+                  one(-1000.0, "m", positive="up")):
+        assert_same_bits(ventiq.xarray.solve(ta=2300, tc=2000, sal=35, t=5, p=depth, lat=30),
+                         expected)
+    assert gsw.p_from_z(-1000.0, 30.0) == pytest.approx(1008, abs=1.5)
+
+
 @pytest.mark.parametrize("arguments, words", [
     (dict(ta=one(2300, "mol/s")), ["ta", "mol/s"]),
     (dict(t=one(25, "degF")), ["t", "degF"]),

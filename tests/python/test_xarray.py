@@ -159,6 +159,17 @@ def test_zarr_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_pat
         assert_same_bits(back[list(in_memory.data_vars)].load(), in_memory, ordered=False)
 
 
+def test_an_impossible_input_is_its_error_code_lazily_too(field):
+    small = field.isel(lat=slice(10, 12), lon=slice(0, 3))
+    negative = small.dic.where(small.lon != small.lon[1], -small.dic)
+    result = ventiq.xarray.solve(small.chunk({"depth": 5}), ta="talk", tc=negative.chunk(),
+                                 sal="so", t="thetao", p="pres").compute()
+    error = result.error.values
+    assert (error[:, :, 1] == ventiq.IMPOSSIBLE_INPUT).all() and (error[:, :, [0, 2]] == 0).all()
+    assert np.isnan(result.ph_in.values[:, :, 1]).all()
+    assert "-2 an impossible input" in result.error.attrs["comment"]
+
+
 def test_argument_errors_come_at_once_not_in_a_task(field):
     lazy = field.chunk(CHUNKS)
     with pytest.raises(ValueError):
@@ -172,6 +183,11 @@ def test_argument_errors_come_at_once_not_in_a_task(field):
     with pytest.raises(ValueError):
         ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so", t="thetao",
                             uncertainty={"ta": -2})
+    # Arrays without dimension names, a Dataset for a value, a DataArray for data.
+    for wrong in (dict(data=lazy, tc=lazy.dic.values), dict(data=lazy, tc=lazy),
+                  dict(data=lazy.dic, tc="dic")):
+        with pytest.raises(TypeError):
+            ventiq.xarray.solve(ta="talk", sal="so", t="thetao", **wrong)
 
 
 def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):

@@ -16,6 +16,7 @@
 
 #include "base/version.h"
 #include "python/sample_loop.h"
+#include "sample/option_names.h"
 
 namespace py = pybind11;
 
@@ -24,11 +25,8 @@ namespace {
 
 using FloatColumn = py::array_t<float, py::array::c_style | py::array::forcecast>;
 
-constexpr std::array<PhScale, 5> kScales = {PhScale::Total, PhScale::Seawater, PhScale::Free,
-                                            PhScale::Nbs, PhScale::Fresh};
 constexpr int kFirstConstants = kRoy;
 constexpr int kLastConstants = kLastConstantsChoice;
-constexpr double kMicroPerUnit = 1000000.0;  // umol/kg-SW to mol/kg-SW
 
 SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2Given, int boron,
                         int kf) {
@@ -38,14 +36,14 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
   if (kso4 != kKso4Dickson && kso4 != kKso4Khoo) throw std::invalid_argument("kso4 must be 1 or 2");
   if (boron != kBoronUppstrom && boron != kBoronLee) throw std::invalid_argument("boron must be 1 or 2");
   if (kf != kKfDicksonRiley && kf != kKfPerezFraga) throw std::invalid_argument("kf must be 1 or 2");
-  if (scale < 0 || scale >= static_cast<int>(kScales.size())) {
+  if (scale < 0 || scale >= static_cast<int>(kScaleNames.size())) {
     throw std::invalid_argument("scale must be 0 to 4");
   }
   if (pair < kPairTaTc || pair > kPairPhFco2) throw std::invalid_argument("pair must be 1 to 6");
   SampleOptions o;
   o.constantsChoice = static_cast<ConstantsChoice>(constants);
   o.kso4Choice = static_cast<Kso4Choice>(kso4);
-  o.phScale = kScales[static_cast<std::size_t>(scale)];
+  o.phScale = kScaleNames[static_cast<std::size_t>(scale)].scale;
   o.inputPair = static_cast<InputPair>(pair);
   o.pco2Given = pco2Given;
   o.boronChoice = static_cast<BoronChoice>(boron);
@@ -65,8 +63,8 @@ UncertaintySettings SettingsOf(InputPair pair, const std::array<double, 8>& meas
   m.gas = measured[3];
   m.sal = measured[4];
   m.temp = measured[5];
-  m.tp = measured[6] / kMicroPerUnit;
-  m.tsi = measured[7] / kMicroPerUnit;
+  m.tp = measured[6] / kPerMillion;
+  m.tsi = measured[7] / kPerMillion;
   UncertaintySettings settings;
   settings.inputs = InputUncertaintiesFor(pair, m);
   settings.constants = {constants[0], constants[1], constants[2], constants[3],
@@ -224,6 +222,48 @@ py::list UncertaintyOutputs() {
   return list;
 }
 
+// The number of a scale in the module: its place in the table of names.
+int ScaleNumber(PhScale scale) {
+  for (std::size_t i = 0; i < kScaleNames.size(); ++i) {
+    if (kScaleNames[i].scale == scale) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <std::size_t N>
+py::list NamesOf(const std::array<OptionName, N>& table) {
+  py::list list;
+  for (const OptionName& entry : table) list.append(py::make_tuple(std::string(entry.name), entry.value));
+  return list;
+}
+
+// The options by name (option_names.h) as (name, number) lists: "pair",
+// "constants", "kso4", "boron", "kf", and "scale" with the scales an option
+// names, numbered as solve_columns takes them.
+py::dict OptionNames() {
+  py::dict names;
+  names["pair"] = NamesOf(kPairNames);
+  names["constants"] = NamesOf(kConstantsChoiceNames);
+  names["kso4"] = NamesOf(kKso4ChoiceNames);
+  names["boron"] = NamesOf(kBoronChoiceNames);
+  names["kf"] = NamesOf(kKfChoiceNames);
+  py::list scales;
+  for (std::size_t i = 0; i < kNamedScales; ++i) {
+    scales.append(py::make_tuple(std::string(kScaleNames[i].name), static_cast<int>(i)));
+  }
+  names["scale"] = scales;
+  return names;
+}
+
+// The scale each constants choice implies (ScaleImpliedBy), by number.
+py::dict ImpliedScales() {
+  py::dict implied;
+  for (ConstantsChoice choice = kFirstConstants; choice <= kLastConstants; ++choice) {
+    if (const std::optional<PhScale> scale = ScaleImpliedBy(choice)) implied[py::int_(choice)] = ScaleNumber(*scale);
+  }
+  return implied;
+}
+
 // The names, units and long names of the reported quantities, in table order.
 py::list Quantities() {
   py::list list;
@@ -272,6 +312,9 @@ PYBIND11_MODULE(_ventiq, m) {
         orr.pK0, orr.pK1, orr.pK2, orr.pKB, orr.pKW, orr.pKspA, orr.pKspC, orr.tbRelative);
   }
   m.attr("__version__") = VENTIQ_VERSION_NUMBER;
+  m.attr("option_names") = OptionNames();
+  m.attr("implied_scales") = ImpliedScales();
+  m.attr("FRESH_SCALE") = ScaleNumber(PhScale::Fresh);
   m.attr("quantities") = Quantities();
   m.attr("MISSING_INPUT") = kMissingInput;
   m.attr("NO_SOLUTION") = kNoSolutionCode;

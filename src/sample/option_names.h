@@ -1,0 +1,109 @@
+// The names of the options, one table for every front end: the command line
+// (--pair, --constants, --kso4, --scale, --boron, --kf), the JSON of
+// `ventiq sample` and the Python module (which takes them from here through
+// its compiled part); and the one rule by which a constants choice implies
+// its pH scale, which the interactive chooser, the command line and the
+// module all follow. Names are lower case; a lookup by name is exact.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "chemistry/chemistry.h"
+#include "sample/sample.h"
+
+namespace ventiq {
+
+struct OptionName {
+  std::int16_t value;
+  std::string_view name;
+};
+
+inline constexpr std::array<OptionName, 6> kPairNames = {{
+    {kPairTaTc, "ta-tc"},
+    {kPairTaPh, "ta-ph"},
+    {kPairTaFco2, "ta-fco2"},
+    {kPairTcPh, "tc-ph"},
+    {kPairTcFco2, "tc-fco2"},
+    {kPairPhFco2, "ph-fco2"},
+}};
+inline constexpr std::array<OptionName, 12> kConstantsChoiceNames = {{
+    {kRoy, "roy"},
+    {kGoyetPoisson, "goyet-poisson"},
+    {kHansson, "hansson"},
+    {kMehrbach, "mehrbach"},
+    {kHanssonMehrbach, "hansson-mehrbach"},
+    {kGeosecs, "geosecs"},
+    {kPeng, "peng"},
+    {kFreshwater, "freshwater"},
+    {kLueker2000, "lueker"},
+    {kMillero2010, "millero2010"},
+    {kWaters2014, "waters2014"},
+    {kSulpis2020, "sulpis2020"},
+}};
+inline constexpr std::array<OptionName, 2> kKso4ChoiceNames = {{
+    {kKso4Dickson, "dickson"},
+    {kKso4Khoo, "khoo"},
+}};
+inline constexpr std::array<OptionName, 2> kBoronChoiceNames = {{
+    {kBoronUppstrom, "uppstrom"},
+    {kBoronLee, "lee"},
+}};
+inline constexpr std::array<OptionName, 2> kKfChoiceNames = {{
+    {kKfDicksonRiley, "dickson-riley"},
+    {kKfPerezFraga, "perez-fraga"},
+}};
+
+// The pH scales by name, in the order of their numbers in the Python module
+// (0 to 4). The first kNamedScales are the ones an option chooses; the last
+// is the freshwater constants' own scale, which only that choice implies.
+struct NamedScale {
+  PhScale scale;
+  std::string_view name;
+};
+inline constexpr std::array<NamedScale, 5> kScaleNames = {{
+    {PhScale::Total, "total"},
+    {PhScale::Seawater, "seawater"},
+    {PhScale::Free, "free"},
+    {PhScale::Nbs, "nbs"},
+    {PhScale::Fresh, "fresh"},
+}};
+inline constexpr std::size_t kNamedScales = 4;
+
+// The name of a scale ("total" ... "fresh").
+constexpr std::string_view NameOfScale(PhScale scale) {
+  for (const NamedScale& entry : kScaleNames) {
+    if (entry.scale == scale) return entry.name;
+  }
+  return "";
+}
+
+// A scale an option may name; nullopt for any other text.
+constexpr std::optional<PhScale> ScaleNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kNamedScales; ++i) {
+    if (kScaleNames[i].name == name) return kScaleNames[i].scale;
+  }
+  return std::nullopt;
+}
+
+// The name of a constants choice; "" for a number that is none.
+constexpr std::string_view ConstantsChoiceName(ConstantsChoice choice) {
+  for (const OptionName& entry : kConstantsChoiceNames) {
+    if (entry.value == choice) return entry.name;
+  }
+  return "";
+}
+
+// The pH scale a constants choice implies: the freshwater constants have a
+// scale of their own, and GEOSECS and Peng et al are defined on the NBS
+// scale. nullopt for the other choices, which take the scale chosen.
+constexpr std::optional<PhScale> ScaleImpliedBy(ConstantsChoice choice) {
+  if (choice == kFreshwater) return PhScale::Fresh;
+  if (UsesGeosecsSet(choice)) return PhScale::Nbs;
+  return std::nullopt;
+}
+
+}  // namespace ventiq
