@@ -18,6 +18,7 @@
 #include "base/version.h"
 #include "core/control.h"
 #include "driver/driver.h"
+#include "files/file_io.h"
 
 namespace {
 
@@ -74,16 +75,14 @@ std::unique_ptr<ventiq::ConsoleBackend> ChooseBackend() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened, so that none becomes descriptor 1 or 2.
+  ventiq::KeepStandardDescriptorsTaken();
   if (argc > 1 && ventiq::IsCommand(argv[1])) return ventiq::RunCommand(argc, argv);
   if (argc > 1) {
     const std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") {
-      std::cout << kHelp;
-      return 0;
-    }
+    if (argc == 2 && argument == "--help") return ventiq::WriteToStandardOutput("ventiq", kHelp);
     if (argc == 2 && argument == "--version") {
-      std::cout << kVersion << '\n';
-      return 0;
+      return ventiq::WriteToStandardOutput("ventiq", std::string(kVersion) + '\n');
     }
     std::cerr << kUsage;
     return 2;

@@ -1,20 +1,37 @@
-// Blocks of work computed on a fixed set of threads and handed back in the
-// order they were submitted, so that what is written from them does not
-// depend on the number of threads. Each thread keeps a state of its own
-// (scratch storage that lives as long as the thread) and never shares it.
+// Blocks of work computed on a set of threads and handed back in the order
+// they were submitted, so that what is written from them does not depend on
+// the number of threads. Each thread keeps a state of its own (scratch
+// storage that lives as long as the thread) and never shares it.
 //
 // The threads block the ending signals (SIGINT, SIGTERM, SIGHUP), so that a
 // signal always reaches the thread that reads the keyboard and writes the
-// files, where it is noticed; a blocking read there returns at once.
+// files, where it is noticed; a blocking read there returns at once, and a
+// wait for a block (TakeNext) notices it within a fraction of a second.
+//
+// Resources that run out do not stop the work: when the system refuses a
+// thread (a process limit, no address space for its stack), the threads
+// already started do the work, and when it refuses every one, Submit
+// computes each block on the calling thread. No memory is allocated on a
+// worker thread outside the work (a worker's state lives on its stack), so
+// a lack of memory there reaches the caller of TakeNext only as the work's
+// own failure.
 #pragma once
 
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,29 +40,67 @@
 
 namespace ventiq {
 
+// Under an address-space limit (ulimit -v) every thread's stack takes its
+// share of the limit, used or not: the threads whose stacks fit in a quarter
+// of it, so that the work keeps room for its data. Without a limit, any
+// number. (Under a limit it also makes the threads share the allocator's
+// arenas; see below.)
+inline unsigned ThreadsTheAddressSpaceTakes() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return UINT_MAX;
+  std::size_t stack = std::size_t{8} << 20;
+  pthread_attr_t attributes;
+  if (pthread_getattr_default_np(&attributes) == 0) {
+    pthread_attr_getstacksize(&attributes, &stack);
+    pthread_attr_destroy(&attributes);
+  }
+  // The allocator gives each thread an arena that reserves 64 MB of address
+  // space; under a limit that would leave the data none, and every small
+  // allocation would take a mapping of its own: the threads share two.
+  mallopt(M_ARENA_MAX, 2);
+  return static_cast<unsigned>(std::min<rlim_t>(limit.rlim_cur / 4 / std::max<std::size_t>(stack, 1), UINT_MAX));
+}
+
 // Work is called as work(Block&, WorkerState&) on a worker thread; an
 // exception it throws reaches the caller of TakeNext for that block.
 template <class Block, class WorkerState, class Work>
 class OrderedWorkers {
  public:
+  // Starts up to threads threads (at least one is asked for), as many as
+  // the system gives.
   OrderedWorkers(unsigned threads, Work work) : work_(std::move(work)) {
-    if (threads == 0) threads = 1;
-    threads_.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    threads = std::clamp(threads, 1u, ThreadsTheAddressSpaceTakes());
+    try {
+      threads_.reserve(threads);
+      for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
   }
   ~OrderedWorkers() { Stop(); }
   OrderedWorkers(const OrderedWorkers&) = delete;
   OrderedWorkers& operator=(const OrderedWorkers&) = delete;
 
+  // The threads that compute; 0 when the system gave none (Submit then
+  // computes).
   unsigned Threads() const { return static_cast<unsigned>(threads_.size()); }
 
-  // Queues a block; never waits.
+  // Queues a block; never waits for the workers. Without threads the block is
+  // computed here. Throws std::bad_alloc, with nothing queued, when there is
+  // no memory to queue it.
   void Submit(std::unique_ptr<Block> block) {
+    Slot slot;
+    slot.block = std::move(block);
     {
       const std::lock_guard lock(mutex_);
-      todo_.push_back({submitted_++, std::move(block)});
+      slots_.push_back(std::move(slot));
+      ++submitted_;
     }
-    work_available_.notify_one();
+    if (threads_.empty()) {
+      ComputeHere();
+    } else {
+      work_available_.notify_one();
+    }
   }
 
   // No block follows those submitted.
@@ -59,19 +114,32 @@ class OrderedWorkers {
 
   // The oldest block not yet taken, once it is computed: waits for it (and,
   // until Finish, for its submission). Returns nothing when every block has
-  // been taken after Finish, or when the workers have stopped.
-  std::unique_ptr<Block> TakeNext() {
+  // been taken after Finish, or when the workers have stopped. While it
+  // waits, it throws SignalReceived once an ending signal has arrived, and
+  // calls whileWaiting() every kWaitSlice (for instance to write out what is
+  // finished before the wait grows long).
+  template <class WhileWaiting>
+  std::unique_ptr<Block> TakeNext(WhileWaiting&& whileWaiting) {
     std::unique_lock lock(mutex_);
     const auto none = [&] { return taken_ == submitted_ && finished_submitting_; };
-    finished_.wait(lock, [&] { return stopped_ || none() || done_.count(taken_) > 0; });
+    const auto ready = [&] { return stopped_ || none() || (!slots_.empty() && slots_.front().done); };
+    while (!finished_.wait_for(lock, kWaitSlice, ready)) {
+      lock.unlock();
+      ThrowIfSignalReceived();
+      whileWaiting();
+      lock.lock();
+    }
     if (stopped_ || none()) return nullptr;
-    Finished finished = std::move(done_[taken_]);
-    done_.erase(taken_);
+    Slot slot = std::move(slots_.front());
+    slots_.pop_front();
     ++taken_;
     lock.unlock();
     space_.notify_all();
-    if (finished.failure) std::rethrow_exception(finished.failure);
-    return std::move(finished.block);
+    if (slot.failure) std::rethrow_exception(slot.failure);
+    return std::move(slot.block);
+  }
+  std::unique_ptr<Block> TakeNext() {
+    return TakeNext([] {});
   }
 
   // Blocks submitted and not yet taken.
@@ -101,38 +169,48 @@ class OrderedWorkers {
   }
 
  private:
-  struct Queued {
-    std::size_t sequence;
-    std::unique_ptr<Block> block;
-  };
-  struct Finished {
+  static constexpr std::chrono::milliseconds kWaitSlice{50};
+
+  // A block from its submission until it is taken, in the order of
+  // submission: slots_[0] is block number taken_.
+  struct Slot {
     std::unique_ptr<Block> block;
     std::exception_ptr failure;
+    bool done = false;
   };
+
+  // Computes block number sequence (its slot stays while it is computed: the
+  // slots before it may be taken meanwhile, never this one).
+  void Compute(std::unique_lock<std::mutex>& lock, std::size_t sequence, WorkerState& state) {
+    Block& block = *slots_[sequence - taken_].block;
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      work_(block, state);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    Slot& slot = slots_[sequence - taken_];
+    slot.failure = failure;
+    slot.done = true;
+  }
+
+  void ComputeHere() {
+    std::unique_lock lock(mutex_);
+    while (started_ < submitted_) Compute(lock, started_++, hereState_);
+    lock.unlock();
+    finished_.notify_all();
+  }
 
   void Serve() {
     BlockEndingSignalsInThisThread();
     WorkerState state{};
+    std::unique_lock lock(mutex_);
     for (;;) {
-      Queued queued;
-      {
-        std::unique_lock lock(mutex_);
-        work_available_.wait(lock, [&] { return stopped_ || !todo_.empty(); });
-        if (stopped_) return;
-        queued = std::move(todo_.front());
-        todo_.pop_front();
-      }
-      Finished finished;
-      try {
-        work_(*queued.block, state);
-      } catch (...) {
-        finished.failure = std::current_exception();
-      }
-      finished.block = std::move(queued.block);
-      {
-        const std::lock_guard lock(mutex_);
-        done_[queued.sequence] = std::move(finished);
-      }
+      work_available_.wait(lock, [&] { return stopped_ || started_ < submitted_; });
+      if (stopped_) return;
+      Compute(lock, started_++, state);
       finished_.notify_all();
     }
   }
@@ -140,11 +218,11 @@ class OrderedWorkers {
   Work work_;
   mutable std::mutex mutex_;
   std::condition_variable work_available_, finished_, space_;
-  std::deque<Queued> todo_;
-  std::map<std::size_t, Finished> done_;
-  std::size_t submitted_ = 0, taken_ = 0;
+  std::deque<Slot> slots_;
+  std::size_t submitted_ = 0, started_ = 0, taken_ = 0;
   bool stopped_ = false;
   bool finished_submitting_ = false;
+  WorkerState hereState_{};  // for the blocks computed by Submit
   std::vector<std::jthread> threads_;
 };
 

@@ -20,7 +20,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(BrokenPipe brokenPipe) {
   struct sigaction action {};
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);
@@ -35,6 +35,7 @@ void InstallSignalHandlers() {
   // A write to a pipe or FIFO whose reader has gone (a batch output target)
   // fails with EPIPE and reaches the error trap as a device error, instead of
   // killing the program with the terminal still in curses mode.
+  if (brokenPipe == BrokenPipe::EndsProgram) return;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

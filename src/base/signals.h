@@ -22,8 +22,12 @@ struct SignalReceived {
 // the program starts: that one stays ignored. Interrupted system calls are not
 // restarted, so a blocking read of standard input returns and the signal is
 // noticed.
-// SIGPIPE is ignored: a write to a closed pipe fails like any other write.
-void InstallSignalHandlers();
+// SIGPIPE is ignored by default: a write to a closed pipe fails like any
+// other write (the interactive program reaches its trap). The command line
+// keeps SIGPIPE's default instead, as a filter does: `ventiq batch | head`
+// ends quietly when head has read enough.
+enum class BrokenPipe { Fails, EndsProgram };
+void InstallSignalHandlers(BrokenPipe brokenPipe = BrokenPipe::Fails);
 
 // The signal recorded so far, or 0.
 int ReceivedSignal();

@@ -3,8 +3,6 @@
 // screen in the same form, so the screen scrolls through the lines of the file.
 #include "batch/batch_output.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -78,15 +76,12 @@ void OpenBatchOutput(Console& console, ProgramState& state) {
                                          : OutputTarget::OpenDevice(std::string(*device));
     return;
   }
-  if (state.files.input) {
-    if (ToUpper(batch.outputFileName) == ToUpper(batch.inputFileName)) throw RunError(kFileAlreadyOpen);
-    struct stat info {};
-    if (stat(batch.outputPath.c_str(), &info) == 0 && info.st_dev == state.files.input->Device() &&
-        info.st_ino == state.files.input->Inode()) {
-      throw RunError(kFileAlreadyOpen);
-    }
+  // The input by its name here; by a link or another spelling, the file
+  // layer refuses it (55) before anything is emptied.
+  if (state.files.input && ToUpper(batch.outputFileName) == ToUpper(batch.inputFileName)) {
+    throw RunError(kFileAlreadyOpen);
   }
-  state.files.output = OutputTarget::OpenFile(batch.outputPath);
+  state.files.output = OutputTarget::OpenFile(batch.outputPath, state.files.input.get());
 }
 
 void CloseBatchFiles(ProgramState& state) {

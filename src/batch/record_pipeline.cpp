@@ -27,6 +27,7 @@ constexpr std::size_t kMostBlocksInFlight = 32;
 struct RecordPipeline::Block {
   std::vector<RecordTurn> turns = std::vector<RecordTurn>(kBlockTurns);
   std::size_t used = 0;
+  bool failedRead = false;  // the last turn's read ran out of memory
 };
 
 namespace {
@@ -98,6 +99,7 @@ RecordPipeline::~RecordPipeline() = default;
 // after the trap's continue; a signal ends the run at once.
 void RecordPipeline::ReadBlock(BatchInputFile& input, RecordLayout& layout, Block& block, std::size_t turns) {
   block.used = 0;
+  block.failedRead = false;
   while (block.used < turns && !readToEnd_) {
     RecordTurn& turn = block.turns[block.used++];
     turn.atEnd = false;
@@ -119,9 +121,15 @@ void RecordPipeline::ReadBlock(BatchInputFile& input, RecordLayout& layout, Bloc
       ScanRecord(input, batch_.idFields, layout, turn.fields);
     } catch (const std::bad_alloc&) {
       // The read stopped inside the record: what it read stays, unconverted.
+      // The block ends here, and nothing more is read ahead until the run
+      // has met this failure (its trap may end the run): each read that
+      // fails so would hold memory, and its exception, while the run is
+      // short of both.
       turn.readFailure = std::current_exception();
       turn.fields.numbers.fill(0);
       turn.fields.present.fill(false);
+      block.failedRead = true;
+      return;
     }
   }
 }
@@ -132,17 +140,27 @@ RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input, RecordLayout& layout
   // A FIFO or device may make the read wait for its writer: then the records
   // go one at a time, so that each is written before the next is waited for.
   const bool ahead = input.IsRegularFile();
-  const std::size_t limit = ahead ? std::min(kBlocksPerWorker * workers_->Threads(), kMostBlocksInFlight) : 1;
+  const std::size_t workers = std::max(1u, workers_->Threads());  // none: Submit computes
+  const std::size_t limit = ahead ? std::min(kBlocksPerWorker * workers, kMostBlocksInFlight) : 1;
   while (!readToEnd_ && workers_->InFlight() < limit) {
     std::unique_ptr<Block> block;
     if (spare_.empty()) {
-      block = std::make_unique<Block>();
+      // Reading ahead is for speed: short of memory, the blocks in flight
+      // are enough to go on with.
+      try {
+        block = std::make_unique<Block>();
+      } catch (const std::bad_alloc&) {
+        if (workers_->InFlight() == 0) throw;
+        break;
+      }
     } else {
       block = std::move(spare_.back());
       spare_.pop_back();
     }
     ReadBlock(input, layout, *block, ahead ? kBlockTurns : 1);
+    const bool failedRead = block->failedRead;
     workers_->Submit(std::move(block));
+    if (failedRead) break;
   }
   if (readToEnd_) workers_->Finish();
   current_ = workers_->TakeNext();

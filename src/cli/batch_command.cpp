@@ -3,7 +3,10 @@
 // thread; blocks of parsed records are computed and formatted on the worker
 // threads; the main thread writes the finished blocks in input order, so the
 // output does not depend on the number of threads. At most a few blocks per
-// thread are in flight, which bounds the memory for any input size.
+// thread are in flight, which bounds the memory for any input size. The
+// output is the interactive batch mode's OutputFile, with its care: never
+// the input, locked, every write checked, whole lines after a failure or a
+// signal.
 #include "cli/batch_command.h"
 
 #include <fcntl.h>
@@ -21,7 +24,9 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -313,52 +318,6 @@ void AppendCsvEcho(const BatchConfig& c, const RecordFields& fields, const std::
   }
 }
 
-// ------------------------------------------------------------- the output
-
-struct OutputFailure {
-  int error;
-};
-
-// The output: standard output or a file, written through a buffer with the
-// system's reason for a failure.
-class Sink {
- public:
-  explicit Sink(int fd) : fd_(fd) {}
-  ~Sink() {
-    if (fd_ > STDERR_FILENO) close(fd_);
-  }
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-
-  void Write(std::string_view text) {
-    buffer_ += text;
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
-  void Flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw OutputFailure{errno};
-      done += static_cast<std::size_t>(n);
-    }
-    buffer_.clear();
-  }
-  void Close() {
-    Flush();
-    if (fd_ > STDERR_FILENO) {
-      const int fd = fd_;
-      fd_ = -1;
-      if (close(fd) != 0) throw OutputFailure{errno};
-    }
-  }
-
- private:
-  static constexpr std::size_t kFlushSize = 1 << 20;
-  int fd_;
-  std::string buffer_;
-};
-
 // ------------------------------------------------------------ the blocks
 
 struct Block {
@@ -391,10 +350,12 @@ std::string Describe(long long number, const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
-void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
+void ScanBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
   block.records.resize(kBlockRecords);
-  block.used = 0;
   while (block.used < kBlockRecords) {
+    // A slow pipe: the records that have come are computed and written
+    // before the next ones are waited for.
+    if (block.used > 0 && input.WouldWait()) return;
     if (input.Peek() == kEndOfBytes) {
       block.endOfInput = true;
       return;
@@ -413,6 +374,23 @@ void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layou
       return;
     }
     ++block.used;
+  }
+}
+
+// A failed read (or no memory for a record) ends the input after the records
+// read before it, which are computed and written.
+void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
+  block.used = 0;
+  try {
+    ScanBlock(c, input, layout, block);
+  } catch (const RunError& error) {
+    block.readFailed = true;
+    block.readError = error.code();
+    block.endOfInput = true;
+  } catch (const std::bad_alloc&) {
+    block.readFailed = true;
+    block.readError = kOutOfMemory;
+    block.endOfInput = true;
   }
 }
 
@@ -490,6 +468,9 @@ class ProgressLine {
     if (shown_) std::fprintf(stderr, "\r\033[K");
     shown_ = false;
   }
+  ~ProgressLine() { Finish(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
 
  private:
   bool enabled_;
@@ -510,8 +491,8 @@ struct RunTotals {
 };
 
 // Writes one finished block; false when the run stops after it.
-bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
-  sink.Write(block.text);
+bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
+  output.WriteLines(block.text);
   if (!block.warnings.empty()) {
     // One write for the block's warnings: standard error is unbuffered.
     std::string text;
@@ -537,7 +518,7 @@ bool WriteBlock(const Block& block, Sink& sink, RunTotals& totals) {
   return !block.endOfInput;
 }
 
-void RunInline(const BatchConfig& c, BatchInputFile& input, Sink& sink, RunTotals& totals, ProgressLine& progress) {
+void RunInline(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress) {
   SampleState s;
   Block block;
   RecordLayout layout;
@@ -545,8 +526,9 @@ void RunInline(const BatchConfig& c, BatchInputFile& input, Sink& sink, RunTotal
     block.firstRecord = totals.records + 1;
     ParseBlock(c, input, layout, block);
     ProcessBlock(c, block, s);
-    more = WriteBlock(block, sink, totals);
+    more = WriteBlock(block, output, totals);
     progress.Update(totals.records, input.BytesTaken());
+    if (more && input.WouldWait()) output.FlushWholeLines();
   }
 }
 
@@ -561,20 +543,48 @@ class ThreadedRun {
  public:
   ThreadedRun(const BatchConfig& c, BatchInputFile& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
 
-  void Run(Sink& sink, RunTotals& totals, ProgressLine& progress) {
-    std::jthread reader([this] { Read(kBlocksPerThread * c_.jobs); });
+  // False, with nothing read, when the system gives no thread for the
+  // reader: the caller then runs on one thread.
+  bool Run(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
+    std::jthread reader;
     try {
-      WriteInOrder(sink, totals, progress);
+      reader = std::jthread([this] { Read(kBlocksPerThread * std::max(1u, workers_.Threads())); });
+    } catch (const std::system_error&) {
+      return false;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    try {
+      WriteInOrder(output, totals, progress);
     } catch (...) {
       workers_.Stop();
       throw;
     }
     workers_.Stop();
+    reader.join();
+    if (outOfMemory_.load() && !totals.stopped && !totals.readFailed) {
+      totals.readFailed = true;
+      totals.readError = kOutOfMemory;
+    }
+    return true;
   }
 
  private:
+  // The reader ends at the end of the input, when the workers stop, at a
+  // signal (which the writing thread notices too) and when no memory is left
+  // for a block (the records read before are written).
   void Read(std::size_t limit) {
     BlockEndingSignalsInThisThread();
+    try {
+      ReadBlocks(limit);
+    } catch (const SignalReceived&) {
+    } catch (const std::bad_alloc&) {
+      outOfMemory_.store(true);
+    }
+    workers_.Finish();
+  }
+
+  void ReadBlocks(std::size_t limit) {
     long long next = 1;
     for (;;) {
       if (!workers_.WaitForSpace(limit)) return;
@@ -586,10 +596,7 @@ class ThreadedRun {
       bytes_.store(input_.BytesTaken(), std::memory_order_relaxed);
       const bool last = block->endOfInput;
       workers_.Submit(std::move(block));
-      if (last) {
-        workers_.Finish();
-        return;
-      }
+      if (last) return;
     }
   }
 
@@ -601,9 +608,15 @@ class ThreadedRun {
     return block;
   }
 
-  void WriteInOrder(Sink& sink, RunTotals& totals, ProgressLine& progress) {
-    while (std::unique_ptr<Block> block = workers_.TakeNext()) {
-      const bool more = WriteBlock(*block, sink, totals);
+  // While the next block is not ready, what is written goes out in whole
+  // lines: a slow input does not hold back the lines computed from it.
+  void WriteInOrder(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
+    const auto whileWaiting = [&] {
+      output.FlushWholeLines();
+      progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
+    };
+    while (std::unique_ptr<Block> block = workers_.TakeNext(whileWaiting)) {
+      const bool more = WriteBlock(*block, output, totals);
       progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
       {
         const std::lock_guard lock(spareMutex_);
@@ -620,6 +633,7 @@ class ThreadedRun {
   std::mutex spareMutex_;
   std::vector<std::unique_ptr<Block>> spare_;
   std::atomic<std::uint64_t> bytes_{0};
+  std::atomic<bool> outOfMemory_{false};
 };
 
 std::string InputName(const BatchConfig& c) { return c.input == "-" ? std::string("-") : c.input; }
@@ -750,10 +764,17 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
   return result;
 }
 
-int RunBatch(const BatchConfig& c) {
+namespace {
+
+// The run itself; a signal unwinds it (the output ends on its last whole line).
+int RunUntilSignal(const BatchConfig& c) {
   // The input.
   const std::string inputPath = c.input == "-" ? "/dev/stdin" : c.input;
   const std::string inputShown = c.input == "-" ? "standard input" : c.input;
+  if (c.input == "-" && !StandardDescriptorUsable(STDIN_FILENO)) {
+    std::cerr << "ventiq batch: standard input is closed; name the input file or give it on standard input\n";
+    return kExitInput;
+  }
   struct stat inputInfo {};
   {
     const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -782,23 +803,26 @@ int RunBatch(const BatchConfig& c) {
     return kExitInput;
   }
 
-  // The output, never the input itself.
-  int outFd = STDOUT_FILENO;
-  const std::string outputShown = c.output.empty() || c.output == "-" ? "standard output" : c.output;
-  if (!c.output.empty() && c.output != "-") {
-    struct stat outputInfo {};
-    if (stat(c.output.c_str(), &outputInfo) == 0 && outputInfo.st_dev == inputInfo.st_dev &&
-        outputInfo.st_ino == inputInfo.st_ino && S_ISREG(outputInfo.st_mode)) {
-      std::cerr << "ventiq batch: " << c.output << " is the input file; not overwritten\n";
-      return kExitOutput;
+  // The output, through the file layer as the interactive batch mode writes
+  // it: never the input itself (standard output included), locked against
+  // a second run, written in whole lines, every write checked.
+  const bool toStandardOutput = c.output.empty() || c.output == "-";
+  const std::string outputShown = toStandardOutput ? "standard output" : c.output;
+  std::unique_ptr<OutputFile> output;
+  try {
+    output = toStandardOutput ? OutputFile::ForStandardOutput(file.get()) : OutputFile::OpenFile(c.output, file.get());
+  } catch (const OutputRefused& refused) {
+    if (refused.systemError() == EBADF) {
+      std::cerr << "ventiq batch: standard output is closed; name the output with -o\n";
+    } else if (refused.code() == kFileAlreadyOpen) {
+      std::cerr << "ventiq batch: " << outputShown << " is the input file; not written\n";
+    } else if (refused.systemError() == EWOULDBLOCK) {
+      std::cerr << "ventiq batch: " << outputShown << " is being written by another run (locked); not written\n";
+    } else {
+      Fail("cannot write " + outputShown, refused.systemError());
     }
-    outFd = open(c.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (outFd < 0) {
-      Fail("cannot write " + outputShown, errno);
-      return kExitOutput;
-    }
+    return kExitOutput;
   }
-  Sink sink(outFd);
 
   BatchInputFile& input = *file;
   RunTotals totals;
@@ -806,7 +830,8 @@ int RunBatch(const BatchConfig& c) {
                         S_ISREG(inputInfo.st_mode) ? static_cast<std::uint64_t>(inputInfo.st_size) : 0);
   bool headerShort = false;
   try {
-    sink.Write(FormatHeader(c, InputName(c)));
+    output->WriteLines(FormatHeader(c, InputName(c)));
+    if (!input.IsRegularFile()) output->FlushWholeLines();  // before the first wait for a slow pipe
     try {
       FieldScanner<BatchInputFile> scanner(input);
       for (int line = 0; line < c.headerLines; ++line) scanner.SkipLine();
@@ -819,18 +844,30 @@ int RunBatch(const BatchConfig& c) {
       }
     }
     if (!headerShort && !totals.readFailed) {
-      if (c.jobs <= 1) {
-        RunInline(c, input, sink, totals, progress);
-      } else {
-        ThreadedRun(c, input).Run(sink, totals, progress);
+      if (c.jobs <= 1 || !ThreadedRun(c, input).Run(*output, totals, progress)) {
+        RunInline(c, input, *output, totals, progress);
       }
     }
+    ThrowIfSignalReceived();
     progress.Finish();
-    sink.Close();
-  } catch (const OutputFailure& failure) {
+    output->Close();
+  } catch (const RunError& error) {
+    // The file keeps its whole lines (the file layer removes a cut one).
     progress.Finish();
-    Fail("cannot write " + outputShown, failure.error);
+    const int reason = output->LastSystemError();
+    output.reset();
+    if (reason != 0) {
+      Fail("cannot write " + outputShown, reason);
+    } else {
+      std::cerr << "ventiq batch: cannot write " << outputShown << " (" << RunErrorText(error.code()) << ")\n";
+    }
     return kExitOutput;
+  } catch (const std::bad_alloc&) {
+    // The records before are written, as far as the output takes them.
+    progress.Finish();
+    output.reset();
+    std::cerr << "ventiq batch: out of memory after " << totals.records << " records; those are written\n";
+    return kExitInput;
   }
   if (c.rangeWarnings == RangeWarningMode::Summary && totals.outOfRange > 0) {
     std::cerr << "ventiq batch: warning: " << totals.outOfRange << " of " << totals.records
@@ -853,6 +890,20 @@ int RunBatch(const BatchConfig& c) {
     return kExitStrict;
   }
   return totals.warned ? kExitRecordWarnings : kExitOk;
+}
+
+}  // namespace
+
+int RunBatch(const BatchConfig& c) {
+  // SIGINT, SIGTERM and SIGHUP end the run as they end the interactive
+  // program: the output keeps its whole lines in input order (the header
+  // always), and the program ends by the signal.
+  InstallSignalHandlers(BrokenPipe::EndsProgram);
+  try {
+    return RunUntilSignal(c);
+  } catch (const SignalReceived& received) {
+    RaiseWithDefaultAction(received.signal);
+  }
 }
 
 }  // namespace ventiq::cli

@@ -1,10 +1,14 @@
 // The commands and their options, parsed with CLI11.
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -12,6 +16,7 @@
 #include "cli/batch_command.h"
 #include "cli/engine_options.h"
 #include "cli/sample_command.h"
+#include "files/file_io.h"
 #include "number_text/format.h"
 #include "sample/impossible_values.h"
 #include "sample/option_names.h"
@@ -30,8 +35,11 @@ std::optional<int> RefusedCommandLine(CLI::App& app, std::string_view command, P
   try {
     parse();
   } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? kExitOk : kExitUsage;
+    // --help is written like every other output: a write that fails is a failure.
+    std::ostringstream out;
+    const int status = app.exit(error, out, std::cerr);
+    if (status != 0) return kExitUsage;
+    return WriteToStandardOutput("ventiq " + std::string(command), out.str());
   } catch (const UsageError& error) {
     std::cerr << "ventiq " << command << ": " << error.what() << "\nRun with --help for more information.\n";
     return kExitUsage;
@@ -120,6 +128,14 @@ int Batch(int argc, char** argv) {
         config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
         for (const std::string& title : config.titles) {
           if (title.empty()) throw UsageError("--title: an empty line would end the titles in the dialog");
+          if (title.find_first_of("\r\n") != std::string::npos) {
+            throw UsageError("--title: one line each (give --title once per line)");
+          }
+        }
+        // RFC 4180 has no place for a line above the column names: a reader
+        // would take it for the header row.
+        if (!config.titles.empty() && config.format == cli::OutputFormat::Csv) {
+          throw UsageError("--title: csv has no title lines (its first row names the columns); use --format classic");
         }
       })) {
     return *refused;
@@ -185,7 +201,8 @@ int Sample(int argc, char** argv) {
       "Without --pair, the pair is that of the two given values named, or TA and TC.\n"
       "A sample outside a fit's published range is computed, named in the table (the JSON\n"
       "field range_flags) and warned about on standard error.\n"
-      "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error.\n");
+      "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error;\n"
+      "4 the output cannot be written.\n");
 
   SampleOptions options;
   cli::TypedSample typed;
@@ -279,8 +296,8 @@ int Sample(int argc, char** argv) {
     if (cli::AnyOutOfRange(extras.range)) {
       std::cerr << "ventiq sample: warning: " << cli::RangeWarning(options, extras.range) << '\n';
     }
-    std::cout << (json ? cli::FormatReportJson(options, report, steps, extras)
-                       : cli::FormatReportTable(options, report, steps, extras));
+    return WriteToStandardOutput("ventiq sample", json ? cli::FormatReportJson(options, report, steps, extras)
+                                                       : cli::FormatReportTable(options, report, steps, extras));
   } catch (const RunError& error) {
     return failed(error.code(), RunErrorText(error.code()));
   }
@@ -288,6 +305,28 @@ int Sample(int argc, char** argv) {
 }
 
 }  // namespace
+
+int WriteToStandardOutput(std::string_view program, std::string_view text) {
+  int reason = 0;
+  try {
+    const std::unique_ptr<OutputFile> out = OutputFile::ForStandardOutput();
+    try {
+      out->WriteLines(text);
+      out->Close();
+      return kExitOk;
+    } catch (const RunError&) {
+      reason = out->LastSystemError();
+    }
+  } catch (const OutputRefused& refused) {
+    reason = refused.systemError();
+  }
+  if (reason == EBADF) {
+    std::cerr << program << ": standard output is closed\n";
+  } else {
+    std::cerr << program << ": cannot write standard output: " << std::strerror(reason != 0 ? reason : EIO) << '\n';
+  }
+  return kExitOutput;
+}
 
 bool IsCommand(std::string_view word) { return word == "batch" || word == "sample"; }
 

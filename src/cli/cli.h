@@ -16,6 +16,11 @@ inline constexpr int kExitInput = 3;           // the input cannot be opened or 
 inline constexpr int kExitOutput = 4;          // the output cannot be opened or written
 inline constexpr int kExitStrict = 5;          // --strict: stopped at a record that failed
 
+// Writes text to standard output through the file layer, every write
+// checked (a full disk, a closed or unwritable standard output): kExitOk, or
+// kExitOutput after a message on standard error that starts with program.
+int WriteToStandardOutput(std::string_view program, std::string_view text);
+
 // True when word names a command ("batch", "sample").
 bool IsCommand(std::string_view word);
 

@@ -28,6 +28,9 @@ std::optional<std::string> PlainBackend::EditLine(ScreenModel& screen) {
   for (int row = 1; row <= ScreenModel::kRows; ++row) (dump += ShownRowTrimmed(screen, row)) += '\n';
   out_ << dump << kAwaitsInputLine << '\n';
   out_.flush();
+  // A signal that came while the screen was written (a write to a full pipe
+  // returns early for it) would otherwise wait for the next line of input.
+  ThrowIfSignalReceived();
   std::string line;
   if (!std::getline(in_, line)) {
     // A signal interrupts the blocking read; tell it apart from the end of input.

@@ -7,8 +7,8 @@ namespace ventiq {
 
 // ------------------------------------------------------------- output target
 
-std::unique_ptr<OutputTarget> OutputTarget::OpenFile(const std::string& path) {
-  return std::unique_ptr<OutputTarget>(new OutputTarget(OutputFile::OpenFile(path), nullptr));
+std::unique_ptr<OutputTarget> OutputTarget::OpenFile(const std::string& path, const BatchInputFile* input) {
+  return std::unique_ptr<OutputTarget>(new OutputTarget(OutputFile::OpenFile(path, input), nullptr));
 }
 
 std::unique_ptr<OutputTarget> OutputTarget::OpenDevice(const std::string& devicePath) {

@@ -14,7 +14,8 @@ namespace ventiq {
 
 class OutputTarget : public Channel {
  public:
-  static std::unique_ptr<OutputTarget> OpenFile(const std::string& path);
+  // A file, never the input file (see OutputFile::OpenFile).
+  static std::unique_ptr<OutputTarget> OpenFile(const std::string& path, const BatchInputFile* input = nullptr);
   static std::unique_ptr<OutputTarget> OpenDevice(const std::string& devicePath);
   static std::unique_ptr<OutputTarget> ForScreen(Console& console);
 

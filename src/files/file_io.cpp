@@ -58,6 +58,23 @@ std::int16_t CodeForErrno(int error, FileOperation operation) {
   return opening ? kPathFileAccessError : kDeviceIoError;
 }
 
+void KeepStandardDescriptorsTaken() noexcept {
+  constexpr int kModes[] = {O_WRONLY, O_RDONLY, O_WRONLY};
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is fd itself.
+    const int opened = open("/dev/null", kModes[fd]);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+}
+
+bool StandardDescriptorUsable(int fd) noexcept {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  const int mode = flags & O_ACCMODE;
+  return fd == STDIN_FILENO ? mode != O_WRONLY : mode != O_RDONLY;
+}
+
 namespace {
 
 // An empty name, or one with a NUL that the system would cut short, names no file.
@@ -140,11 +157,34 @@ std::unique_ptr<BatchInputFile> BatchInputFile::Open(const std::string& path, st
   return std::unique_ptr<BatchInputFile>(new BatchInputFile(fd, info.st_dev, info.st_ino, S_ISREG(info.st_mode)));
 }
 
+bool BatchInputFile::WouldWait() const {
+  if (regular_ || atEof_ || next_ != end_) return false;
+  pollfd ready{fd_, POLLIN, 0};
+  return poll(&ready, 1, 0) == 0;
+}
+
+namespace {
+
+// How often a wait for a pipe or device looks for a signal: a thread that
+// blocks the ending signals (the command line's reader) is not interrupted
+// by them.
+constexpr int kSignalLookMilliseconds = 100;
+
+}  // namespace
+
 bool BatchInputFile::Fill() {
   // An endless line or field (an input that is a link to /dev/zero) never
   // blocks and never ends: a signal is noticed here, once per buffer.
   ThrowIfSignalReceived();
   if (atEof_) return false;
+  if (!regular_) {
+    for (;;) {
+      pollfd ready{fd_, POLLIN, 0};
+      const int polled = poll(&ready, 1, kSignalLookMilliseconds);
+      if (polled > 0 || (polled < 0 && errno != EINTR)) break;  // the read tells what a failure was
+      ThrowIfSignalReceived();
+    }
+  }
   ssize_t got;
   do {
     got = read(fd_, buffer_.get(), kBufferSize);
@@ -198,26 +238,46 @@ std::size_t PieceOfWholeLines(const char* data, std::size_t from, std::size_t si
 
 }  // namespace
 
-OutputFile::OutputFile(int fd, bool regular) : fd_(fd), regular_(regular) { buffer_.reserve(kBufferSize); }
+OutputFile::OutputFile(int fd, bool regular, std::uint64_t start) : fd_(fd), regular_(regular), start_(start) {
+  buffer_.reserve(kBufferSize);
+}
 
 OutputFile::~OutputFile() { CloseQuietly(); }
 
-std::unique_ptr<OutputFile> OutputFile::OpenFile(const std::string& path) {
+std::unique_ptr<OutputFile> OutputFile::OpenFile(const std::string& path, const BatchInputFile* input) {
   RequireUsableName(path);
-  // Opened without emptying it: the lock is taken first, so that a file
-  // another run is writing is left as it is.
+  // Opened without emptying it: the identity and the lock are checked first,
+  // so that the input file, or a file another run is writing, is left as it
+  // is.
   int fd;
   do {
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR && RetryAfterInterruption());
-  if (fd < 0) throw RunError(CodeForErrno(errno, FileOperation::OpenOutput));
-  const auto refuse = [fd](std::int16_t code) {
-    close(fd);
-    throw RunError(code);
+  if (fd < 0) throw OutputRefused(CodeForErrno(errno, FileOperation::OpenOutput), errno);
+  return Take(fd, input, true);
+}
+
+std::unique_ptr<OutputFile> OutputFile::ForStandardOutput(const BatchInputFile* input) {
+  if (!StandardDescriptorUsable(STDOUT_FILENO)) throw OutputRefused(kBadFileNameOrNumber, EBADF);
+  return Take(STDOUT_FILENO, input, false);
+}
+
+std::unique_ptr<OutputFile> OutputFile::Take(int fd, const BatchInputFile* input, bool empty) {
+  // A refused standard descriptor stays open: the program keeps 0, 1 and 2
+  // taken, so that no file it opens later becomes one of them.
+  const auto refuse = [fd](std::int16_t code, int error) {
+    if (fd > STDERR_FILENO) close(fd);
+    throw OutputRefused(code, error);
   };
   struct stat info {};
-  if (fstat(fd, &info) != 0) refuse(CodeForErrno(errno, FileOperation::OpenOutput));
+  if (fstat(fd, &info) != 0) refuse(CodeForErrno(errno, FileOperation::OpenOutput), errno);
   const bool regular = S_ISREG(info.st_mode);
+  // Writing into the file being read would read the output back as input,
+  // until the disk is full.
+  if (regular && input != nullptr && info.st_dev == input->Device() && info.st_ino == input->Inode()) {
+    refuse(kFileAlreadyOpen, EEXIST);
+  }
+  std::uint64_t start = 0;
   if (regular) {
     // A record lock on the whole file, held by the process: another run (or
     // any program that locks the file the same way) is refused, while this
@@ -233,12 +293,19 @@ std::unique_ptr<OutputFile> OutputFile::OpenFile(const std::string& path) {
     do {
       locked = fcntl(fd, F_SETLK, &whole);
     } while (locked != 0 && errno == EINTR && RetryAfterInterruption());
-    if (locked != 0 && (errno == EACCES || errno == EAGAIN)) refuse(kPermissionDenied);
-    if (ftruncate(fd, 0) != 0) refuse(CodeForErrno(errno, FileOperation::OpenOutput));
+    if (locked != 0 && (errno == EACCES || errno == EAGAIN)) refuse(kPermissionDenied, EWOULDBLOCK);
+    if (empty && ftruncate(fd, 0) != 0) refuse(CodeForErrno(errno, FileOperation::OpenOutput), errno);
+    if (!empty) {
+      // Standard output may append (>>) or start inside a file (1<>): the
+      // stream starts where the first byte will go.
+      const int flags = fcntl(fd, F_GETFL);
+      const off_t at = flags >= 0 && (flags & O_APPEND) != 0 ? lseek(fd, 0, SEEK_END) : lseek(fd, 0, SEEK_CUR);
+      if (at > 0) start = static_cast<std::uint64_t>(at);
+    }
   }
   // A FIFO or a device named as a file is written as it is: nothing to empty
   // or lock.
-  return std::unique_ptr<OutputFile>(new OutputFile(fd, regular));
+  return std::unique_ptr<OutputFile>(new OutputFile(fd, regular, start));
 }
 
 std::unique_ptr<OutputFile> OutputFile::OpenDevice(const std::string& devicePath) {
@@ -254,7 +321,7 @@ std::unique_ptr<OutputFile> OutputFile::OpenDevice(const std::string& devicePath
     close(fd);
     throw RunError(kDeviceUnavailable);
   }
-  return std::unique_ptr<OutputFile>(new OutputFile(fd, false));
+  return std::unique_ptr<OutputFile>(new OutputFile(fd, false, 0));
 }
 
 void OutputFile::NoteLineEnds(std::string_view text, std::uint64_t offset) {
@@ -304,13 +371,22 @@ void OutputFile::Write(std::string_view text) {
   }
 }
 
-void OutputFile::LineEnd() {
-  Write("\r\n");
+void OutputFile::RaiseDeferred() {
   if (deferred_ != 0) {
     const std::int16_t code = deferred_;
     deferred_ = 0;
     throw RunError(code);
   }
+}
+
+void OutputFile::LineEnd() {
+  Write("\r\n");
+  RaiseDeferred();
+}
+
+void OutputFile::WriteLines(std::string_view text) {
+  Write(text);
+  RaiseDeferred();
 }
 
 void OutputFile::Handed(const char* data, std::size_t size) {
@@ -325,6 +401,7 @@ void OutputFile::KeepAfterFailure(int error) {
   // at the next Flush or Close): a disk that has filled up is not tried at
   // every piece of every line.
   failed_ = true;
+  lastError_ = error;
   deferred_ = 0;  // raised now
   flushAt_ = buffer_.size() + kBufferSize;
   throw RunError(CodeForErrno(error, FileOperation::Write));
@@ -367,8 +444,9 @@ void OutputFile::Close() {
   try {
     WriteOut(buffer_.size());
   } catch (const RunError&) {
-    fd_ = -1;
-    close(fd);
+    // What cannot be written is lost with the file; the file keeps its
+    // whole lines.
+    CloseOnWholeLine();
     throw;
   }
   // A signal (SignalReceived) leaves the file open for CloseQuietly, which
@@ -393,11 +471,10 @@ void OutputFile::CloseAfterSignal() noexcept {
       done += static_cast<std::size_t>(put);
     }
     Handed(buffer_.data(), done);
-    if (written_ > wholeWritten_) {
-      const int ignored = ftruncate(fd_, static_cast<off_t>(wholeWritten_));
-      (void)ignored;
-    }
-  } else if (whole > 0) {
+    CloseOnWholeLine();
+    return;
+  }
+  if (whole > 0) {
     // A pipe or device: the complete lines, in pieces a pipe takes whole,
     // while the reader takes them; a reader that has stopped, or a second
     // signal, ends the wait.
@@ -416,6 +493,19 @@ void OutputFile::CloseAfterSignal() noexcept {
       pollfd ready{fd_, POLLOUT, 0};
       if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
     }
+  }
+  close(fd_);
+  fd_ = -1;
+  buffer_.clear();
+}
+
+void OutputFile::CloseOnWholeLine() noexcept {
+  if (fd_ < 0) return;
+  struct stat info {};
+  if (regular_ && written_ > wholeWritten_ && fstat(fd_, &info) == 0 &&
+      static_cast<std::uint64_t>(info.st_size) == start_ + written_) {
+    const int ignored = ftruncate(fd_, static_cast<off_t>(start_ + wholeWritten_));
+    (void)ignored;
   }
   close(fd_);
   fd_ = -1;

@@ -19,6 +19,30 @@ namespace ventiq {
 
 enum class FileOperation { OpenInput, OpenOutput, OpenDevice, Read, Write };
 
+// A run error of an output that could not be opened, with the system's
+// reason (errno; EWOULDBLOCK when another run holds the file locked), for
+// the command line's message.
+class OutputRefused : public RunError {
+ public:
+  OutputRefused(std::int16_t code, int systemError) noexcept : RunError(code), systemError_(systemError) {}
+  int systemError() const noexcept { return systemError_; }
+
+ private:
+  int systemError_;
+};
+
+// Keeps descriptors 0, 1 and 2 taken, before any file is opened: a closed one
+// gets /dev/null, so that no file the program opens becomes standard output
+// or standard error (and receives its messages). A closed standard input is
+// opened for writing only and a closed standard output for reading only, so
+// that reading or writing them still fails (EBADF) as on a closed
+// descriptor; a closed standard error is opened for writing.
+void KeepStandardDescriptorsTaken() noexcept;
+
+// Whether descriptor fd is open and can be read (0) or written (1): false
+// for one that KeepStandardDescriptorsTaken found closed.
+bool StandardDescriptorUsable(int fd) noexcept;
+
 // The trap's code for a failed system call (errno) during one kind of operation.
 std::int16_t CodeForErrno(int error, FileOperation operation);
 
@@ -61,6 +85,10 @@ class BatchInputFile {
   ino_t Inode() const { return inode_; }
   // A regular file: reading it never waits for a writer (a FIFO or device may).
   bool IsRegularFile() const { return regular_; }
+  // True when the next byte is not read in yet and the input has none ready
+  // now: a pipe whose writer is slow. A reader that has something to hand on
+  // hands it on before it waits.
+  bool WouldWait() const;
 
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
@@ -92,15 +120,28 @@ class BatchInputFile {
 // After a signal the file ends on a whole line: closing then writes out the
 // complete lines only and removes the start of a line that was cut (see
 // CloseQuietly).
+//
+// After a write that failed for good (Close raising, or CloseQuietly after a
+// failure), a regular file also ends on its last whole line: what a full disk
+// took of the line being written is removed again.
 class OutputFile {
  public:
   // A regular file, created or emptied, and held under an exclusive advisory
   // lock while it is open, so that a second run naming the same output is
-  // refused (70) before anything is emptied. Raises 76 for a missing
-  // directory, 70 when access is refused, and the other file codes.
-  static std::unique_ptr<OutputFile> OpenFile(const std::string& path);
+  // refused (70) before anything is emptied. When input is given, a name
+  // that reaches the input file itself (by a link, another spelling or
+  // letter case) is refused with 55 before anything is emptied. Raises 76 for
+  // a missing directory, 70 when access is refused, and the other file
+  // codes, as OutputRefused.
+  static std::unique_ptr<OutputFile> OpenFile(const std::string& path, const BatchInputFile* input = nullptr);
   // A character device (printer or serial port); any failure is 68.
   static std::unique_ptr<OutputFile> OpenDevice(const std::string& devicePath);
+  // Standard output as it was handed to the program: nothing is emptied (the
+  // shell has done so, or appends), but the same care as for a named file:
+  // refused with 55 when it is the input file (`>> data.inp`), with 70 when
+  // it is a regular file that another run holds locked; a regular file is
+  // locked while it is written. Closing it closes descriptor 1.
+  static std::unique_ptr<OutputFile> ForStandardOutput(const BatchInputFile* input = nullptr);
 
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -108,6 +149,10 @@ class OutputFile {
 
   void Write(std::string_view text);
   void LineEnd();
+  // Text of whole lines, its own line ends included (the command line's
+  // blocks of result lines, in either line end): written as Write does, and
+  // a failure is raised at once, as LineEnd raises it.
+  void WriteLines(std::string_view text);
 
   // Writes out the buffer; raises 61 on a full disk, 57 on a device fault.
   // What could not be written stays buffered. Throws SignalReceived when a
@@ -129,9 +174,14 @@ class OutputFile {
   // and that failure has been raised already.
   bool HoldsFailedWrite() const { return failed_ && deferred_ == 0; }
 
+  // The errno of the last failed write, for a message; 0 when none failed.
+  int LastSystemError() const { return lastError_; }
+
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
-  OutputFile(int fd, bool regular);
+  OutputFile(int fd, bool regular, std::uint64_t start);
+  // Checks, locks and wraps an open descriptor; closes it on a refusal.
+  static std::unique_ptr<OutputFile> Take(int fd, const BatchInputFile* input, bool empty);
 
   // Bytes at the front of the buffer that form complete lines.
   std::size_t WholeLinesBuffered() const;
@@ -147,10 +197,16 @@ class OutputFile {
   // After a failed write: keeps the rest for later and raises the code
   // (or SignalReceived when a signal stopped the write).
   [[noreturn]] void KeepAfterFailure(int error);
+  // Raises the failure that Write kept for the end of its line.
+  void RaiseDeferred();
   void CloseAfterSignal() noexcept;
+  // Removes from a regular file what follows its last whole line, when the
+  // file holds exactly what this object wrote; then closes it.
+  void CloseOnWholeLine() noexcept;
 
   int fd_;
   bool regular_;                       // a regular file: it can be cut back
+  std::uint64_t start_;                // where the stream starts in the file (appending)
   std::vector<char> buffer_;           // bytes not yet handed to the system
   std::uint64_t written_ = 0;          // bytes handed to the system so far
   std::uint64_t lineStart_ = 0;        // offset in the stream of the line being written
@@ -158,5 +214,6 @@ class OutputFile {
   std::size_t flushAt_ = kBufferSize;  // buffered size that starts a write
   bool failed_ = false;
   std::int16_t deferred_ = 0;  // a failure of Write, raised at the line end
+  int lastError_ = 0;
 };
 }  // namespace ventiq

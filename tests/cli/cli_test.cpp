@@ -3,16 +3,23 @@
 // the sample command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/batch_command.h"
 #include "cli/sample_command.h"
 #include "records/record_reader.h"
+#include "sample/option_names.h"
 
 namespace ventiq::cli {
 namespace {
@@ -157,6 +164,63 @@ TEST(EngineOptionNames, NamesAndNumbersReachTheEngine) {
     EXPECT_EQ(BeyondInteractiveProgram(o),
               c.constants > kLastClassicChoice || c.boron != kBoronUppstrom || c.kf != kKfDicksonRiley);
   }
+}
+
+// Every name of the table of option names reaches the engine through its
+// option, in any letter case, and the option's help and the bash completion
+// offer it: a name added to the table without them fails here.
+TEST(EngineOptionNames, EveryNameOfTheTable) {
+  struct Option {
+    const char* flag;
+    std::vector<OptionName> names;
+    std::int16_t SampleOptions::*field;
+  } const options[] = {
+      {"--pair", {kPairNames.begin(), kPairNames.end()}, &SampleOptions::inputPair},
+      {"--constants", {kConstantsChoiceNames.begin(), kConstantsChoiceNames.end()}, &SampleOptions::constantsChoice},
+      {"--kso4", {kKso4ChoiceNames.begin(), kKso4ChoiceNames.end()}, &SampleOptions::kso4Choice},
+      {"--boron", {kBoronChoiceNames.begin(), kBoronChoiceNames.end()}, &SampleOptions::boronChoice},
+      {"--kf", {kKfChoiceNames.begin(), kKfChoiceNames.end()}, &SampleOptions::kfChoice},
+  };
+  std::ifstream file(std::filesystem::path(VENTIQ_EXAMPLES_DIR).parent_path() / "completion" / "ventiq.bash");
+  ASSERT_TRUE(file) << "completion/ventiq.bash";
+  const std::string completion((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The words the completion offers after an option, numbers left out.
+  const auto offered = [&](const std::string& flag) {
+    const std::size_t line = completion.find("    " + flag + ")");
+    const std::size_t open = completion.find("-W \"", line);
+    const std::size_t close = completion.find('"', open + 4);
+    std::istringstream words(completion.substr(open + 4, close - open - 4));
+    std::set<std::string> names;
+    for (std::string word; words >> word;) {
+      if (word.find_first_not_of("0123456789") != std::string::npos) names.insert(word);
+    }
+    return names;
+  };
+  CLI::App app;
+  EngineOptionText text;
+  AddEngineOptions(app, text, true);
+  for (const Option& option : options) {
+    std::set<std::string> names;
+    for (const OptionName& entry : option.names) {
+      const std::string name(entry.name);
+      names.insert(name);
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const std::string& typed : {name, upper}) {
+        EXPECT_EQ(ParseOptions({option.flag, typed}).options.*option.field, entry.value) << option.flag << " " << typed;
+      }
+      EXPECT_NE(app.get_option(option.flag)->get_description().find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(offered(option.flag), names) << option.flag;
+  }
+  std::set<std::string> scales;
+  for (std::size_t i = 0; i < kNamedScales; ++i) {
+    const std::string name(kScaleNames[i].name);
+    scales.insert(name);
+    EXPECT_EQ(ParseOptions({"--scale", name}).options.phScale, kScaleNames[i].scale) << name;
+    EXPECT_NE(app.get_option("--scale")->get_description().find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(offered("--scale"), scales);
 }
 
 // Combinations the constants cannot take, and uncertainties that do not fit

@@ -155,6 +155,45 @@ TEST_F(FileIoTest, AfterASignalTheFileEndsOnAWholeLine) {
   }
 }
 
+// The input file is never an output: by its name, a hard link or a symbolic
+// link it is refused with 55, before a byte of it changes.
+TEST_F(FileIoTest, TheInputFileIsNeverAnOutput) {
+  std::string opened;
+  const auto input = BatchInputFile::Open("plain.inp", opened);
+  std::filesystem::create_hard_link(dir_ / "plain.inp", dir_ / "hard.inp");
+  std::filesystem::create_symlink(dir_ / "plain.inp", dir_ / "soft.inp");
+  for (const char* name : {"plain.inp", "hard.inp", "soft.inp"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(CodeOf([&] { OutputFile::OpenFile(name, input.get()); }), 55);
+    EXPECT_EQ(ReadFile(dir_ / "plain.inp"), "1\r\n");
+  }
+  EXPECT_EQ(CodeOf([&] { OutputFile::OpenFile("other.out", input.get())->Close(); }), 0);
+}
+
+// Standard output appended to (>>) after a signal: the lines that were in
+// the file before the run stay, and what the run wrote ends on a whole line.
+TEST_F(FileIoTest, AnAppendedStandardOutputKeepsWhatWasThere) {
+  WriteFile(dir_ / "appended.out", "kept\r\n");
+  EXPECT_EXIT(
+      {
+        const int fd = open("appended.out", O_WRONLY | O_APPEND);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) std::_Exit(1);
+        InstallSignalHandlers();
+        {
+          auto target = OutputFile::ForStandardOutput();
+          target->Write("whole");
+          target->LineEnd();
+          target->Flush();
+          target->Write("cut");
+          target->Flush();
+          std::raise(SIGTERM);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile(dir_ / "appended.out"), "kept\r\nwhole\r\n");
+}
+
 // A file that another process holds as its output is refused with 70 and
 // left as it is; once that process has ended it opens as usual.
 TEST_F(FileIoTest, AnOutputAnotherRunHoldsIsRefusedUntouched) {
