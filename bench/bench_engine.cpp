@@ -86,11 +86,11 @@ void BM_SixSolves(benchmark::State& state) {
       }
     } else if (mode == 1) {
       for (int half = 0; half < 2; ++half) {
-        const auto pH = chem::SolvePhFromTaTcInLanes(std::span(problems).subspan(3 * half, 3));
+        const auto pH = SolvePhFromTaTcSideBySide(std::span(problems).subspan(3 * half, 3));
         benchmark::DoNotOptimize(pH);
       }
     } else {
-      const auto pH = chem::SolvePhFromTaTcInLanes(problems);
+      const auto pH = SolvePhFromTaTcSideBySide(problems);
       benchmark::DoNotOptimize(pH);
     }
   }

@@ -134,10 +134,7 @@ void RunBatchBranch(Console& console, ProgramState& state) {
     state.recordNumber = static_cast<std::int16_t>(state.recordNumber + 1);
     ++state.files.recordsRead;
     if (state.skipSample) continue;
-    if (state.options.constantsChoice == kGeosecs) {  // 7: GEOSECS leaves out phosphate and silicate
-      state.conditions.tp = 0;
-      state.conditions.tsi = 0;
-    }
+    ApplyChoiceRules(state.options.constantsChoice, state.conditions);  // 7
     step([&] {  // 8
       state.sampleFailed = false;
       bool lineEnded = false;

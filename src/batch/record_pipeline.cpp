@@ -59,19 +59,12 @@ struct ComputeRecords {
       ApplyMissingValueRules(c, mvd, flag);
       // A value no sample can have takes the road of a sample, which writes it as missing.
       if (ImpossibleInput(options, c, given1, given2) != ImpossibleValue::None) return;
-      if (options.constantsChoice == kGeosecs) c.tp = c.tsi = 0;
-      s.conditions = c;
-      const RunDirectly step;
-      SetNutrientTotals(s);
-      SetInputConditions(s);
-      ComputeConstantsNow(options, s);
-      TakeGivenValues(options, s, given1, given2);
-      SolveSampleAhead(options, s);
-      if (!SolveGivenPair(options, s, step, PairConstants::JustComputed)) return;
-      turn.pair.clear();
-      if (!PairPicture(options.inputPair).empty()) AppendPairValues(turn.pair, options, JustSolved(s));
-      DeriveAtInput(options, s, step);
-      SolveAtOutput(options, s, step);
+      const auto given = [&] { TakeGivenValues(options, s, given1, given2); };
+      const auto writePair = [&] {  // step 7
+        turn.pair.clear();
+        if (!PairPicture(options.inputPair).empty()) AppendPairValues(turn.pair, options, JustSolved(s));
+      };
+      if (RunSampleRoad(options, c, s, given, writePair) == SampleOutcome::NoSolution) return;
       turn.tail.clear();
       AppendResultTail(turn.tail, options, s);
     } catch (const RunError&) {
@@ -209,14 +202,10 @@ void RecordPipeline::Apply(ProgramState& state, Pending& record, RecordPoint poi
         break;
       case RecordPoint::RulesApplied:
         ApplyMissingValueRules(state.conditions, batch_.mvd, state.flagValue);
-        if (options_.constantsChoice == kGeosecs) state.conditions.tp = state.conditions.tsi = 0;
+        ApplyChoiceRules(options_.constantsChoice, state.conditions);
         break;
       case RecordPoint::InputSolved:
-        SetNutrientTotals(state);
-        SetInputConditions(state);
-        ComputeConstantsNow(options_, state);
-        TakeGivenValues(state);
-        SolveGivenPair(options_, state, step);
+        SolveAtInput(options_, state, step, [&] { TakeGivenValues(state); });
         break;
       case RecordPoint::Done:
         DeriveAtInput(options_, state, step);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <optional>
 #include <string_view>
@@ -108,6 +107,8 @@ GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice ks
 struct ConstantShifts {
   double pK0 = 0, pK1 = 0, pK2 = 0, pKB = 0, pKW = 0, pKspA = 0, pKspC = 0;
   double tbRelative = 0;
+
+  bool operator==(const ConstantShifts&) const = default;
 };
 
 // Everything that selects the engine's formulas. The defaults are those of the
@@ -119,6 +120,8 @@ struct EngineOptions {
   BoronChoice boronChoice = kBoronUppstrom;
   KfChoice kfChoice = kKfDicksonRiley;
   ConstantShifts shifts;
+
+  bool operator==(const EngineOptions&) const = default;
 };
 
 // The options form: every choice 1-12 and option. With boron Uppstrom, KF
@@ -127,18 +130,28 @@ struct EngineOptions {
 GasFactors ComputeConstants(const EngineOptions& options, float S, float t, float pressureDbar,
                             ConstantSet& constants, TotalSet& totals);
 
-// H = 10^-pH as the functions that take a pH store it, kept with the pH it
-// was formed from: the overloads that take a memo take H from it when their
-// pH is that very single (the same stored H bit for bit), and otherwise form
-// H as usual and keep it. Only an H that was formed without a fault is kept.
-struct HydrogenMemo {
-  float pH = 0, H = 0;
-  bool kept = false;
+// Everything ComputeConstants reads: its results are a function of this
+// alone (TP and TSi of the totals pass through untouched). Equal requests
+// give equal tables, so a caller may keep tables with the request that made
+// them and reuse them for an equal one. (The conditions come first: they
+// tell one sample's request from the next at the first comparison.)
+struct ConstantsRequest {
+  float S = 0, t = 0, pressureDbar = 0;
+  EngineOptions options;
+
+  bool operator==(const ConstantsRequest&) const = default;
 };
+GasFactors ComputeConstants(const ConstantsRequest& request, ConstantSet& constants, TotalSet& totals);
+
+// H = 10^-pH as every function that takes a pH stores it (run error 6 when
+// it cannot be stored). The functions below that take H instead of a pH
+// give, for H = HydrogenOfPh(pH), what their pH forms give, bit for bit, so
+// that a caller that holds the H of a pH need not form it again.
+float HydrogenOfPh(float pH);
 
 // Input-pair solvers. pH is on the scale of the ConstantSet in use.
 float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2);
-float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2, HydrogenMemo& memo);
+float SolveFco2FromTcH(float TC, float H, float K0, float K1, float K2);
 float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals);
 float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
                         const TotalSet& totals);
@@ -156,15 +169,6 @@ inline constexpr float kNoSolution = -999.0f;
 // solver returns (each evaluated in double and stored as a single).
 float LowerTaByTp(float TA, const TotalSet& totals);
 float RaiseTaByTp(float TA, const TotalSet& totals);
-// The same two values formed without the store's overflow check (a TA that
-// cannot be stored comes out infinite): for the TA of solves made ahead of
-// the units, which raise the overflow in their own place.
-inline float LowerTaByTpUnchecked(float TA, const TotalSet& totals) {
-  return static_cast<float>(double(TA) - double(totals.TP));
-}
-inline float RaiseTaByTpUnchecked(float TA, const TotalSet& totals) {
-  return static_cast<float>(double(totals.TP) + double(TA));
-}
 
 // Derived quantities.
 struct PhFco2Pco2 {
@@ -179,25 +183,14 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
 // The same with the options form of ComputeConstants.
 PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
                          ConstantSet& constants, TotalSet& totals, float t, float pressureDbar);
-// The solve of SolveFromTaTc on tables (and gas factors) that ComputeConstants
-// has just computed at the same conditions with the same options: the same
-// results, state and faults as SolveFromTaTc, without computing them again.
-// With a memo, fCO2 forms its H through it.
-// With ahead, the solve goes through it (the SolvePhFromTaTc that takes
-// ahead, below), with the Revelle factor computed from the TA this returns.
-struct TaTcSolvesAhead;
-PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
-                                      float TC, const ConstantSet& constants,
-                                      const TotalSet& totals, HydrogenMemo* memo = nullptr,
-                                      TaTcSolvesAhead* ahead = nullptr);
 
 struct Speciation {
   float HCO3 = 0, CO3 = 0, BAlk = 0, OH = 0, PAlk = 0, SiAlk = 0, Hfree = 0, HSO4 = 0, HF = 0;
 };
 Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
                              const TotalSet& totals);
-Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
-                             const TotalSet& totals, HydrogenMemo& memo);
+Speciation ComputeSpeciationAtH(float H, float TC, const ConstantSet& constants,
+                                const TotalSet& totals);
 
 struct Saturation {
   float omegaCa = 0, omegaAr = 0;
@@ -208,20 +201,12 @@ Saturation ComputeSaturation(ConstantsChoice choice, float S, float t, float pre
 // not used here: K1 and K2 come in as arguments).
 Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
                              float pressureDbar, float TC, float pH, float K1, float K2);
+// The same with hOfPh, when not null, the H of pH (HydrogenOfPh), which is
+// then not formed again; H is formed last, so without it a fault of H comes
+// after those of the solubility products.
 Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
                              float pressureDbar, float TC, float pH, float K1, float K2,
-                             HydrogenMemo& memo);
-
-// Changes TC (and for choice 7 TA) during the call and restores them.
-float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
-                           const ConstantSet& constants, const TotalSet& totals);
-
-// Bit equality of plain records of numbers (a float, a table): the key of a
-// result kept for later, which equal bits give again.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+                             const float* hOfPh);
 
 // A TA-TC problem: the pH that SolvePhFromTaTc(TA, TC, *constants, *totals) gives.
 struct TaTcProblem {
@@ -230,30 +215,18 @@ struct TaTcProblem {
   const TotalSet* totals = nullptr;
 };
 
-// TA-TC solves made ahead of the solves that need them, side by side in the
-// lanes of double vectors (the processor overlaps their iterations), each
-// kept with the TA, TC and tables it was made for. A solve takes a kept one
-// only when it is asked for those very bits; the solve is a pure function of
-// them, so a kept solve can never stand in for another.
-struct TaTcSolvesAhead {
-  static constexpr std::size_t kMost = 6;
-  struct Solve {
-    float TA = 0, TC = 0;
-    ConstantSet constants;
-    TotalSet totals;
-    float pH = 0;
-    std::int16_t code = 0;  // its run error; 0: none
-  };
-  std::array<Solve, kMost> solves;
-  std::size_t count = 0;
+// A pH, or the run error that ended its solve.
+struct PhOrRunError {
+  float pH = 0.0f;
+  std::int16_t code = 0;  // 0: no run error
 };
 
-// Solves the problems (the first kMost) into ahead, in place of what it held.
-void SolveTaTcAhead(std::span<const TaTcProblem> problems, TaTcSolvesAhead& ahead);
-
-// The kept solve of TA, TC on these tables; null when there is none.
-const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA, float TC,
-                                         const ConstantSet& constants, const TotalSet& totals);
+// Up to six TA-TC problems, each on its own tables, solved side by side in
+// the lanes of double vectors (the processor overlaps their iterations):
+// slot i holds what SolvePhFromTaTc gives for problem i, bit for bit, or its
+// run error. Problems past the sixth are not solved.
+inline constexpr std::size_t kMostSideBySide = 6;
+std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<const TaTcProblem> problems);
 
 // The two TA-TC problems of a Revelle factor computed from TA and TC, with
 // the TA and TC its sequence hands them (for choice 7, TA lowered and raised
@@ -263,17 +236,19 @@ const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA,
 bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantSet& constants,
                      const TotalSet& totals, std::array<TaTcProblem, 2>& problems);
 
-// SolvePhFromTaTc(TA, TC, ...), bit for bit and faults included, taken from
-// ahead when it holds it; otherwise solved beside the two solves of the
-// Revelle factor that will be computed from revelleTA and TC (choice as
-// given), which are kept in ahead.
-float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
-                      ConstantsChoice choice, float revelleTA, TaTcSolvesAhead& ahead);
+// The RevelleProblems of a Revelle factor, with their results.
+struct RevelleSolves {
+  std::array<TaTcProblem, 2> problems;
+  std::array<PhOrRunError, 2> results;
+};
 
-// ComputeRevelleFactor, taking its two solves from ahead when it holds them.
+// Changes TC (and for choice 7 TA) during the call and restores them. Its
+// two solves run side by side; with solved, they are those given (the
+// caller solved the RevelleProblems of these very arguments, which returned
+// true, beforehand).
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const TaTcSolvesAhead& ahead);
+                           const RevelleSolves* solved = nullptr);
 
 struct PhOnAllScales {
   float pHNBS = 0, pHfree = 0, pHtot = 0, pHsws = 0;

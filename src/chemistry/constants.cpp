@@ -45,6 +45,10 @@ GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice ks
   return ComputeConstants(options, S, t, pressureDbar, constants, totals);
 }
 
+GasFactors ComputeConstants(const ConstantsRequest& request, ConstantSet& constants, TotalSet& totals) {
+  return ComputeConstants(request.options, request.S, request.t, request.pressureDbar, constants, totals);
+}
+
 GasFactors ComputeConstants(const EngineOptions& options, float S, float t, float pressureDbar,
                             ConstantSet& constants, TotalSet& totals) {
   using namespace chem;

@@ -20,37 +20,21 @@ namespace {
 
 // The solve of SolveFromTaTc once the constants are computed.
 PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA, float TC,
-                              const ConstantSet& constants, const TotalSet& totals,
-                              HydrogenMemo* memo = nullptr, TaTcSolvesAhead* ahead = nullptr) {
+                              const ConstantSet& constants, const TotalSet& totals) {
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
   // back in single precision, so TA may return changed in its last bit.
   if (choice == kPeng) TA = LowerTaByTp(TA, totals);
   PhFco2Pco2 r;
-  if (ahead != nullptr) {
-    // The TA raised again, as below (formed without the check: a TA that
-    // cannot be stored raises there, and no solve is made ahead for it).
-    const float raised = choice == kPeng ? RaiseTaByTpUnchecked(TA, totals) : TA;
-    r.pH = SolvePhFromTaTc(TA, TC, constants, totals, choice, raised, *ahead);
-  } else {
-    r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
-  }
+  r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
   if (choice == kPeng) TA = RaiseTaByTp(TA, totals);
-  r.fCO2 = memo != nullptr ? SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2, *memo)
-                           : SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
+  r.fCO2 = SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
   r.pCO2 = Single(Single(r.fCO2) / Single(gas.fugacityFactor)).value();
   return r;
 }
 
 }  // namespace
-
-PhFco2Pco2 SolveFromTaTcWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA,
-                                      float TC, const ConstantSet& constants,
-                                      const TotalSet& totals, HydrogenMemo* memo,
-                                      TaTcSolvesAhead* ahead) {
-  return SolveWithConstants(choice, gas, TA, TC, constants, totals, memo, ahead);
-}
 
 PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float& TA,
                          float TC, float S, ConstantSet& constants, TotalSet& totals, float t,
@@ -97,9 +81,9 @@ Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
   return SpeciationAt(pH, TC, constants, totals, PlainH);
 }
 
-Speciation ComputeSpeciation(float pH, float TC, const ConstantSet& constants,
-                             const TotalSet& totals, HydrogenMemo& memo) {
-  return SpeciationAt(pH, TC, constants, totals, [&memo](Single p) { return HydrogenFromPh(p, memo); });
+Speciation ComputeSpeciationAtH(float H, float TC, const ConstantSet& constants,
+                                const TotalSet& totals) {
+  return SpeciationAt(H, TC, constants, totals, [](Single h) { return h; });
 }
 
 // Omega = [Ca] [CO3] / Ksp for calcite and aragonite.
@@ -120,9 +104,10 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
 
 Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
                              float pressureDbar, float TC, float pH, float K1, float K2,
-                             HydrogenMemo& memo) {
-  return SaturationAt(choice, shifts, S, t, pressureDbar, TC, pH, K1, K2,
-                      [&memo](Single p) { return HydrogenFromPh(p, memo); });
+                             const float* hOfPh) {
+  if (hOfPh == nullptr) return SaturationAt(choice, shifts, S, t, pressureDbar, TC, pH, K1, K2, PlainH);
+  const float H = *hOfPh;
+  return SaturationAt(choice, shifts, S, t, pressureDbar, TC, pH, K1, K2, [H](Single) { return Single(H); });
 }
 
 namespace {
@@ -189,11 +174,21 @@ namespace {
 // The step of TC in the difference quotient of the Revelle factor.
 const Single kRevelleDtc = VQ_LIT(0.000001);
 
-// The factor itself; with ahead, its two solves are taken from there when
-// it holds them.
-float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
-                    const ConstantSet& constants, const TotalSet& totals,
-                    const TaTcSolvesAhead* ahead) {
+// A TA lowered or raised by TP without the store's overflow check (a TA that
+// cannot be stored comes out infinite): the TA the Revelle factor's sequence
+// will hand its solves, formed ahead of the sequence, which raises in its place.
+float LowerTaByTpUnchecked(float TA, const TotalSet& totals) {
+  return static_cast<float>(double(TA) - double(totals.TP));
+}
+float RaiseTaByTpUnchecked(float TA, const TotalSet& totals) {
+  return static_cast<float>(double(totals.TP) + double(TA));
+}
+
+}  // namespace
+
+float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
+                           const ConstantSet& constants, const TotalSet& totals,
+                           const RevelleSolves* solvedBefore) {
   if (TC == 0.0f) return 0.0f;
   const float K1 = constants.K1;
   const float K2 = constants.K2;
@@ -204,25 +199,20 @@ float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
   // and TC that the sequence below hands them. Their results are then taken
   // up in sequence, so that a run error leaves TA and TC as a solve-by-solve
   // run would.
-  std::array<TaTcProblem, 2> problems;
-  std::array<PhOrRunError, 2> solved;
-  bool solvedAhead = RevelleProblems(choice, TA, TC, constants, totals, problems);
-  if (solvedAhead) {
-    const TaTcSolvesAhead::Solve* kept[2] = {nullptr, nullptr};
-    for (std::size_t i = 0; ahead != nullptr && i < 2; ++i) {
-      kept[i] = FindSolved(*ahead, problems[i].TA, problems[i].TC, constants, totals);
-    }
-    if (kept[0] != nullptr && kept[1] != nullptr) {
-      for (std::size_t i = 0; i < 2; ++i) solved[i] = {kept[i]->pH, kept[i]->code};
-    } else {
-      const auto both = SolvePhFromTaTcInLanes(problems);
-      solved = {both[0], both[1]};
-    }
+  RevelleSolves own;
+  const bool sideBySide =
+      solvedBefore != nullptr || RevelleProblems(choice, TA, TC, constants, totals, own.problems);
+  if (solvedBefore == nullptr && sideBySide) {
+    const auto both = SolvePhFromTaTcSideBySide(own.problems);
+    own.results = {both[0], both[1]};
   }
+  const RevelleSolves& solves = solvedBefore != nullptr ? *solvedBefore : own;
+  const auto& problems = solves.problems;
+  const auto& solved = solves.results;
   auto fco2AtCurrentTc = [&](std::size_t which) -> Single {
     if (peng) TA = LowerTaByTp(TA, totals);
     float pH;
-    if (solvedAhead) {
+    if (sideBySide) {
       if (solved[which].code != 0) RaiseRunError(solved[which].code);
       pH = solved[which].pH;
     } else {
@@ -243,8 +233,6 @@ float RevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
   return Revelle.value();
 }
 
-}  // namespace
-
 // Formed without the overflow check of the store: a TA that cannot be stored
 // sends the solves to the sequence, which raises it there.
 bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantSet& constants,
@@ -259,32 +247,6 @@ bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantS
   problems = {TaTcProblem{taPlus, tcPlus.value(), &constants, &totals},
               TaTcProblem{taMinus, tcMinus.value(), &constants, &totals}};
   return std::isfinite(taPlus) && std::isfinite(taMinus);
-}
-
-float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
-                           const ConstantSet& constants, const TotalSet& totals) {
-  return RevelleFactor(choice, TA, TC, K0, constants, totals, nullptr);
-}
-
-float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
-                           const ConstantSet& constants, const TotalSet& totals,
-                           const TaTcSolvesAhead& ahead) {
-  return RevelleFactor(choice, TA, TC, K0, constants, totals, &ahead);
-}
-
-float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
-                      ConstantsChoice choice, float revelleTA, TaTcSolvesAhead& ahead) {
-  const TaTcSolvesAhead::Solve* kept = FindSolved(ahead, TA, TC, constants, totals);
-  if (kept == nullptr) {
-    std::array<TaTcProblem, 3> problems = {TaTcProblem{TA, TC, &constants, &totals}};
-    std::array<TaTcProblem, 2> revelle;
-    const bool withRevelle = RevelleProblems(choice, revelleTA, TC, constants, totals, revelle);
-    if (withRevelle) std::copy(revelle.begin(), revelle.end(), problems.begin() + 1);
-    SolveTaTcAhead(std::span(problems).first(withRevelle ? 3 : 1), ahead);
-    kept = &ahead.solves[0];
-  }
-  if (kept->code != 0) RaiseRunError(kept->code);
-  return kept->pH;
 }
 
 // pH on the total, seawater, free and NBS scales from a pH on the scale

@@ -131,25 +131,114 @@ inline AlkalinityInvariants InvariantsOf(const Constants& k, const Totals& t) {
   return inv;
 }
 
-// Inline: the Newton iterations evaluate it at every step.
-inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t,
+// The alkalinity terms (and the Newton step of SolvePhFromTaTc, solvers.cpp)
+// are written once, over an arithmetic A: A::Value is a value in flight (a
+// double, or the doubles of several lanes), A::Quotient forms a quotient,
+// A::Stored rounds a value to the single it is stored as, A::StoredQuotient
+// both at once for two stored values, and A::FreeToTotal gives the stored
+// FreeToTotal step. The scalar arithmetic below raises every fault where it
+// happens; the side-by-side solves of solvers.cpp run the very same
+// expressions in the lanes of double vectors, so that the two agree bit for
+// bit by construction.
+
+// What the terms and the step read, as values of an arithmetic: the
+// constants and totals, the invariants, and the TA and TC of a TA-TC problem.
+template <class V>
+struct StepTables {
+  V K1, K2, KW, KB, KF, KSO4, KP1, KSi, TB, TF, TS, TP, TSi;
+  V K1K2, KP1KP2, KP1KP2KP3, freeToTotal;
+  V ta, tc;
+};
+
+// f(a.x, b.x, ...) for every field x of the tables a, b, ..., in one list.
+template <class F, class... Tables>
+void EachStepTable(F f, Tables&&... tables) {
+  f(tables.K1...);
+  f(tables.K2...);
+  f(tables.KW...);
+  f(tables.KB...);
+  f(tables.KF...);
+  f(tables.KSO4...);
+  f(tables.KP1...);
+  f(tables.KSi...);
+  f(tables.TB...);
+  f(tables.TF...);
+  f(tables.TS...);
+  f(tables.TP...);
+  f(tables.TSi...);
+  f(tables.K1K2...);
+  f(tables.KP1KP2...);
+  f(tables.KP1KP2KP3...);
+  f(tables.freeToTotal...);
+  f(tables.ta...);
+  f(tables.tc...);
+}
+
+inline StepTables<Wide> StepTablesOf(const Constants& k, const Totals& t, const AlkalinityInvariants& inv,
+                                     Single ta = 0.0f, Single tc = 0.0f) {
+  return {k.K1,   k.K2,   k.KW,   k.KB,   k.KF,        k.KSO4,        k.KP1,
+          k.KSi,  t.TB,   t.TF,   t.TS,   t.TP,        t.TSi,         inv.K1K2,
+          inv.KP1KP2, inv.KP1KP2KP3, inv.freeToTotal, ta, tc};
+}
+
+template <class V>
+struct TermsIn {
+  V BAlk, OH, PhosTop, PhosBot, PAlk, SiAlk, FreeToTotal, Hfree, HSO4, HF;
+};
+
+// The ten alkalinity terms at H, in the order they are stored. Always
+// inlined: the Newton iterations evaluate it at every step, and the lanes
+// keep their values in registers only inside one function.
+template <class A>
+[[gnu::always_inline]] inline TermsIn<typename A::Value> AlkalinityTermsWith(A& a, typename A::Value H,
+                                               const StepTables<typename A::Value>& l) {
+  using V = typename A::Value;
+  const V one = A::Constant(1), two = A::Constant(2);
+  const V BAlk = a.Stored(a.Quotient(l.TB, l.KB + H) * l.KB);
+  const V OH = a.StoredQuotient(l.KW, H);
+  const V PhosTop = a.Stored(l.KP1KP2 * H + (l.KP1KP2KP3 * two - H * H * H));
+  const V PhosBot = a.Stored(((H * H * H + l.KP1 * H * H) + l.KP1KP2 * H) + l.KP1KP2KP3);
+  const V PAlk = a.Stored(a.Quotient(l.TP * PhosTop, PhosBot));
+  const V SiAlk = a.Stored(a.Quotient(l.TSi, l.KSi + H) * l.KSi);
+  const V FreeToTotal = a.FreeToTotal(l);
+  const V Hfree = a.StoredQuotient(H, FreeToTotal);
+  const V HSO4 = a.Stored(a.Quotient(l.TS, a.Quotient(l.KSO4, Hfree) + one));
+  const V HF = a.Stored(a.Quotient(l.TF, a.Quotient(l.KF, Hfree) + one));
+  return {BAlk, OH, PhosTop, PhosBot, PAlk, SiAlk, FreeToTotal, Hfree, HSO4, HF};
+}
+
+// The value of a Wide that holds a stored single.
+inline Single StoredValue(Wide x) { return static_cast<float>(x.value()); }
+
+// The arithmetic of single.h: every fault raised where it happens.
+struct ScalarArithmetic {
+  using Value = Wide;
+  // FreeToTotal as kept in the invariants; otherwise formed anew at its place.
+  bool freeToTotalKept = false;
+
+  static Wide Constant(int n) { return n; }
+  static Wide Quotient(Wide a, Wide b) { return a / b; }
+  static Wide Stored(Wide x) { return Single(x); }
+  // a and b are stored singles: the quotient in single arithmetic (single.h).
+  static Wide StoredQuotient(Wide a, Wide b) { return SingleDivide(StoredValue(a), StoredValue(b)); }
+  Wide FreeToTotal(const StepTables<Wide>& l) const {
+    return freeToTotalKept ? l.freeToTotal : Stored(Quotient(l.TS, l.KSO4) + 1);
+  }
+};
+
+// Always inlined: the Newton iterations evaluate it at every step, and only
+// inlined do the tables it does not read cost nothing.
+[[gnu::always_inline]] inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t,
                                               const AlkalinityInvariants& inv) {
-  AlkalinityTerms a;
-  a.BAlk = (t.TB / (k.KB + H)) * k.KB;
-  a.OH = SingleDivide(k.KW, H);
-  a.PhosTop = inv.KP1KP2 * H + (inv.KP1KP2KP3 * 2 - H * H * H);
-  a.PhosBot = ((H * H * H + k.KP1 * H * H) + inv.KP1KP2 * H) + inv.KP1KP2KP3;
-  a.PAlk = (t.TP * a.PhosTop) / a.PhosBot;
-  a.SiAlk = (t.TSi / (k.KSi + H)) * k.KSi;
-  a.FreeToTotal = inv.freeToTotalKept ? inv.freeToTotal : Single(t.TS / k.KSO4 + 1);
-  a.Hfree = SingleDivide(H, a.FreeToTotal);
-  a.HSO4 = t.TS / (k.KSO4 / a.Hfree + 1);
-  a.HF = t.TF / (k.KF / a.Hfree + 1);
-  return a;
+  ScalarArithmetic arithmetic{inv.freeToTotalKept};
+  const TermsIn<Wide> r = AlkalinityTermsWith(arithmetic, Wide(H), StepTablesOf(k, t, inv));
+  return {StoredValue(r.BAlk),  StoredValue(r.OH),    StoredValue(r.PhosTop), StoredValue(r.PhosBot),
+          StoredValue(r.PAlk),  StoredValue(r.SiAlk), StoredValue(r.FreeToTotal), StoredValue(r.Hfree),
+          StoredValue(r.HSO4),  StoredValue(r.HF)};
 }
 
 // The same at a single H: the invariants formed on the spot.
-inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t) {
+[[gnu::always_inline]] inline AlkalinityTerms ComputeAlkalinityTerms(Single H, const Constants& k, const Totals& t) {
   AlkalinityInvariants inv;
   inv.KP1KP2 = k.KP1 * k.KP2;
   inv.KP1KP2KP3 = inv.KP1KP2 * k.KP3;
@@ -165,29 +254,6 @@ Single StoredExp(Wide x);
 
 // H = 10^(-pH), stored.
 inline Single HydrogenFromPh(Single pH) { return Pow10OfSingle(-pH.value()); }
-
-// The same through a memo (chemistry.h): the kept H when pH is the single it
-// was formed from.
-inline Single HydrogenFromPh(Single pH, HydrogenMemo& memo) {
-  const float p = pH.value();
-  if (memo.kept && std::bit_cast<std::uint32_t>(memo.pH) == std::bit_cast<std::uint32_t>(p)) return memo.H;
-  const Single H = HydrogenFromPh(pH);
-  memo = {p, H.value(), true};
-  return H;
-}
-
-// A pH, or the run error that ended its solve.
-struct PhOrRunError {
-  float pH = 0.0f;
-  std::int16_t code = 0;  // 0: no run error
-};
-
-// Up to six TA-TC problems, each on its own tables, solved side by side in
-// the lanes of double vectors: slot i holds what SolvePhFromTaTc gives for
-// problem i, bit for bit, or its run error. Problems past the sixth are not
-// solved.
-inline constexpr std::size_t kMostTaTcLanes = 6;
-std::array<PhOrRunError, kMostTaTcLanes> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems);
 
 // A Newton step on pH, halved until it is at most one pH unit long.
 inline Single LimitPhStep(Single deltapH) {

@@ -20,7 +20,8 @@ namespace {
 
 // TA minus the non-carbonate terms, left to right: the carbonate alkalinity
 // that a TA implies, or (given CAlk) the residual of the alkalinity equation.
-Wide MinusNonCarbonate(Wide x, const AlkalinityTerms& a) {
+template <class V, class Terms>
+V MinusNonCarbonate(V x, const Terms& a) {
   return x - a.BAlk - a.OH - a.PAlk - a.SiAlk + a.Hfree + a.HSO4 + a.HF;
 }
 
@@ -85,35 +86,47 @@ Single IteratePh(Step step) {
   return iteration.pH();
 }
 
-// The Newton step of SolvePhFromTaTc at H.
-Single TaTcStep(Single H, Single ta, Single tc, Single ln10, const Constants& k, const Totals& t,
-                const AlkalinityInvariants& inv) {
-  const Single Denom = (H * H + k.K1 * H) + inv.K1K2;
-  const Single CAlk = ((k.K2 * 2 + H) * tc * k.K1) / Denom;
-  const AlkalinityTerms a = ComputeAlkalinityTerms(H, k, t, inv);
-  const Single Residual = MinusNonCarbonate(ta - CAlk, a);
-  const Single Slope =
-      ((((H * H + inv.K1K2) + H * k.K2 * 4) / (Denom * Denom)) * tc * k.K1 * H +
-       (a.BAlk / (k.KB + H)) * H + a.OH + H) *
-      ln10;
-  return SingleDivide(Residual, Slope);
+// The Newton step of SolvePhFromTaTc at H, over an arithmetic A (fits.h):
+// the scalar one below, and the lanes of the side-by-side solves (always
+// inlined, so that the lanes' intermediate values stay in registers).
+template <class A>
+[[gnu::always_inline]] inline typename A::Value TaTcStepWith(A& a, typename A::Value H, const StepTables<typename A::Value>& l,
+                               typename A::Value ln10) {
+  using V = typename A::Value;
+  const V two = A::Constant(2), four = A::Constant(4);
+  const V Denom = a.Stored((H * H + l.K1 * H) + l.K1K2);
+  const V CAlk = a.Stored(a.Quotient(((l.K2 * two + H) * l.tc) * l.K1, Denom));
+  const TermsIn<V> t = AlkalinityTermsWith(a, H, l);
+  const V Residual = a.Stored(MinusNonCarbonate(l.ta - CAlk, t));
+  const V Slope = a.Stored(
+      ((((a.Quotient((H * H + l.K1K2) + (H * l.K2) * four, Denom * Denom) * l.tc) * l.K1) * H +
+        a.Quotient(t.BAlk, l.KB + H) * H) +
+       t.OH + H) *
+      ln10);
+  return a.StoredQuotient(Residual, Slope);
+}
+
+// The scalar step, every fault raised where it happens.
+Single TaTcStep(Single H, const StepTables<Wide>& tables, Wide ln10, bool freeToTotalKept) {
+  ScalarArithmetic arithmetic{freeToTotalKept};
+  return StoredValue(TaTcStepWith(arithmetic, Wide(H), tables, ln10));
 }
 
 // ------------------------------------------------------- side-by-side solves
 //
-// Up to six TA-TC iterations run in the lanes of double vectors: each
-// operation of TaTcStep is done in every lane at once, with the same IEEE
-// double operations in the same order, and each stored single formed by the
-// same conversion, so that every lane gives the step TaTcStep gives, bit for
-// bit. What the vector form does not do is raise. Every quotient and every
-// stored single is added into a witness sum per lane, which ends up infinite
-// or NaN when any of them was: that covers a zero divisor (its quotient is
-// infinite or NaN) and a stored single out of range. When a running lane's
-// witness is not finite, the step is done again lane by lane with TaTcStep
-// itself, which raises where the plain sequence raises (a quotient that is
-// infinite without a zero divisor, a Wide overflow the store would not see,
-// only costs that redo). The application of each step (PhIteration::Apply,
-// with its H = 10^-pH) is the scalar one, lane by lane.
+// Up to six TA-TC iterations run in the lanes of double vectors: the step is
+// TaTcStepWith itself in the arithmetic of the lanes, the same IEEE double
+// operations in the same order, each stored single formed by the same
+// conversion, so that every lane gives the scalar step bit for bit. What the
+// vector form does not do is raise. Every quotient and every stored single
+// is added into a witness sum per lane, which ends up infinite or NaN when
+// any of them was: that covers a zero divisor (its quotient is infinite or
+// NaN) and a stored single out of range. When a running lane's witness is
+// not finite, the step is done again lane by lane with the scalar step,
+// which raises where the plain sequence raises (a quotient that is infinite
+// without a zero divisor, a Wide overflow the store would not see, only
+// costs that redo). The application of each step (PhIteration::Apply, with
+// its H = 10^-pH) is the scalar one, lane by lane.
 
 // Two lanes of doubles, the floats they are stored as, and lane masks: GCC's
 // and Clang's vector types, which map onto SSE2 on x86-64.
@@ -121,7 +134,7 @@ using DoublePair = double __attribute__((vector_size(16)));
 using FloatPair = float __attribute__((vector_size(8)));
 using MaskPair = std::int64_t __attribute__((vector_size(16)));
 
-constexpr std::size_t kMaxLanes = kMostTaTcLanes;
+constexpr std::size_t kMaxLanes = kMostSideBySide;
 
 // 2 P doubles, operated on pair by pair.
 template <std::size_t P>
@@ -157,64 +170,59 @@ LaneMask<P> FaultedLanes(const Lanes<P>& witness) {
   return m;
 }
 
-// The constants and totals of each lane, and the invariants TaTcStep uses.
+// The tables of the problems, pair by pair of lanes.
 template <std::size_t P>
-struct LaneTables {
-  Lanes<P> K1, K2, KW, KB, KF, KSO4, KP1, KSi, TB, TF, TS, TP, TSi;
-  Lanes<P> K1K2, KP1KP2, KP1KP2KP3, freeToTotal, ta, tc;
+using LaneTables = std::array<StepTables<DoublePair>, P>;
+
+// The arithmetic of the lanes of a pair: the IEEE double operations of the
+// scalar arithmetic, with each quotient and each rounding store added into
+// the lanes' witness instead of raising.
+struct PairArithmetic {
+  using Value = DoublePair;
+  // Held by value, so that it stays in a register: a reference could alias
+  // the tables, which would then be loaded again after every operation.
+  DoublePair witness;
+
+  static DoublePair Constant(int n) {
+    const auto x = static_cast<double>(n);
+    return DoublePair{x, x};
+  }
+  DoublePair Quotient(DoublePair a, DoublePair b) {
+    const DoublePair q = a / b;
+    witness += q;
+    return q;
+  }
+  DoublePair Stored(DoublePair x) {
+    const DoublePair r = __builtin_convertvector(__builtin_convertvector(x, FloatPair), DoublePair);
+    witness += r;
+    return r;
+  }
+  DoublePair StoredQuotient(DoublePair a, DoublePair b) { return Stored(Quotient(a, b)); }
+  // The lanes run only where it is kept (FreeToTotalKept).
+  static DoublePair FreeToTotal(const StepTables<DoublePair>& l) { return l.freeToTotal; }
 };
 
-// A quotient and a rounding store in the two lanes of a pair, each added
-// into the lanes' witness.
-inline DoublePair DivideInPair(DoublePair a, DoublePair b, DoublePair& witness) {
-  const DoublePair q = a / b;
-  witness += q;
-  return q;
-}
-
-inline DoublePair StoreInPair(DoublePair x, DoublePair& witness) {
-  const DoublePair r = __builtin_convertvector(__builtin_convertvector(x, FloatPair), DoublePair);
-  witness += r;
-  return r;
-}
-
-// TaTcStep in the two lanes of pair i (the same expressions, the same
-// order). A pair at a time keeps its intermediate values in registers.
-template <std::size_t P>
-DoublePair TaTcStepInPair(DoublePair H, const LaneTables<P>& l, std::size_t i, DoublePair ln10,
-                          DoublePair& w) {
-  using D = DoublePair;
-  const D K1 = l.K1.v[i], K2 = l.K2.v[i], KB = l.KB.v[i], K1K2 = l.K1K2.v[i], tc = l.tc.v[i];
-  const D KP1KP2 = l.KP1KP2.v[i], KP1KP2KP3 = l.KP1KP2KP3.v[i];
-  const D HH = H * H;
-  const D Denom = StoreInPair((HH + K1 * H) + K1K2, w);
-  const D CAlk = StoreInPair(DivideInPair(((K2 * 2.0 + H) * tc) * K1, Denom, w), w);
-  const D BAlk = StoreInPair(DivideInPair(l.TB.v[i], KB + H, w) * KB, w);
-  const D OH = StoreInPair(DivideInPair(l.KW.v[i], H, w), w);
-  const D PhosTop = StoreInPair(KP1KP2 * H + (KP1KP2KP3 * 2.0 - HH * H), w);
-  const D PhosBot = StoreInPair(((HH * H + (l.KP1.v[i] * H) * H) + KP1KP2 * H) + KP1KP2KP3, w);
-  const D PAlk = StoreInPair(DivideInPair(l.TP.v[i] * PhosTop, PhosBot, w), w);
-  const D SiAlk = StoreInPair(DivideInPair(l.TSi.v[i], l.KSi.v[i] + H, w) * l.KSi.v[i], w);
-  const D Hfree = StoreInPair(DivideInPair(H, l.freeToTotal.v[i], w), w);
-  const D HSO4 = StoreInPair(DivideInPair(l.TS.v[i], DivideInPair(l.KSO4.v[i], Hfree, w) + 1.0, w), w);
-  const D HF = StoreInPair(DivideInPair(l.TF.v[i], DivideInPair(l.KF.v[i], Hfree, w) + 1.0, w), w);
-  const D Residual = StoreInPair(
-      (((((((l.ta.v[i] - CAlk) - BAlk) - OH) - PAlk) - SiAlk) + Hfree) + HSO4) + HF, w);
-  const D Slope = StoreInPair(
-      ((((DivideInPair((HH + K1K2) + (H * K2) * 4.0, Denom * Denom, w) * tc) * K1) * H +
-        DivideInPair(BAlk, KB + H, w) * H) +
-       OH + H) *
-          ln10,
-      w);
-  return StoreInPair(DivideInPair(Residual, Slope, w), w);
-}
-
+// The step in the lanes of every pair; a pair at a time keeps its
+// intermediate values in registers.
 template <std::size_t P>
 Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l, const Lanes<P>& ln10,
                          Lanes<P>& witness) {
   Lanes<P> steps;
-  for (std::size_t i = 0; i < P; ++i) steps.v[i] = TaTcStepInPair(H.v[i], l, i, ln10.v[i], witness.v[i]);
+  for (std::size_t i = 0; i < P; ++i) {
+    PairArithmetic arithmetic{witness.v[i]};
+    steps.v[i] = TaTcStepWith(arithmetic, H.v[i], l[i], ln10.v[i]);
+    witness.v[i] = arithmetic.witness;
+  }
   return steps;
+}
+
+// The scalar tables of a problem (FreeToTotal as its invariants keep it).
+[[gnu::always_inline]] inline StepTables<Wide> ScalarTablesOf(const TaTcProblem& p, bool* freeToTotalKept = nullptr) {
+  const Constants k = Load(*p.constants);
+  const Totals t = Load(*p.totals);
+  const AlkalinityInvariants inv = InvariantsOf(k, t);
+  if (freeToTotalKept != nullptr) *freeToTotalKept = inv.freeToTotalKept;
+  return StepTablesOf(k, t, inv, p.TA, p.TC);
 }
 
 template <std::size_t P>
@@ -222,35 +230,13 @@ LaneTables<P> TablesInLanes(std::span<const TaTcProblem> problems) {
   LaneTables<P> l;
   for (std::size_t lane = 0; lane < 2 * P; ++lane) {
     // Lanes past the problems repeat the first one; they are never running.
-    const TaTcProblem& p = problems[lane < problems.size() ? lane : 0];
-    const Constants k = Load(*p.constants);
-    const Totals t = Load(*p.totals);
-    const AlkalinityInvariants inv = InvariantsOf(k, t);
-    const auto set = [lane](Lanes<P>& lanes, Wide value) { SetLane(lanes, lane, value.value()); };
-    set(l.K1, k.K1);
-    set(l.K2, k.K2);
-    set(l.KW, k.KW);
-    set(l.KB, k.KB);
-    set(l.KF, k.KF);
-    set(l.KSO4, k.KSO4);
-    set(l.KP1, k.KP1);
-    set(l.KSi, k.KSi);
-    set(l.TB, t.TB);
-    set(l.TF, t.TF);
-    set(l.TS, t.TS);
-    set(l.TP, t.TP);
-    set(l.TSi, t.TSi);
-    set(l.K1K2, inv.K1K2);
-    set(l.KP1KP2, inv.KP1KP2);
-    set(l.KP1KP2KP3, inv.KP1KP2KP3);
-    set(l.freeToTotal, inv.freeToTotal);
-    set(l.ta, Single(p.TA));
-    set(l.tc, Single(p.TC));
+    const StepTables<Wide> tables = ScalarTablesOf(problems[lane < problems.size() ? lane : 0]);
+    EachStepTable([lane](DoublePair& to, Wide from) { to[lane % 2] = from.value(); }, l[lane / 2], tables);
   }
   return l;
 }
 
-// True when TaTcStep of every problem takes FreeToTotal from its invariants,
+// True when the step of every problem takes FreeToTotal from its invariants,
 // which the lanes need (otherwise it is a step of its own, formed anew at
 // each evaluation).
 bool FreeToTotalKept(std::span<const TaTcProblem> problems) {
@@ -302,10 +288,9 @@ void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError
       if (!running[i]) continue;
       try {
         const TaTcProblem& p = problems[i];
-        const Single step =
-            redo ? TaTcStep(iteration[i].H(), p.TA, p.TC, ln10, Load(*p.constants), Load(*p.totals),
-                            InvariantsOf(Load(*p.constants), Load(*p.totals)))
-                 : Single(static_cast<float>(LaneOf(steps, i)));
+        bool kept = false;
+        const Single step = redo ? TaTcStep(iteration[i].H(), ScalarTablesOf(p, &kept), ln10, kept)
+                                 : Single(static_cast<float>(LaneOf(steps, i)));
         if (iteration[i].Apply(step)) {
           result[i].pH = iteration[i].pH().value();
           running[i] = false;
@@ -326,8 +311,12 @@ void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError
 
 }  // namespace
 
-std::array<PhOrRunError, kMaxLanes> SolvePhFromTaTcInLanes(std::span<const TaTcProblem> problems) {
-  std::array<PhOrRunError, kMaxLanes> result;
+}  // namespace chem
+
+using namespace chem;
+
+std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<const TaTcProblem> problems) {
+  std::array<PhOrRunError, kMostSideBySide> result;
   const std::size_t n = std::min(problems.size(), kMaxLanes);
   if (n == 0) return result;
   if (!FreeToTotalKept(problems.first(n))) {
@@ -340,38 +329,6 @@ std::array<PhOrRunError, kMaxLanes> SolvePhFromTaTcInLanes(std::span<const TaTcP
     SolveInLanes<3>(problems.first(n), result);
   }
   return result;
-}
-
-
-}  // namespace chem
-
-using namespace chem;
-
-void SolveTaTcAhead(std::span<const TaTcProblem> problems, TaTcSolvesAhead& ahead) {
-  const std::size_t n = std::min(problems.size(), TaTcSolvesAhead::kMost);
-  const auto solved = SolvePhFromTaTcInLanes(problems.first(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    TaTcSolvesAhead::Solve& kept = ahead.solves[i];
-    kept.TA = problems[i].TA;
-    kept.TC = problems[i].TC;
-    kept.constants = *problems[i].constants;
-    kept.totals = *problems[i].totals;
-    kept.pH = solved[i].pH;
-    kept.code = solved[i].code;
-  }
-  ahead.count = n;
-}
-
-const TaTcSolvesAhead::Solve* FindSolved(const TaTcSolvesAhead& ahead, float TA, float TC,
-                                         const ConstantSet& constants, const TotalSet& totals) {
-  for (std::size_t i = 0; i < ahead.count; ++i) {
-    const TaTcSolvesAhead::Solve& kept = ahead.solves[i];
-    if (SameBits(kept.TA, TA) && SameBits(kept.TC, TC) && SameBits(kept.constants, constants) &&
-        SameBits(kept.totals, totals)) {
-      return &kept;
-    }
-  }
-  return nullptr;
 }
 
 namespace {
@@ -388,8 +345,10 @@ float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2) {
   return Fco2FromTcH(TC, HydrogenFromPh(pH), K0, K1, K2);
 }
 
-float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2, HydrogenMemo& memo) {
-  return Fco2FromTcH(TC, HydrogenFromPh(pH, memo), K0, K1, K2);
+float HydrogenOfPh(float pH) { return HydrogenFromPh(pH).value(); }
+
+float SolveFco2FromTcH(float TC, float H, float K0, float K1, float K2) {
+  return Fco2FromTcH(TC, H, K0, K1, K2);
 }
 
 float SolveTcFromPhFco2(float pH, float fCO2, float K0, float K1, float K2) {
@@ -438,7 +397,9 @@ float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const To
   const Single ta = TA, tc = TC;
   const Single ln10 = Ln(10);
   const AlkalinityInvariants inv = InvariantsOf(k, t);
-  const Single pH = IteratePh([&](Single H) { return TaTcStep(H, ta, tc, ln10, k, t, inv); });
+  const StepTables<Wide> tables = StepTablesOf(k, t, inv, ta, tc);
+  const Single pH =
+      IteratePh([&](Single H) { return TaTcStep(H, tables, ln10, inv.freeToTotalKept); });
   return pH.value();
 }
 

@@ -145,23 +145,6 @@ std::string_view LineEndOf(const BatchConfig& c) {
 
 // ------------------------------------------------------- one record's line
 
-// Whether the two parameters at input conditions are computed: the
-// interactive run writes them when the failure came after them.
-bool InputPartSolves(const SampleOptions& o, SampleConditions conditions, float given1, float given2,
-                     SampleState& s) {
-  try {
-    if (o.constantsChoice == kGeosecs) conditions.tp = conditions.tsi = 0;
-    s.conditions = conditions;
-    SetNutrientTotals(s);
-    SetInputConditions(s);
-    ComputeConstantsNow(o, s);
-    TakeGivenValues(o, s, given1, given2);
-    return SolveGivenPair(o, s, RunDirectly{});
-  } catch (const RunError&) {
-    return false;
-  }
-}
-
 // Refused: a value no sample can have (sample/impossible_values.h), not computed.
 enum class Outcome { Computed, NoSolution, GivenMissing, Refused, FailedBeforePair, FailedAfterPair };
 
@@ -172,6 +155,9 @@ struct Computation {
   ImpossibleValue refused = ImpossibleValue::None;
   SampleConditions conditions;  // after the missing-value rules
   float given1 = 0, given2 = 0;
+  // The carbonate state right after the input solve: the two parameters
+  // that the interactive run writes when a failure came after them.
+  CarbonState justSolved;
 };
 
 // Whether the results of the record are written (in part at least).
@@ -205,15 +191,20 @@ Computation Compute(const BatchConfig& c, const std::array<float, kRecordNumbers
     result.flag = c.mvd;
     return result;
   }
+  bool inputSolved = false;
+  const auto given = [&] { TakeGivenValues(c.options, s, given1, given2); };
+  const auto afterInputSolve = [&] {
+    inputSolved = true;
+    result.justSolved = JustSolved(s);
+  };
   try {
-    if (ComputeSample(c.options, conditions, given1, given2, s) == SampleOutcome::NoSolution) {
+    if (RunSampleRoad(c.options, conditions, s, given, afterInputSolve) == SampleOutcome::NoSolution) {
       result.outcome = Outcome::NoSolution;
     }
   } catch (const RunError& error) {
     result.error = error.code();
     result.flag = c.mvd;
-    result.outcome = InputPartSolves(c.options, conditions, given1, given2, s) ? Outcome::FailedAfterPair
-                                                                               : Outcome::FailedBeforePair;
+    result.outcome = inputSolved ? Outcome::FailedAfterPair : Outcome::FailedBeforePair;
   }
   return result;
 }
@@ -248,7 +239,7 @@ void AppendClassic(const BatchConfig& c, const Computation& r, const SampleState
     case Outcome::Refused:
     case Outcome::FailedBeforePair: AppendFiller(out, c.mvd, FillerCount(c)); break;
     case Outcome::FailedAfterPair:
-      AppendPairValues(out, c.options, JustSolved(s));
+      AppendPairValues(out, c.options, r.justSolved);
       AppendFiller(out, c.mvd, FillerCount(c) - kPairFields);
       break;
   }
@@ -265,7 +256,7 @@ void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s,
     case Outcome::Refused:
     case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", kResultFields); break;
     case Outcome::FailedAfterPair:
-      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, JustSolved(s)));
+      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, r.justSolved));
       AppendCsvRepeated(out, "", kTailFields);
       break;
   }
@@ -529,13 +520,19 @@ class ThreadedRun {
     } catch (const std::bad_alloc&) {
       return false;
     }
+    // The reader is stopped however the writing ended (the end, --strict, a
+    // failed write, a signal), also while it waits for a slow pipe.
+    const auto stop = [&] {
+      input_.AbandonWaits();
+      workers_.Stop();
+    };
     try {
       WriteInOrder(output, totals, progress);
     } catch (...) {
-      workers_.Stop();
+      stop();
       throw;
     }
-    workers_.Stop();
+    stop();
     reader.join();
     if (outOfMemory_.load() && !totals.stopped && !totals.readFailed) {
       totals.readFailed = true;
@@ -553,6 +550,7 @@ class ThreadedRun {
     try {
       ReadBlocks(limit);
     } catch (const SignalReceived&) {
+    } catch (const BatchInputFile::InputAbandoned&) {
     } catch (const std::bad_alloc&) {
       outOfMemory_.store(true);
     }

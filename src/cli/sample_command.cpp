@@ -113,61 +113,53 @@ std::optional<std::array<SampleOutput, 2>> PropagatedAs(const ReportQuantity& q)
   return std::nullopt;
 }
 
+namespace {
+
+// The typed value of a kind, in the display units (umol/kg-SW, pH, uatm).
+double TypedValue(const TypedSample& typed, GivenKind kind) {
+  switch (kind) {
+    case GivenKind::Ta: return typed.ta;
+    case GivenKind::Tc: return typed.tc;
+    case GivenKind::Ph: return typed.ph;
+    case GivenKind::Gas: return typed.gas;
+  }
+  return 0;
+}
+
+}  // namespace
+
 float GivenValue(const SampleOptions& o, const TypedSample& typed, int which) {
-  const auto v = [](double x) { return static_cast<float>(x); };
-  const std::array<float, 2> given = [&]() -> std::array<float, 2> {
-    switch (o.inputPair) {
-      case kPairTaPh: return {v(typed.ta), v(typed.ph)};
-      case kPairTaFco2: return {v(typed.ta), v(typed.gas)};
-      case kPairTcPh: return {v(typed.tc), v(typed.ph)};
-      case kPairTcFco2: return {v(typed.tc), v(typed.gas)};
-      case kPairPhFco2: return {v(typed.ph), v(typed.gas)};
-      default: return {v(typed.ta), v(typed.tc)};
-    }
-  }();
-  return given[which == 1 ? 0 : 1];
+  return static_cast<float>(TypedValue(typed, GivenKindsOf(o.inputPair)[which == 1 ? 0 : 1]));
 }
 
 bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, SampleState& s) {
-  const RunDirectly step;
-  SampleConditions& c = s.conditions;
+  SampleConditions c;
   c.sal = StoreSingle(typed.sal);
   c.tp = StoreQuotient(typed.tp, kPerMillion);
   c.tsi = StoreQuotient(typed.tsi, kPerMillion);
-  if (o.constantsChoice == kFreshwater) c.sal = c.tp = c.tsi = 0;
-  if (o.constantsChoice == kGeosecs) c.tp = c.tsi = 0;
   c.tempIn = StoreSingle(typed.tempIn);
   c.presIn = StoreSingle(typed.presIn);
   c.tempOut = StoreSingle(typed.tempOut);
   c.presOut = StoreSingle(typed.presOut);
-
-  SetNutrientTotals(s);
-  SetInputConditions(s);
-  ComputeConstantsNow(o, s);
-  const auto gas = [&] {
-    if (o.pco2Given) {
-      s.workPco2 = StoreQuotient(typed.gas, kPerMillion);
-      Fco2FromPco2(s);
-    } else {
-      s.workFco2 = StoreQuotient(typed.gas, kPerMillion);
-      Pco2FromFco2(s);
-    }
+  ApplyFormRules(o.constantsChoice, c);
+  // The given values as the prompts store them (each typed concentration and
+  // the pH stored, whatever the pair; the gas value when the pair has one).
+  const auto given = [&] {
+    const float ta = StoreQuotient(typed.ta, kPerMillion), tc = StoreQuotient(typed.tc, kPerMillion);
+    const float ph = StoreSingle(typed.ph);
+    const auto value = [&](GivenKind kind) {
+      switch (kind) {
+        case GivenKind::Ta: return ta;
+        case GivenKind::Tc: return tc;
+        case GivenKind::Ph: return ph;
+        case GivenKind::Gas: return StoreQuotient(typed.gas, kPerMillion);
+      }
+      return 0.0f;
+    };
+    const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
+    SetGivenValues(o, s, value(kinds[0]), value(kinds[1]));
   };
-  const float ta = StoreQuotient(typed.ta, kPerMillion), tc = StoreQuotient(typed.tc, kPerMillion);
-  const float ph = StoreSingle(typed.ph);
-  switch (o.inputPair) {
-    case kPairTaTc: s.input.ta = ta; s.input.tc = tc; break;
-    case kPairTaPh: s.input.ta = ta; s.workPh = ph; break;
-    case kPairTaFco2: s.input.ta = ta; gas(); break;
-    case kPairTcPh: s.input.tc = tc; s.workPh = ph; break;
-    case kPairTcFco2: s.input.tc = tc; gas(); break;
-    case kPairPhFco2: s.workPh = ph; gas(); break;
-    default: break;
-  }
-  if (!SolveGivenPair(o, s, step)) return false;
-  DeriveAtInput(o, s, step);
-  SolveAtOutput(o, s, step);
-  return true;
+  return RunSampleRoad(o, c, s, given, [] {}) == SampleOutcome::Computed;
 }
 
 std::string FormatReportTable(const SampleOptions& o, const SampleReport& report,

@@ -32,14 +32,9 @@ bool SolveAtInputConditions(Console& console, ProgramState& state, SampleRoadMod
   const SampleOptions o = SampleOptionsOf(s.options);
   const auto step = [&](auto&& unit) { RunComputationStep(console, s, unit); };
   const auto modeStep = [&](auto&& body) { RunStep(console, s, body); };
-  bool solved = true;
 
-  step([&] { s.runStage = kStageComputing; });                 // 1
-  step([&] { SetNutrientTotals(s); });                         // 2
-  step([&] { SetInputConditions(s); });                        // 3
-  step([&] { ComputeConstantsNow(o, s); });                    // 4
-  step([&] { mode.TakeGivenValues(console, s); });             // 5
-  step([&] { solved = SolveGivenPair(o, s, step); });          // 6
+  step([&] { s.runStage = kStageComputing; });  // 1
+  const bool solved = SolveAtInput(o, s, step, [&] { mode.TakeGivenValues(console, s); });  // 2 to 6
   if (!solved) {
     modeStep([&] { mode.ReportNoSolution(console, s); });
     return false;

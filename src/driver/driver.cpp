@@ -37,19 +37,17 @@ void EnterGasValue(Console& console, ProgramState& state) {
 class SingleInputMode : public SampleRoadMode {
  public:
   void TakeGivenValues(Console& console, ProgramState& state) override {
-    const auto step = [&](auto&& body) { RunStep(console, state, body); };
-    const auto ta = [&] { EnterTa(console, state.input.ta); };
-    const auto tc = [&] { EnterTc(console, state.input.tc); };
-    const auto ph = [&] { EnterPh(console, state.options.phScale, state.workPh); };
-    const auto gas = [&] { EnterGasValue(console, state); };
-    switch (state.options.inputPair) {
-      case kPairTaTc: step(ta); step(tc); break;
-      case kPairTaPh: step(ta); step(ph); break;
-      case kPairTaFco2: step(ta); step(gas); break;
-      case kPairTcPh: step(tc); step(ph); break;
-      case kPairTcFco2: step(tc); step(gas); break;
-      case kPairPhFco2: step(ph); step(gas); break;
-      default: break;
+    const InputPair pair = state.options.inputPair;
+    if (pair < kPairTaTc || pair > kPairPhFco2) return;
+    for (const GivenKind kind : GivenKindsOf(pair)) {
+      RunStep(console, state, [&] {
+        switch (kind) {
+          case GivenKind::Ta: EnterTa(console, state.input.ta); break;
+          case GivenKind::Tc: EnterTc(console, state.input.tc); break;
+          case GivenKind::Ph: EnterPh(console, state.options.phScale, state.workPh); break;
+          case GivenKind::Gas: EnterGasValue(console, state); break;
+        }
+      });
     }
   }
   void AfterInputSolve(Console&, ProgramState&) override {}

@@ -57,7 +57,7 @@ ScalesAndPk ScalesAndPkOf(const SampleOptions& o, float ta, float tc, const Cons
     r.pH = *solvedPh;
   } else {
     // Peng et al's alkalinity includes TP; the solver works without it.
-    const float taSolved = o.constantsChoice == kPeng ? LowerTaByTp(ta, totals) : ta;
+    const float taSolved = TaLoweredForSolver(o, ta, totals);
     r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
   }
   r.scales = ConvertPhToAllScales(o.phScale, r.pH, constants, totals, r.fH);
@@ -79,17 +79,18 @@ ScalesAndPk EvaluatePhScalesAndPk(const SampleOptions& o, float ta, float tc, fl
 SampleReport ReportSample(const SampleOptions& o, SampleState& s) {
   const SampleConditions& c = s.conditions;
   ScalesAndPk in, out;
-  if (s.inputTables.kept) {
+  const KeptTables& k = s.caches.inputTables;
+  const ConstantsRequest atInput{c.sal, c.tempIn, c.presIn, EngineOptionsOf(o)};
+  if (k.Holds(atInput)) {
     // ComputeSample kept the input-condition tables and left those of the
     // output conditions in s: the very tables the page would compute again.
     // Except for choice 7, whose TA comes back from each solve changed in its
     // last bit, the pH solved from TA and TC at output conditions (and at
     // input conditions for pair 1) is the page's pH: the same solve of the
     // same values.
-    const SampleState::KeptTables& k = s.inputTables;
     const bool sameTa = o.constantsChoice != kPeng;
     const bool solvedFromTaTc = sameTa && o.inputPair == kPairTaTc;
-    in = ScalesAndPkOf(o, s.input.ta, s.input.tc, k.constants, k.totals, k.fH,
+    in = ScalesAndPkOf(o, s.input.ta, s.input.tc, k.constants, k.totals, k.gas.fH,
                        solvedFromTaTc ? &s.input.ph : nullptr);
     out = ScalesAndPkOf(o, s.input.ta, s.input.tc, s.constants, s.totals, s.fH, sameTa ? &s.phOut : nullptr);
   } else {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "sample/impossible_values.h"
 
@@ -13,6 +14,22 @@ namespace {
 bool IsPeng(const SampleOptions& o) { return o.constantsChoice == kPeng; }
 
 }  // namespace
+
+void ApplyChoiceRules(ConstantsChoice choice, SampleConditions& c) {
+  if (choice == kGeosecs) {  // GEOSECS leaves out phosphate and silicate
+    c.tp = 0;
+    c.tsi = 0;
+  }
+}
+
+void ApplyFormRules(ConstantsChoice choice, SampleConditions& c) {
+  if (choice == kFreshwater) {
+    c.sal = 0;
+    c.tp = 0;
+    c.tsi = 0;
+  }
+  ApplyChoiceRules(choice, c);
+}
 
 void SetNutrientTotals(SampleState& s) {
   s.totals.TP = s.conditions.tp;
@@ -29,45 +46,14 @@ void SetOutputConditions(SampleState& s) {
   s.presNow = s.conditions.presOut;
 }
 
-EngineOptions EngineOptionsOf(const SampleOptions& o) {
-  EngineOptions e;
-  e.scale = o.phScale;
-  e.choice = o.constantsChoice;
-  e.kso4Choice = o.kso4Choice;
-  e.boronChoice = o.boronChoice;
-  e.kfChoice = o.kfChoice;
-  e.shifts = o.shifts;
-  return e;
+
+ConstantsRequest ConstantsRequestNow(const SampleOptions& o, const SampleState& s) {
+  return {s.conditions.sal, s.tempNow, s.presNow, EngineOptionsOf(o)};
 }
-
-namespace {
-
-bool SameOptions(const EngineOptions& a, const EngineOptions& b) {
-  return a.scale == b.scale && a.choice == b.choice && a.kso4Choice == b.kso4Choice &&
-         a.boronChoice == b.boronChoice && a.kfChoice == b.kfChoice && SameBits(a.shifts, b.shifts);
-}
-
-// The tables kept ahead, when they were computed from exactly what
-// ComputeConstants would be given now (it reads nothing else).
-bool TablesKeptFor(const SampleState::TablesAhead& kept, const EngineOptions& options,
-                   const SampleState& s) {
-  return kept.kept && SameOptions(kept.options, options) && SameBits(kept.sal, s.conditions.sal) &&
-         SameBits(kept.temp, s.tempNow) && SameBits(kept.pres, s.presNow) &&
-         SameBits(kept.totals.TP, s.totals.TP) && SameBits(kept.totals.TSi, s.totals.TSi);
-}
-
-}  // namespace
 
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
-  const EngineOptions options = EngineOptionsOf(o);
-  GasFactors gas;
-  if (TablesKeptFor(s.outputTables, options, s)) {
-    s.constants = s.outputTables.constants;
-    s.totals = s.outputTables.totals;
-    gas = s.outputTables.gas;
-  } else {
-    gas = ComputeConstants(options, s.conditions.sal, s.tempNow, s.presNow, s.constants, s.totals);
-  }
+  const GasFactors gas =
+      ComputeConstantsKept(ConstantsRequestNow(o, s), s.caches.outputTables, s.constants, s.totals);
   s.k0 = gas.K0;
   s.fH = gas.fH;
   s.fugacityFactor = gas.fugacityFactor;
@@ -79,95 +65,108 @@ void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
 void Pco2FromFco2(SampleState& s) { s.workPco2 = StoreQuotient(s.workFco2, s.fugacityFactor); }
 void Fco2FromPco2(SampleState& s) { s.workFco2 = StoreProduct(s.workPco2, s.fugacityFactor); }
 
+
+namespace {
+
+void SetGivenValue(const SampleOptions& o, SampleState& s, GivenKind kind, float value) {
+  switch (kind) {
+    case GivenKind::Ta: s.input.ta = value; break;
+    case GivenKind::Tc: s.input.tc = value; break;
+    case GivenKind::Ph: s.workPh = value; break;
+    case GivenKind::Gas:
+      if (o.pco2Given) {
+        s.workPco2 = value;
+        Fco2FromPco2(s);
+      } else {
+        s.workFco2 = value;
+        Pco2FromFco2(s);
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+void SetGivenValues(const SampleOptions& o, SampleState& s, float value1, float value2) {
+  if (o.inputPair < kPairTaTc || o.inputPair > kPairPhFco2) return;
+  const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
+  SetGivenValue(o, s, kinds[0], value1);
+  SetGivenValue(o, s, kinds[1], value2);
+}
+
 void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2) {
-  const auto gasFromGiven2 = [&] {
-    if (o.pco2Given) {
-      s.workPco2 = StoreMicro(given2);
-      Fco2FromPco2(s);
-    } else {
-      s.workFco2 = StoreMicro(given2);
-      Pco2FromFco2(s);
-    }
-  };
-  switch (o.inputPair) {
-    case kPairTaTc:
-      s.input.ta = StoreMicro(given1);
-      s.input.tc = StoreMicro(given2);
-      break;
-    case kPairTaPh:
-      s.input.ta = StoreMicro(given1);
-      s.workPh = given2;
-      break;
-    case kPairTaFco2:
-      s.input.ta = StoreMicro(given1);
-      gasFromGiven2();
-      break;
-    case kPairTcPh:
-      s.input.tc = StoreMicro(given1);
-      s.workPh = given2;
-      break;
-    case kPairTcFco2:
-      s.input.tc = StoreMicro(given1);
-      gasFromGiven2();
-      break;
-    case kPairPhFco2:
-      s.workPh = given1;
-      gasFromGiven2();
-      break;
-    default: break;
+  const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
+  const auto asRead = [](GivenKind kind, float given) { return kind == GivenKind::Ph ? given : StoreMicro(given); };
+  SetGivenValues(o, s, asRead(kinds[0], given1), asRead(kinds[1], given2));
+}
+
+float TaLoweredForSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
+  return IsPeng(o) ? LowerTaByTp(ta, totals) : ta;
+}
+
+float TaRaisedAfterSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
+  return IsPeng(o) ? RaiseTaByTp(ta, totals) : ta;
+}
+
+std::optional<float> TaForSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
+  try {
+    return TaLoweredForSolver(o, ta, totals);
+  } catch (const RunError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<float> TaAfterSolver(const SampleOptions& o, float ta, const TotalSet& totals) {
+  try {
+    return TaRaisedAfterSolver(o, ta, totals);
+  } catch (const RunError&) {
+    return std::nullopt;
   }
 }
 
 void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
-  s.outputTables.kept = false;
-  s.solvesAhead.count = 0;
+  KeptTables& out = s.caches.outputTables;
+  out.kept = false;
+  s.caches.solvesAhead.Clear();
   if (o.inputPair != kPairTaTc) return;
-  SampleState::TablesAhead& out = s.outputTables;
-  out.options = EngineOptionsOf(o);
-  out.sal = s.conditions.sal;
-  out.temp = s.conditions.tempOut;
-  out.pres = s.conditions.presOut;
-  out.totals = s.totals;
+  out.request = {s.conditions.sal, s.conditions.tempOut, s.conditions.presOut, EngineOptionsOf(o)};
+  out.totals = s.totals;  // TP and TSi of the sample
   try {
-    out.gas = ComputeConstants(out.options, out.sal, out.temp, out.pres, out.constants, out.totals);
+    out.gas = ComputeConstants(out.request, out.constants, out.totals);
   } catch (const RunError&) {
     return;  // step 14 computes them again and raises there
   }
   out.kept = true;
   // TA as the units hand it on: for choice 7 lowered for the solve at input
   // conditions, raised after it, lowered for the solve at output conditions
-  // and raised again (formed without the store's check: a TA that cannot be
-  // stored is left to the units, which raise it).
-  const bool peng = IsPeng(o);
-  const auto lower = [&](float ta) { return peng ? LowerTaByTpUnchecked(ta, s.totals) : ta; };
-  const auto raise = [&](float ta) { return peng ? RaiseTaByTpUnchecked(ta, s.totals) : ta; };
+  // and raised again. A TA that cannot be stored is left to the units, which
+  // raise it.
   const float tc = s.input.tc;
-  const float taIn = lower(s.input.ta);
-  const float taRevelleIn = raise(taIn);
-  const float taOut = lower(taRevelleIn);
-  const float taRevelleOut = raise(taOut);
+  const std::optional<float> taIn = TaForSolver(o, s.input.ta, s.totals);
+  const std::optional<float> taRevelleIn = taIn ? TaAfterSolver(o, *taIn, s.totals) : std::nullopt;
+  const std::optional<float> taOut = taRevelleIn ? TaForSolver(o, *taRevelleIn, s.totals) : std::nullopt;
+  const std::optional<float> taRevelleOut = taOut ? TaAfterSolver(o, *taOut, s.totals) : std::nullopt;
   std::array<TaTcProblem, 2> revelleIn, revelleOut;
-  if (!std::isfinite(taIn) || !std::isfinite(taRevelleIn) || !std::isfinite(taOut) ||
-      !std::isfinite(taRevelleOut) ||
-      !RevelleProblems(o.constantsChoice, taRevelleIn, tc, s.constants, s.totals, revelleIn) ||
-      !RevelleProblems(o.constantsChoice, taRevelleOut, tc, out.constants, out.totals, revelleOut)) {
+  if (!taRevelleOut ||
+      !RevelleProblems(o.constantsChoice, *taRevelleIn, tc, s.constants, s.totals, revelleIn) ||
+      !RevelleProblems(o.constantsChoice, *taRevelleOut, tc, out.constants, out.totals, revelleOut)) {
     return;
   }
-  const TaTcProblem problems[] = {{taIn, tc, &s.constants, &s.totals},
+  const TaTcProblem problems[] = {{*taIn, tc, &s.constants, &s.totals},
                                   revelleIn[0],
                                   revelleIn[1],
-                                  {taOut, tc, &out.constants, &out.totals},
+                                  {*taOut, tc, &out.constants, &out.totals},
                                   revelleOut[0],
                                   revelleOut[1]};
-  SolveTaTcAhead(problems, s.solvesAhead);
+  s.caches.solvesAhead.SolveAhead(problems);
 }
 
 void LowerTaForSolver(const SampleOptions& o, SampleState& s) {
-  if (IsPeng(o)) s.input.ta = LowerTaByTp(s.input.ta, s.totals);
+  s.input.ta = TaLoweredForSolver(o, s.input.ta, s.totals);
 }
 
 void RaiseTaAfterSolver(const SampleOptions& o, SampleState& s) {
-  if (IsPeng(o)) s.input.ta = RaiseTaByTp(s.input.ta, s.totals);
+  s.input.ta = TaRaisedAfterSolver(o, s.input.ta, s.totals);
 }
 
 void SolveTcFromTaPhUnit(SampleState& s) {
@@ -191,8 +190,19 @@ void SolveTcFromPhFco2Unit(SampleState& s) {
 }
 
 void SolveFco2FromTcPhUnit(SampleState& s) {
-  s.workFco2 = SolveFco2FromTcPh(s.input.tc, s.workPh, s.k0, s.k1, s.k2, s.hydrogen);
+  s.workFco2 = SolveFco2FromTcH(s.input.tc, s.caches.hydrogen.Of(s.workPh), s.k0, s.k1, s.k2);
 }
+
+namespace {
+
+// pH from TA and TC (TA as lowered for the solver), through the solves made
+// ahead: the Revelle factor that follows starts from TA raised again.
+void SolvePhFromTaTcAheadUnit(const SampleOptions& o, SampleState& s) {
+  s.workPh = SolvePhFromTaTcAhead(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice,
+                                  TaAfterSolver(o, s.input.ta, s.totals), s.caches.solvesAhead);
+}
+
+}  // namespace
 
 void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants constants) {
   if (constants == PairConstants::Recompute) {
@@ -206,19 +216,13 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     s.workPco2 = out.pCO2;
     return;
   }
-  if (constants == PairConstants::JustComputed) {
-    const GasFactors gas{s.k0, s.fH, s.fugacityFactor, s.dryAirFraction};
-    const PhFco2Pco2 out = SolveFromTaTcWithConstants(o.constantsChoice, gas, s.input.ta, s.input.tc,
-                                                      s.constants, s.totals, &s.hydrogen,
-                                                      &s.solvesAhead);
-    s.workPh = out.pH;
-    s.workFco2 = out.fCO2;
-    s.workPco2 = out.pCO2;
-    return;
-  }
-  LowerTaForSolver(o, s);
-  s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
-  RaiseTaAfterSolver(o, s);
+  WithTaLowered(o, s, RunDirectly{}, [&] {
+    if (constants == PairConstants::JustComputed) {
+      SolvePhFromTaTcAheadUnit(o, s);
+    } else {
+      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+    }
+  });
   SolveFco2FromTcPhUnit(s);
   Pco2FromFco2(s);
 }
@@ -230,7 +234,8 @@ void KeepInputValues(SampleState& s) {
 }
 
 void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
-  const Speciation species = ComputeSpeciation(s.workPh, s.input.tc, s.constants, s.totals, s.hydrogen);
+  const Speciation species =
+      ComputeSpeciationAtH(s.caches.hydrogen.Of(s.workPh), s.input.tc, s.constants, s.totals);
   derived.hco3 = species.HCO3;
   derived.co3 = species.CO3;
   derived.bAlk = species.BAlk;
@@ -243,8 +248,8 @@ void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& der
 }
 
 void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
-  derived.revelle = ComputeRevelleFactor(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
-                                         s.constants, s.totals, s.solvesAhead);
+  derived.revelle = ComputeRevelleFactorAhead(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
+                                              s.constants, s.totals, s.caches.solvesAhead);
 }
 
 void ReloadK1K2(SampleState& s) {
@@ -254,19 +259,15 @@ void ReloadK1K2(SampleState& s) {
 
 void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
   const Saturation omega = ComputeSaturation(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow,
-                                             s.presNow, s.input.tc, s.workPh, s.k1, s.k2, s.hydrogen);
+                                             s.presNow, s.input.tc, s.workPh, s.k1, s.k2,
+                                             s.caches.hydrogen.Find(s.workPh));
   derived.omegaCa = omega.omegaCa;
   derived.omegaAr = omega.omegaAr;
 }
 
 void StoreXco2In(SampleState& s) { s.derivedIn.xco2 = StoreQuotient(s.input.pco2, s.dryAirFraction); }
 
-void SolvePhOutUnit(const SampleOptions& o, SampleState& s) {
-  // The Revelle factor at output conditions starts from TA raised again (choice 7).
-  const float raised = IsPeng(o) ? RaiseTaByTpUnchecked(s.input.ta, s.totals) : s.input.ta;
-  s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice, raised,
-                             s.solvesAhead);
-}
+void SolvePhOutUnit(const SampleOptions& o, SampleState& s) { SolvePhFromTaTcAheadUnit(o, s); }
 
 void KeepOutputValues(SampleState& s) {
   s.phOut = s.workPh;
@@ -276,29 +277,18 @@ void KeepOutputValues(SampleState& s) {
 
 void StoreXco2Out(SampleState& s) { s.derivedOut.xco2 = StoreQuotient(s.pco2Out, s.dryAirFraction); }
 
+void KeepInputTables(const SampleOptions& o, SampleState& s) {
+  s.caches.inputTables.Keep(ConstantsRequestNow(o, s), s.constants, s.totals,
+                            {s.k0, s.fH, s.fugacityFactor, s.dryAirFraction});
+}
+
 SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions, float given1,
                             float given2, SampleState& s, InputCheck check) {
   if (check == InputCheck::Refuse && ImpossibleInput(o, conditions, given1, given2) != ImpossibleValue::None) {
     return SampleOutcome::ImpossibleInput;
   }
-  const RunDirectly step;
-  s.inputTables.kept = false;
-  s.conditions = conditions;
-  if (o.constantsChoice == kGeosecs) {  // GEOSECS leaves out phosphate and silicate
-    s.conditions.tp = 0;
-    s.conditions.tsi = 0;
-  }
-  SetNutrientTotals(s);
-  SetInputConditions(s);
-  ComputeConstantsNow(o, s);
-  TakeGivenValues(o, s, given1, given2);
-  SolveSampleAhead(o, s);
-  // The constants at input conditions were computed just above.
-  if (!SolveGivenPair(o, s, step, PairConstants::JustComputed)) return SampleOutcome::NoSolution;
-  DeriveAtInput(o, s, step);
-  s.inputTables = {s.constants, s.totals, s.fH, true};
-  SolveAtOutput(o, s, step);
-  return SampleOutcome::Computed;
+  return RunSampleRoad(
+      o, conditions, s, [&] { TakeGivenValues(o, s, given1, given2); }, [] {});
 }
 
 SampleRangeFlags SampleFitsOutOfRange(const SampleOptions& o, const SampleConditions& conditions) {

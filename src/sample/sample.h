@@ -3,22 +3,28 @@
 //
 // It is a pure computation on plain records: no console, no files, no run
 // state beyond the SampleState it is handed. Each numbered step of the road
-// of one sample is a named unit here, so that the interactive driver can run
-// every unit inside its own error-trap step (a failed unit is abandoned, the
-// next one runs), while ComputeSample runs them straight through for batch
-// runs, the command line and the Python module. The sensitivity and pK pages
-// run the same recipes.
+// of one sample is a named unit here, and each stretch of the road (the
+// rule of the constants choice, the given values, the steps at input
+// conditions, those after them, those at output conditions, choice 7's TA
+// around a solve) one template over how a unit is run: the interactive
+// driver runs every unit inside its own error-trap step (a failed unit is
+// abandoned, the next one runs), while RunSampleRoad runs them straight
+// through for the batch runs, the command lines and the Python module. The
+// sensitivity and pK pages run the same recipes.
 //
 // Units: concentrations in mol/kg-SW, fCO2 and pCO2 in atm, temperatures in
 // deg C, pressures in dbar. Run errors (codes of base/run_error.h) are raised
 // as RunError.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "base/store.h"
 #include "chemistry/chemistry.h"
+#include "sample/caches.h"
 
 namespace ventiq {
 
@@ -46,7 +52,9 @@ struct SampleOptions {
 };
 
 // The engine's options of a sample.
-EngineOptions EngineOptionsOf(const SampleOptions& o);
+inline EngineOptions EngineOptionsOf(const SampleOptions& o) {
+  return {o.phScale, o.constantsChoice, o.kso4Choice, o.boronChoice, o.kfChoice, o.shifts};
+}
 
 struct SampleConditions {
   float sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0, tempOut = 5, presOut = 0;
@@ -77,46 +85,51 @@ struct SampleState {
   float tempNow = 0, presNow = 0;
   // Returned by ComputeSpeciation; given storage, never read.
   float hfree = 0, hso4 = 0, hf = 0;
-  // The tables at input conditions, kept by ComputeSample once the input
-  // solve is done, so that a report need not compute them again.
-  struct KeptTables {
-    ConstantSet constants;
-    TotalSet totals;
-    float fH = 0;
-    bool kept = false;
-  } inputTables;
-  // The last H = 10^-pH the units formed, with its pH (chemistry.h): the
-  // fCO2, speciation and saturation units of one pH form it once.
-  HydrogenMemo hydrogen;
-  // The TA-TC solves made ahead of the units that need them (chemistry.h):
-  // a pH solve keeps the two solves of the Revelle factor after it, and
-  // SolveSampleAhead all six solves of a sample with the tables at output
-  // conditions. Each is taken only by a unit that would compute it from the
-  // same bits.
-  TaTcSolvesAhead solvesAhead;
-  struct TablesAhead {
-    bool kept = false;
-    EngineOptions options;
-    float sal = 0, temp = 0, pres = 0;
-    ConstantSet constants;
-    TotalSet totals;  // TP and TSi as given; TB, TF and TS as computed
-    GasFactors gas;
-  } outputTables;
+  // What the units keep for each other (sample/caches.h): each kept value is
+  // taken only by a unit that would compute it from the same bits.
+  SampleCaches caches;
 };
 
 // ------------------------------------------------------------------ the units
+
+// The rule of the constants choice on the conditions of every sample, in
+// every mode: GEOSECS leaves out phosphate and silicate (TP and TSi 0).
+void ApplyChoiceRules(ConstantsChoice choice, SampleConditions& c);
+// The conditions of a typed sample: the form asks no salinity, TP or TSi for
+// fresh water (all 0), and the rule above.
+void ApplyFormRules(ConstantsChoice choice, SampleConditions& c);
 
 // Step 2: TP and TSi of the conditions into the totals.
 void SetNutrientTotals(SampleState& s);
 // Steps 3 and 14: the engine runs at the input or at the output conditions.
 void SetInputConditions(SampleState& s);
 void SetOutputConditions(SampleState& s);
-// Steps 4 and 14: ComputeConstants at tempNow and presNow, then K1 and K2 singly.
+// What ComputeConstants is given at tempNow and presNow.
+ConstantsRequest ConstantsRequestNow(const SampleOptions& o, const SampleState& s);
+// Steps 4 and 14: ComputeConstants at tempNow and presNow (the tables made
+// ahead when they are those of this very request), then K1 and K2 singly.
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s);
 
-// Step 5 of a batch record: the two given values, as read (umol/kg-SW, pH,
-// uatm), into the carbonate state of the pair (times 0.000001 in single
-// precision); a gas value gives the other through the input fugacity factor.
+// What the given values of a pair are: given1 and given2 in the order TA,
+// TC, pH, gas value (fCO2 or pCO2 by the option).
+enum class GivenKind { Ta, Tc, Ph, Gas };
+constexpr std::array<GivenKind, 2> GivenKindsOf(InputPair pair) {
+  using K = GivenKind;
+  switch (pair) {
+    case kPairTaPh: return {K::Ta, K::Ph};
+    case kPairTaFco2: return {K::Ta, K::Gas};
+    case kPairTcPh: return {K::Tc, K::Ph};
+    case kPairTcFco2: return {K::Tc, K::Gas};
+    case kPairPhFco2: return {K::Ph, K::Gas};
+    default: return {K::Ta, K::Tc};
+  }
+}
+// Step 5: the two given values in the units of the carbonate state
+// (mol/kg-SW, pH, atm) into it, by the pair; a gas value gives the other
+// through the input fugacity factor.
+void SetGivenValues(const SampleOptions& o, SampleState& s, float value1, float value2);
+// Step 5 of a batch record: the two given values as read (umol/kg-SW, pH,
+// uatm), concentrations and gas values times 0.000001 in single precision.
 void TakeGivenValues(const SampleOptions& o, SampleState& s, float given1, float given2);
 // The other gas value of a typed fCO2 or pCO2, through the fugacity factor.
 void Pco2FromFco2(SampleState& s);
@@ -130,9 +143,29 @@ void Fco2FromPco2(SampleState& s);
 // its place. Does nothing for the other pairs.
 void SolveSampleAhead(const SampleOptions& o, SampleState& s);
 
-// Choice 7: TA lowered by TP around a solver that takes TA, raised again after.
+// Choice 7 (Peng et al) counts TP in TA; the solvers work with the
+// alkalinity of the other choices. The TA of the sample is lowered by TP
+// before a solver that takes TA, and every TA a solver hands back (or that
+// was lowered for it) is raised again. TaForSolver and TaAfterSolver give
+// the TA these units form (as do TaLoweredForSolver and TaRaisedAfterSolver,
+// which raise), nullopt where the unit would raise (a TA that
+// cannot be stored): for the solves made ahead of the units.
 void LowerTaForSolver(const SampleOptions& o, SampleState& s);
 void RaiseTaAfterSolver(const SampleOptions& o, SampleState& s);
+float TaLoweredForSolver(const SampleOptions& o, float ta, const TotalSet& totals);
+float TaRaisedAfterSolver(const SampleOptions& o, float ta, const TotalSet& totals);
+std::optional<float> TaForSolver(const SampleOptions& o, float ta, const TotalSet& totals);
+std::optional<float> TaAfterSolver(const SampleOptions& o, float ta, const TotalSet& totals);
+
+// The solves that take TA, each unit through step, with TA lowered before
+// them and raised after them (each its own unit, so that TA is raised again
+// even when a solve fails).
+template <class Step, class Solves>
+void WithTaLowered(const SampleOptions& o, SampleState& s, Step&& step, Solves&& solves) {
+  step([&] { LowerTaForSolver(o, s); });
+  solves();
+  step([&] { RaiseTaAfterSolver(o, s); });
+}
 
 // The solver units of the pair recipes (step 6).
 void SolveTcFromTaPhUnit(SampleState& s);
@@ -166,7 +199,6 @@ bool HasImpossibleResult(const SampleState& s);
 template <class Step>
 bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
                     PairConstants constants = PairConstants::Recompute) {
-  const auto lowerTa = [&] { LowerTaForSolver(o, s); };
   const auto raiseTa = [&] { RaiseTaAfterSolver(o, s); };
   const auto fco2FromTcPh = [&] { SolveFco2FromTcPhUnit(s); };
   const auto pco2FromFco2 = [&] { Pco2FromFco2(s); };
@@ -177,17 +209,15 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
       step([&] { SolvePair1Unit(o, s, constants); });
       break;
     case kPairTaPh:
-      step(lowerTa);
-      step(tcFromTaPh);
-      step(raiseTa);
+      WithTaLowered(o, s, step, [&] { step(tcFromTaPh); });
       step(fco2FromTcPh);
       step(pco2FromFco2);
       break;
     case kPairTaFco2:
-      step(lowerTa);
-      step([&] { SolvePhFromTaFco2Unit(s); });
-      step(tcFromTaPh);
-      step(raiseTa);
+      WithTaLowered(o, s, step, [&] {
+        step([&] { SolvePhFromTaFco2Unit(s); });
+        step(tcFromTaPh);
+      });
       break;
     case kPairTcPh:
       step(taFromTcPh);
@@ -211,6 +241,32 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
   bool impossible = false;
   step([&] { impossible = HasImpossibleResult(s); });
   return !impossible;
+}
+
+// How the pair is solved at input conditions: as the interactive run does
+// (pair 1 computes the constants again), or, straight through, with the
+// solves of the sample made ahead (SolveSampleAhead) on the constants just
+// computed: the same results, state and faults.
+enum class InputSolve { AsTheRun, Ahead };
+
+// Steps 2 to 6, each unit through step(unit): the totals, the conditions and
+// the constants at input conditions, the given values (given(), step 5),
+// the pair solved. Returns false when pair 5 has no solution.
+template <class Step, class Given>
+bool SolveAtInput(const SampleOptions& o, SampleState& s, Step&& step, Given&& given,
+                  InputSolve solve = InputSolve::AsTheRun) {
+  step([&] { SetNutrientTotals(s); });    // 2
+  step([&] { SetInputConditions(s); });   // 3
+  step([&] { ComputeConstantsNow(o, s); });  // 4
+  step(given);                            // 5
+  bool solved = true;
+  if (solve == InputSolve::Ahead) {
+    step([&] { SolveSampleAhead(o, s); });
+    step([&] { solved = SolveGivenPair(o, s, step, PairConstants::JustComputed); });
+  } else {
+    step([&] { solved = SolveGivenPair(o, s, step); });  // 6
+  }
+  return solved;
 }
 
 // Step 8: the solved values become the sample's values at input conditions.
@@ -242,9 +298,7 @@ void SolveAtOutput(const SampleOptions& o, SampleState& s, Step&& step) {
     step([&] { ComputeConstantsNow(o, s); });
   });
   step([&] {  // 15
-    step([&] { LowerTaForSolver(o, s); });
-    step([&] { SolvePhOutUnit(o, s); });
-    step([&] { RaiseTaAfterSolver(o, s); });
+    WithTaLowered(o, s, step, [&] { step([&] { SolvePhOutUnit(o, s); }); });
   });
   step([&] {  // 16
     step([&] { SolveFco2FromTcPhUnit(s); });
@@ -270,6 +324,9 @@ void DeriveAtInput(const SampleOptions& o, SampleState& s, Step&& step) {
   step([&] { StoreXco2In(s); });                           // 13
 }
 
+// The tables at input conditions kept for the report (ReportSample).
+void KeepInputTables(const SampleOptions& o, SampleState& s);
+
 // Runs a unit directly: a run error ends the whole computation.
 struct RunDirectly {
   template <class Unit>
@@ -284,14 +341,32 @@ struct RunDirectly {
 enum class SampleOutcome { Computed, NoSolution, ImpossibleInput };
 enum class InputCheck { Refuse, None };
 
-// The road of one sample, as a batch record takes it: the constants at input
-// conditions, the given values (as read: umol/kg-SW, pH, uatm) taken for the
-// pair, the pair solved, the derived quantities at input conditions, then
-// everything at output conditions. Choice 6 leaves out TP and TSi, as a batch
-// run does. s is overwritten; its conditions are those given. Raises RunError.
-// A sample given an impossible value is not computed (s is left as it was),
-// unless check is None: a step of the uncertainty propagation moves TP of 0
-// or a given value just below 0, and the engine computes it all the same.
+// The road of one sample straight through: the rule of the constants choice
+// on the conditions, the constants at input conditions, the given values
+// (given(), step 5), the pair solved, afterInputSolve() (step 7: the pair's
+// two computed parameters are JustSolved then), the derived quantities at
+// input conditions, then everything at output conditions. s is overwritten;
+// its conditions are those given, after the rule. Raises RunError.
+template <class Given, class AfterInputSolve>
+SampleOutcome RunSampleRoad(const SampleOptions& o, const SampleConditions& conditions, SampleState& s,
+                            Given&& given, AfterInputSolve&& afterInputSolve) {
+  const RunDirectly step;
+  s.caches.inputTables.kept = false;
+  s.conditions = conditions;
+  ApplyChoiceRules(o.constantsChoice, s.conditions);
+  if (!SolveAtInput(o, s, step, given, InputSolve::Ahead)) return SampleOutcome::NoSolution;
+  afterInputSolve();
+  DeriveAtInput(o, s, step);
+  KeepInputTables(o, s);
+  SolveAtOutput(o, s, step);
+  return SampleOutcome::Computed;
+}
+
+// The road of one sample as a batch record takes it: the given values as
+// read (umol/kg-SW, pH, uatm). A sample given an impossible value is not
+// computed (s is left as it was), unless check is None: a step of the
+// uncertainty propagation moves TP of 0 or a given value just below 0, and
+// the engine computes it all the same.
 SampleOutcome ComputeSample(const SampleOptions& o, const SampleConditions& conditions,
                             float given1, float given2, SampleState& s,
                             InputCheck check = InputCheck::Refuse);

@@ -70,16 +70,13 @@ void DrawConditionsForm(Console& console, ConstantsChoice constantsChoice,
   PrintText(console, "", Ending::LineEnd);
   PrintText(console, "", Ending::LineEnd);
   if (constantsChoice == kFreshwater) {
-    conditions.sal = 0;
-    conditions.tp = 0;
-    conditions.tsi = 0;
+    ApplyFormRules(constantsChoice, conditions);
     for (int i = 0; i < 3; ++i) PrintText(console, "", Ending::LineEnd);
   } else {
     PrintUsing(console, kSalPrompt, {conditions.sal}, Ending::LineEnd);
     if (constantsChoice == kGeosecs) {
       PrintText(console, kGeosecsNote, Ending::LineEnd);
-      conditions.tp = 0;
-      conditions.tsi = 0;
+      ApplyFormRules(constantsChoice, conditions);
       PrintText(console, "", Ending::LineEnd);
     } else {
       PrintUsing(console, kPhosPrompt, {ShownPerMillion(conditions.tp)}, Ending::LineEnd);
@@ -143,15 +140,12 @@ void EnterSampleConditions(Console& console, ConstantsChoice constantsChoice,
   for (;;) {
     DrawConditionsForm(console, constantsChoice, conditions);
     if (constantsChoice == kFreshwater) {
-      conditions.sal = 0;
-      conditions.tp = 0;
-      conditions.tsi = 0;
+      ApplyFormRules(constantsChoice, conditions);
       break;
     }
     if (!EnterSalinity(console, conditions.sal)) continue;
     if (constantsChoice == kGeosecs) {
-      conditions.tp = 0;
-      conditions.tsi = 0;
+      ApplyFormRules(constantsChoice, conditions);
     } else {
       PromptForValue(console, 4, kPhosPrompt, kPhosEcho, conditions.tp, kPerMillion, kEchoBlanks);
       PromptForValue(console, 5, kSiliPrompt, kSiliEcho, conditions.tsi, kPerMillion, kEchoBlanks);

@@ -2,7 +2,9 @@
 // samples that covers every constants choice, every scale and both KSO4 fits.
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <span>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -258,7 +260,7 @@ TEST(SolvePhFromTaTc, SolvesInLanesMatchSeparateOnes) {
   for (std::size_t first = 0; first < 2; ++first) {
     for (std::size_t n = 1; n <= 6; ++n) {
       const auto problems = std::span(kProblems).subspan(first, n);
-      const auto solved = chem::SolvePhFromTaTcInLanes(problems);
+      const auto solved = SolvePhFromTaTcSideBySide(problems);
       for (std::size_t i = 0; i < n; ++i) {
         const TaTcProblem& p = problems[i];
         try {
@@ -273,43 +275,63 @@ TEST(SolvePhFromTaTc, SolvesInLanesMatchSeparateOnes) {
   }
 }
 
-// A pH solve keeps the two solves of the Revelle factor that follows it;
-// the factor takes them only for the TA, TC and tables they were made for
-// (with choice 7, the TA raised again after the solve), and solves as usual
-// for any other bits.
-TEST(ComputeRevelleFactor, SolvesKeptAheadServeOnlyTheirOwnBits) {
-  for (ConstantsChoice choice : {1, 7}) {
-    ConstantSet k, warmer;
-    TotalSet totals, warmerTotals;
-    totals.TP = warmerTotals.TP = 2e-6f;
-    totals.TSi = warmerTotals.TSi = 5e-5f;
-    const GasFactors gas = ComputeConstants(PhScale::Total, choice, 1, 35.0f, 10.0f, 0.0f, k, totals);
-    ComputeConstants(PhScale::Total, choice, 1, 35.0f, 25.0f, 0.0f, warmer, warmerTotals);
-    const float TA = choice == 7 ? LowerTaByTp(0.0023f, totals) : 0.0023f;
-    const float raised = choice == 7 ? RaiseTaByTp(TA, totals) : TA;
-    const float TC = 0.0021f;
-    TaTcSolvesAhead ahead;
-    const float pH = SolvePhFromTaTc(TA, TC, k, totals, choice, raised, ahead);
-    EXPECT_TRUE(SameBits(pH, SolvePhFromTaTc(TA, TC, k, totals))) << choice;
-    const auto revelle = [&](float ta, float tc, const ConstantSet& kk, const TotalSet& tt,
-                             const TaTcSolvesAhead* kept) {
-      return kept != nullptr ? ComputeRevelleFactor(choice, ta, tc, gas.K0, kk, tt, *kept)
-                             : ComputeRevelleFactor(choice, ta, tc, gas.K0, kk, tt);
-    };
-    EXPECT_TRUE(SameBits(revelle(raised, TC, k, totals, &ahead), revelle(raised, TC, k, totals, nullptr)));
-    const struct {
-      float TA, TC;
-      const ConstantSet* k;
-      const TotalSet* totals;
-    } kOthers[] = {{raised * 1.01f, TC, &k, &totals},
-                   {raised, TC * 0.99f, &k, &totals},
-                   {raised, TC, &warmer, &warmerTotals}};
-    for (const auto& o : kOthers) {
-      const float withAhead = revelle(o.TA, o.TC, *o.k, *o.totals, &ahead);
-      EXPECT_TRUE(SameBits(withAhead, revelle(o.TA, o.TC, *o.k, *o.totals, nullptr))) << choice;
-      EXPECT_FALSE(SameBits(withAhead, revelle(raised, TC, k, totals, nullptr))) << choice;
+// The lanes and the scalar solve share one Newton step, but not the rest:
+// the tables put into each lane, the H each lane gets back after its step,
+// the witness that sends a faulted step to the scalar one, the lanes that
+// stop early. A seeded sweep of random problems (every constants choice,
+// conditions from brackish and cold to hot and deep, TA and TC from 0 to
+// twice the ocean's, several tables side by side) must give what the scalar
+// solve gives, bit for bit, run errors included.
+TEST(SolvePhFromTaTc, RandomProblemsInLanesMatchSeparateOnes) {
+  std::mt19937 random(24);
+  const auto uniform = [&](double lo, double hi) {
+    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random));
+  };
+  constexpr int kProblems = 100000;
+  struct Table {
+    ConstantSet k;
+    TotalSet totals;
+  };
+  std::vector<Table> tables;
+  while (tables.size() < 64) {
+    EngineOptions o;
+    o.choice = static_cast<ConstantsChoice>(1 + random() % kLastConstantsChoice);
+    o.kso4Choice = static_cast<Kso4Choice>(1 + random() % 2);
+    o.scale = o.choice == kFreshwater ? PhScale::Fresh : static_cast<PhScale>(random() % 4);
+    Table t;
+    t.totals.TP = uniform(0, 3e-6);
+    t.totals.TSi = uniform(0, 1.5e-4);
+    try {
+      ComputeConstants(o, o.choice == kFreshwater ? 0.0f : uniform(1, 42), uniform(-2, 40),
+                       uniform(0, 6000), t.k, t.totals);
+    } catch (const RunError&) {
+      continue;
     }
+    tables.push_back(t);
   }
+  int errors = 0;
+  for (int done = 0; done < kProblems;) {
+    std::vector<TaTcProblem> problems(1 + random() % kMostSideBySide);
+    for (TaTcProblem& p : problems) {
+      const Table& t = tables[random() % tables.size()];
+      p = {uniform(0, 0.005), uniform(0, 0.005), &t.k, &t.totals};
+    }
+    const auto solved = SolvePhFromTaTcSideBySide(problems);
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      const TaTcProblem& p = problems[i];
+      try {
+        const float pH = SolvePhFromTaTc(p.TA, p.TC, *p.constants, *p.totals);
+        ASSERT_EQ(solved[i].code, 0) << "TA " << p.TA << " TC " << p.TC;
+        ASSERT_TRUE(SameBits(solved[i].pH, pH)) << "TA " << p.TA << " TC " << p.TC;
+      } catch (const RunError& e) {
+        ++errors;
+        ASSERT_EQ(solved[i].code, e.code()) << "TA " << p.TA << " TC " << p.TC;
+      }
+    }
+    done += static_cast<int>(problems.size());
+  }
+  // The sweep reaches the faulted steps too (GEOSECS without a root).
+  EXPECT_GT(errors, 0);
 }
 
 TEST(SolvePhFromTcFco2, NoSolutionWhenDissolvedCo2AloneReachesTc) {

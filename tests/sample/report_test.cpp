@@ -41,9 +41,9 @@ TEST(ReportSample, KeptTablesGiveThePageValuesBitForBit) {
         if (choice == kFreshwater) conditions.sal = 0;
         SampleState s;
         if (ComputeSample(o, conditions, given[pair][0], given[pair][1], s) != SampleOutcome::Computed) continue;
-        ASSERT_TRUE(s.inputTables.kept);
+        ASSERT_TRUE(s.caches.inputTables.kept);
         SampleState again = s;
-        again.inputTables.kept = false;
+        again.caches.inputTables.kept = false;
         const SampleReport kept = ReportSample(o, s);
         const SampleReport recomputed = ReportSample(o, again);
         for (const ReportQuantity& q : kReportQuantities) {
@@ -62,9 +62,9 @@ TEST(ReportSample, AFailedComputationKeepsNoTables) {
   SampleConditions c;
   c.sal = 0;  // ln of salinity 0: run error 5
   SampleState s;
-  s.inputTables.kept = true;
+  s.caches.inputTables.kept = true;
   EXPECT_THROW(ComputeSample(o, c, 2300, 2100, s), RunError);
-  EXPECT_FALSE(s.inputTables.kept);
+  EXPECT_FALSE(s.caches.inputTables.kept);
 }
 
 }  // namespace

@@ -431,5 +431,59 @@ TEST(ComputeSample, WhatAStateKeepsNeverChangesTheNextSample) {
   EXPECT_EQ(failures, 2);  // the two failing samples do fail
 }
 
+// Straight through, the road solves ahead (the tables at output conditions
+// and the six TA-TC solves of pair 1, side by side) on the constants just
+// computed; the interactive run takes the same units one by one and solves
+// pair 1 with the constants computed again. Both must leave the same
+// results, for every pair and choice (7 lowers and raises TA around each
+// solve), and fail with the same run error (choice 6 at salinity 0).
+TEST(RunSampleRoad, SolvingAheadGivesWhatTheRunsRoadGives) {
+  const float given[7][2] = {{0, 0}, {2300, 2100}, {2300, 8.0f}, {2300, 400}, {2100, 8.0f}, {2100, 400}, {8.0f, 400}};
+  SampleConditions c = CheckConditions(2, 30);
+  c.tempOut = 2;
+  c.presOut = 4000;
+  for (const float sal : {35.0f, 0.0f}) {
+    c.sal = sal;
+    for (ConstantsChoice choice = kRoy; choice <= kLastConstantsChoice; ++choice) {
+      for (InputPair pair = kPairTaTc; pair <= kPairPhFco2; ++pair) {
+        SCOPED_TRACE("choice " + std::to_string(choice) + " pair " + std::to_string(pair) + " S " +
+                     std::to_string(sal));
+        SampleOptions o = OptionsFor(pair, choice);
+        if (choice == kFreshwater) o.phScale = PhScale::Fresh;
+        o.pco2Given = pair % 2 == 1;
+        const float g1 = given[pair][0], g2 = given[pair][1];
+        SampleState ahead, run;
+        int aheadError = 0, runError = 0;
+        try {
+          ComputeSample(o, c, g1, g2, ahead);
+        } catch (const RunError& e) {
+          aheadError = e.code();
+        }
+        try {
+          const RunDirectly step;
+          run.conditions = c;
+          ApplyChoiceRules(o.constantsChoice, run.conditions);
+          if (SolveAtInput(o, run, step, [&] { TakeGivenValues(o, run, g1, g2); })) {
+            DeriveAtInput(o, run, step);
+            SolveAtOutput(o, run, step);
+          }
+        } catch (const RunError& e) {
+          runError = e.code();
+        }
+        ASSERT_EQ(aheadError, runError);
+        if (aheadError != 0) continue;
+        const DerivedResults* in[] = {&ahead.derivedIn, &run.derivedIn};
+        const DerivedResults* out[] = {&ahead.derivedOut, &run.derivedOut};
+        EXPECT_EQ(std::memcmp(&ahead.input, &run.input, sizeof ahead.input), 0);
+        EXPECT_EQ(std::memcmp(in[0], in[1], sizeof(DerivedResults)), 0);
+        EXPECT_EQ(std::memcmp(out[0], out[1], sizeof(DerivedResults)), 0);
+        const float aheadOut[] = {ahead.phOut, ahead.fco2Out, ahead.pco2Out};
+        const float runOut[] = {run.phOut, run.fco2Out, run.pco2Out};
+        EXPECT_EQ(std::memcmp(aheadOut, runOut, sizeof aheadOut), 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ventiq

@@ -1,0 +1,72 @@
+#include "sample/caches.h"
+
+#include <algorithm>
+
+namespace ventiq {
+
+float HydrogenMemo::Form(float pHNow) {
+  const float formed = HydrogenOfPh(pHNow);
+  *this = {pHNow, formed, true};
+  return formed;
+}
+
+void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems) {
+  const std::size_t n = std::min(problems.size(), kMost);
+  const auto solved = SolvePhFromTaTcSideBySide(problems.first(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    Solve& kept = solves[i];
+    kept.TA = problems[i].TA;
+    kept.TC = problems[i].TC;
+    kept.constants = *problems[i].constants;
+    kept.totals = *problems[i].totals;
+    kept.result = solved[i];
+  }
+  count = n;
+}
+
+const TaTcSolvesAhead::Solve* TaTcSolvesAhead::Find(float TA, float TC, const ConstantSet& constants,
+                                                    const TotalSet& totals) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Solve& kept = solves[i];
+    if (SameBits(kept.TA, TA) && SameBits(kept.TC, TC) && SameBits(kept.constants, constants) &&
+        SameBits(kept.totals, totals)) {
+      return &kept;
+    }
+  }
+  return nullptr;
+}
+
+float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                           ConstantsChoice choice, std::optional<float> revelleTA,
+                           TaTcSolvesAhead& ahead) {
+  const TaTcSolvesAhead::Solve* kept = ahead.Find(TA, TC, constants, totals);
+  if (kept == nullptr) {
+    std::array<TaTcProblem, 3> problems = {TaTcProblem{TA, TC, &constants, &totals}};
+    std::array<TaTcProblem, 2> revelle;
+    const bool withRevelle =
+        revelleTA && RevelleProblems(choice, *revelleTA, TC, constants, totals, revelle);
+    if (withRevelle) std::copy(revelle.begin(), revelle.end(), problems.begin() + 1);
+    ahead.SolveAhead(std::span(problems).first(withRevelle ? 3 : 1));
+    kept = &ahead.solves[0];
+  }
+  if (kept->result.code != 0) RaiseRunError(kept->result.code);
+  return kept->result.pH;
+}
+
+float ComputeRevelleFactorAhead(ConstantsChoice choice, float& TA, float& TC, float K0,
+                                const ConstantSet& constants, const TotalSet& totals,
+                                const TaTcSolvesAhead& ahead) {
+  RevelleSolves solves;
+  if (RevelleProblems(choice, TA, TC, constants, totals, solves.problems)) {
+    const auto& p = solves.problems;
+    const TaTcSolvesAhead::Solve* plus = ahead.Find(p[0].TA, p[0].TC, constants, totals);
+    const TaTcSolvesAhead::Solve* minus = ahead.Find(p[1].TA, p[1].TC, constants, totals);
+    if (plus != nullptr && minus != nullptr) {
+      solves.results = {plus->result, minus->result};
+      return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals, &solves);
+    }
+  }
+  return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals);
+}
+
+}  // namespace ventiq

@@ -1,0 +1,125 @@
+// What the road of a sample keeps from one unit for the next: results of
+// the engine's pure functions (H of a pH, the tables of a ConstantsRequest,
+// the pH of a TA-TC problem), each kept with the very arguments that made
+// it and taken only where those arguments come again, so that a kept value
+// can never stand in for another. The engine itself keeps nothing.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+
+#include "chemistry/chemistry.h"
+
+namespace ventiq {
+
+// Bit equality of plain records of numbers (a float, a table): the key of a
+// result kept for later, which equal bits give again.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// H = 10^-pH (HydrogenOfPh) of the last pH it was formed for. Only an H
+// formed without a fault is kept.
+struct HydrogenMemo {
+  float pH = 0, H = 0;
+  bool kept = false;
+
+  // HydrogenOfPh(pH): the kept H when pH is that very single; otherwise
+  // formed (raising as HydrogenOfPh does) and kept.
+  float Of(float pH) {
+    if (const float* known = Find(pH)) return *known;
+    return Form(pH);
+  }
+  float Form(float pH);
+  // The kept H of pH, or null.
+  const float* Find(float pH) const { return kept && SameBits(this->pH, pH) ? &H : nullptr; }
+};
+
+// Tables ComputeConstants computed, with the request that made them.
+struct KeptTables {
+  bool kept = false;
+  ConstantsRequest request;
+  ConstantSet constants;
+  TotalSet totals;  // TB, TF and TS as computed
+  GasFactors gas;
+
+  bool Holds(const ConstantsRequest& r) const { return kept && request == r; }
+  void Keep(const ConstantsRequest& r, const ConstantSet& k, const TotalSet& t, const GasFactors& g) {
+    kept = true;
+    request = r;
+    constants = k;
+    totals = t;
+    gas = g;
+  }
+};
+
+// ComputeConstants(request, constants, totals), taken from kept when it
+// holds the request: the constants, TB, TF and TS and the gas factors the
+// computation would give again (TP and TSi are the caller's either way).
+inline GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                       ConstantSet& constants, TotalSet& totals) {
+  if (!kept.Holds(request)) {
+    return ComputeConstants(request.options, request.S, request.t, request.pressureDbar, constants, totals);
+  }
+  constants = kept.constants;
+  totals.TB = kept.totals.TB;
+  totals.TF = kept.totals.TF;
+  totals.TS = kept.totals.TS;
+  return kept.gas;
+}
+
+// TA-TC solves made ahead of the solves that need them, side by side
+// (SolvePhFromTaTcSideBySide), each kept with the TA, TC and tables it was
+// made for; a solve takes a kept one only when it is asked for those very bits.
+struct TaTcSolvesAhead {
+  static constexpr std::size_t kMost = kMostSideBySide;
+  struct Solve {
+    float TA = 0, TC = 0;
+    ConstantSet constants;
+    TotalSet totals;
+    PhOrRunError result;
+  };
+  std::array<Solve, kMost> solves;
+  std::size_t count = 0;
+
+  // Solves the problems (the first kMost) in place of what it held.
+  void SolveAhead(std::span<const TaTcProblem> problems);
+  // The kept solve of TA, TC on these tables; null when there is none.
+  const Solve* Find(float TA, float TC, const ConstantSet& constants, const TotalSet& totals) const;
+  void Clear() { count = 0; }
+};
+
+// SolvePhFromTaTc(TA, TC, ...), bit for bit and faults included, taken from
+// ahead when it holds it; otherwise solved beside the two solves of the
+// Revelle factor that will be computed from revelleTA and TC (choice as
+// given; none without revelleTA), which are then kept in ahead.
+float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                           ConstantsChoice choice, std::optional<float> revelleTA,
+                           TaTcSolvesAhead& ahead);
+
+// ComputeRevelleFactor, with its two solves taken from ahead when it holds them.
+float ComputeRevelleFactorAhead(ConstantsChoice choice, float& TA, float& TC, float K0,
+                                const ConstantSet& constants, const TotalSet& totals,
+                                const TaTcSolvesAhead& ahead);
+
+// Everything the road of one sample keeps.
+struct SampleCaches {
+  // The H of the last pH: the fCO2, speciation and saturation units of one
+  // pH form it once.
+  HydrogenMemo hydrogen;
+  // A pH solve keeps the two solves of the Revelle factor after it, and
+  // SolveSampleAhead all six solves of a sample.
+  TaTcSolvesAhead solvesAhead;
+  // The tables at output conditions, made by SolveSampleAhead.
+  KeptTables outputTables;
+  // The tables at input conditions, kept by ComputeSample once the input
+  // solve is done, so that a report need not compute them again.
+  KeptTables inputTables;
+};
+
+}  // namespace ventiq
