@@ -1,5 +1,6 @@
 #include "records/delimited_table.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ventiq {
@@ -21,10 +22,13 @@ char DetectDelimiter(std::string_view headerBytes) {
 }
 
 void SplitTableRow(std::string_view bytes, char delimiter, std::vector<TableCell>& cells) {
-  cells.clear();
+  // The cells of the last row are reused, with the storage of their texts.
+  std::size_t used = 0;
   std::size_t at = 0;
   for (;;) {
-    TableCell cell;
+    if (used == cells.size()) cells.emplace_back();
+    TableCell& cell = cells[used++];
+    cell.text.clear();
     cell.begin = at;
     if (at < bytes.size() && bytes[at] == '"') {
       ++at;
@@ -40,10 +44,14 @@ void SplitTableRow(std::string_view bytes, char delimiter, std::vector<TableCell
         }
       }
     }
-    for (; at < bytes.size() && bytes[at] != delimiter; ++at) cell.text.push_back(bytes[at]);
+    const std::size_t end = std::min(bytes.find(delimiter, at), bytes.size());
+    cell.text.append(bytes.substr(at, end - at));
+    at = end;
     cell.end = at;
-    cells.push_back(std::move(cell));
-    if (at >= bytes.size()) return;
+    if (at >= bytes.size()) {
+      cells.resize(used);
+      return;
+    }
     ++at;  // the delimiter
   }
 }

@@ -53,7 +53,17 @@ bool ReadTableRow(Source& in, char delimiter, TableRow& row) {
   row.unclosedQuote = false;
   if (in.Peek() == kEndOfBytes) return false;
   bool quoted = false;
-  for (int c = in.Get(); c != kEndOfBytes; c = in.Get()) {
+  for (;;) {
+    if constexpr (BufferedSource<Source>) {
+      // The bytes before the next quote or line end, taken at once.
+      const std::string_view ahead = in.Available();
+      const std::size_t run = ahead.find_first_of(quoted ? std::string_view("\"") : std::string_view("\"\r\n"));
+      const std::size_t take = run == std::string_view::npos ? ahead.size() : run;
+      row.bytes.append(ahead.data(), take);
+      in.Skip(take);
+    }
+    const int c = in.Get();
+    if (c == kEndOfBytes) break;
     if (c == '"') {
       quoted = !quoted;  // a doubled quote turns it off and on again
     } else if (!quoted && (c == '\n' || c == '\r')) {
