@@ -692,7 +692,8 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
   if (fields.droppedFields > 0) computation.flag = c.mvd;  // fields beyond the record on its line
   if (computation.error != 0) {
     result.failed = true;
-    result.warning = RunErrorText(computation.error) + "; its results are written as missing";
+    result.warning = ComputationFailureText(c.options, computation.conditions.sal, computation.error) +
+                     "; its results are written as missing";
   }
   if (computation.refused != ImpossibleValue::None) {
     result.failed = true;

@@ -17,6 +17,7 @@
 #include "cli/engine_options.h"
 #include "cli/sample_command.h"
 #include "cli/table_command.h"
+#include "cli/usage_messages.h"
 #include "files/file_io.h"
 #include "number_text/format.h"
 #include "sample/impossible_values.h"
@@ -37,9 +38,13 @@ std::optional<int> RefusedCommandLine(CLI::App& app, std::string_view command, P
     parse();
   } catch (const CLI::ParseError& error) {
     // --help is written like every other output: a write that fails is a failure.
+    if (error.get_exit_code() != 0) {
+      std::cerr << "ventiq " << command << ": " << cli::RefusalText(app, error)
+                << "\nRun with --help for more information.\n";
+      return kExitUsage;
+    }
     std::ostringstream out;
-    const int status = app.exit(error, out, std::cerr);
-    if (status != 0) return kExitUsage;
+    app.exit(error, out, std::cerr);
     return WriteToStandardOutput("ventiq " + std::string(command), out.str());
   } catch (const UsageError& error) {
     std::cerr << "ventiq " << command << ": " << error.what() << "\nRun with --help for more information.\n";
@@ -191,7 +196,7 @@ int Table(int argc, char** argv) {
       ->delimiter(',')
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--delimiter", delimiter, "comma, tab or semicolon (default: found from the header row)")
-      ->check(CLI::IsMember({"comma", "tab", "semicolon", ",", ";"}, CLI::ignore_case))
+      ->check(CLI::IsMember({"comma", "tab", "semicolon"}, CLI::ignore_case))
       ->option_text("NAME");
   app.add_flag("--decimal-comma", config.decimalComma, "numbers are written with a decimal comma (1,5)");
   app.add_option("--provenance", config.provenance,
@@ -224,7 +229,7 @@ int Table(int argc, char** argv) {
         }
         if (!delimiter.empty()) {
           const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(delimiter[0])));
-          config.delimiter = first == 't' ? '\t' : first == 's' || first == ';' ? ';' : ',';
+          config.delimiter = first == 't' ? '\t' : first == 's' ? ';' : ',';
         }
         config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
         config.commandLine = "ventiq";
@@ -394,7 +399,7 @@ int Sample(int argc, char** argv) {
     return WriteToStandardOutput("ventiq sample", json ? cli::FormatReportJson(options, report, steps, extras)
                                                        : cli::FormatReportTable(options, report, steps, extras));
   } catch (const RunError& error) {
-    return failed(error.code(), RunErrorText(error.code()));
+    return failed(error.code(), cli::ComputationFailureText(options, static_cast<float>(typed.sal), error.code()));
   }
   return kExitOk;
 }

@@ -23,6 +23,11 @@ std::optional<int> OpenCommandInput(std::string_view command, const std::string&
     std::cerr << "ventiq " << command << ": standard input is closed; name the input file or give it on standard input\n";
     return kExitInput;
   }
+  if (input == "-" && isatty(STDIN_FILENO) != 0) {
+    // Nothing named and nothing piped in: say so rather than seem to hang.
+    std::cerr << "ventiq " << command << ": reading the input from standard input, this terminal "
+              << "(end it with Ctrl-D; or name the input file: ventiq " << command << " FILE)\n";
+  }
   {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/run_error.h"
 #include "number_text/format.h"
 #include "sample/option_names.h"
 
@@ -97,6 +98,16 @@ SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defau
 bool BeyondInteractiveProgram(const SampleOptions& o) {
   return o.constantsChoice > kLastClassicChoice || o.boronChoice != kBoronUppstrom ||
          o.kfChoice != kKfDicksonRiley;
+}
+
+std::string ComputationFailureText(const SampleOptions& o, float salinity, int code) {
+  if (code == kIllegalFunctionCall && salinity < 0) {
+    return "a salinity below 0, which no constants take (error 5)";
+  }
+  if (code == kIllegalFunctionCall && salinity == 0 && UsesGeosecsSet(o.constantsChoice)) {
+    return "the GEOSECS and Peng constants need a salinity above 0 (error 5)";
+  }
+  return RunErrorText(static_cast<std::int16_t>(code));
 }
 
 double NumberOption(const std::string& option, const std::string& text) {

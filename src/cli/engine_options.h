@@ -48,6 +48,13 @@ SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defau
 // offer (constants 9-12, Lee et al boron, Perez and Fraga KF).
 bool BeyondInteractiveProgram(const SampleOptions& o);
 
+// The message of a run error that stopped a sample's computation, in the
+// words of the chemistry where the cause is known from the salinity: the
+// GEOSECS and Peng constants take the logarithm of S, so they need a
+// salinity above 0, and no constants take one below 0 (error 5, Illegal
+// function call, in both cases). Else the run error's own text.
+std::string ComputationFailureText(const SampleOptions& o, float salinity, int code);
+
 // A number as the program's number reader reads it; the whole text must be a number.
 double NumberOption(const std::string& option, const std::string& text);
 

@@ -248,19 +248,20 @@ RowOutcome FormatRow(const Plan& plan, const TableRow& row, Scratch& scratch, st
     named(kPresOut, TableValue::POut);
     named(kGiven1, GivenColumn(plan.options, 0));
     named(kGiven2, GivenColumn(plan.options, 1));
+    why += " (error -1)";
   } else if (code == kImpossibleInput) {
     SampleConditions conditions;
     float given1 = 0, given2 = 0;
     ConditionsOf(columns, 0, conditions, given1, given2);
     why = std::string(ImpossibleValueName(ImpossibleInput(plan.options, conditions, given1, given2))) +
-          " below 0, which no sample can have";
+          " below 0, which no sample can have (error -2)";
   } else if (code == kNoSolutionCode) {
-    why = "no solution for the given pair";
+    why = "no solution for the given pair (error -999)";
   } else {
-    why = RunErrorText(code);
+    why = ComputationFailureText(plan.options, v[kSal], code);
   }
   outcome.warned = true;
-  why += "; its results are empty (error " + std::to_string(code) + ")";
+  why += "; its results are empty";
   outcome.warning = outcome.warning.empty() ? why : outcome.warning + "; " + why;
   return outcome;
 }

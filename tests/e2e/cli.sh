@@ -84,7 +84,7 @@ done
 "$ventiq" batch --constants geosecs --format csv -j 1 many.inp > many.c1 2> /dev/null
 "$ventiq" batch --constants geosecs --format csv -j 6 many.inp > many.c6 2> /dev/null
 cmp -s many.c1 many.c6 || fail "csv -j 6 differs from -j 1"
-grep -q 'record 2345 ("zero, S"): Illegal function call (error 5)' many.err1 ||
+grep -q 'record 2345 ("zero, S"): the GEOSECS and Peng constants need a salinity above 0 (error 5)' many.err1 ||
   fail "no warning naming record 2345 and its ID: $(head -3 many.err1)"
 grep -q 'record 12001 ("cut"): the input ended inside the record' many.err1 ||
   fail "no warning for the cut record: $(tail -2 many.err1)"
@@ -286,14 +286,14 @@ done <<'CASES'
 --boron lee|--boron lee: the classic header cannot name it
 --kf perez-fraga|--kf perez-fraga: the classic header cannot name it
 --uncertainty --u-ta 2|--uncertainty: the classic format has no u_ columns
---format csv --constants lueker2000|--constants: Check lueker2000
---format csv --boron culkin|--boron: Check culkin
---format csv --kf dickson|--kf: Check dickson
+--format csv --constants lueker2000|--constants lueker2000: not one of the choices; choose 1-12 or roy,
+--format csv --boron culkin|--boron culkin: not one of the choices; choose 1-2 or uppstrom, lee
+--format csv --kf dickson|--kf dickson: not one of the choices; choose 1-2 or dickson-riley, perez-fraga
 --format csv --budget|--budget needs --uncertainty
 --format csv --u-tc 2|--u-tc needs --uncertainty
 --format csv --uncertainty --u-ph 0.01|--u-ph: not a given value
 --format csv --uncertainty --u-ta -2|--u-ta: an uncertainty is not negative
---format csv --uncertainty --u-constants orr|--u-constants: orr not in
+--format csv --uncertainty --u-constants orr|--u-constants orr: not one of the choices; choose default or none
 --format csv --constants peng --boron lee|--boron: the GEOSECS and Peng constants
 CASES
 "$ventiq" sample --budget > /dev/null 2> err.txt

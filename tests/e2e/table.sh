@@ -87,6 +87,42 @@ mkdir adir
 "$ventiq" table -q big.csv -o /nonexistent/out.csv 2> /dev/null; status=$?
 ((status == 4)) || fail "unwritable output: status $status"
 
+# --- messages in the user's words ------------------------------------------------
+# arguments | the whole first line of standard error
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  "$ventiq" $args < /dev/null > /dev/null 2> err.txt
+  status=$?
+  ((status == 2)) || fail "$args: status $status"
+  [[ $(head -1 err.txt) == "$expected" ]] || fail "$args: '$(head -1 err.txt)', expected '$expected'"
+done <<'CASES'
+batch --pair 7|ventiq batch: --pair 7: not one of the choices; choose 1-6 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2
+sample --constants 13|ventiq sample: --constants 13: not one of the choices; choose 1-12 or roy, goyet-poisson, hansson, mehrbach, hansson-mehrbach, geosecs, peng, freshwater, lueker, millero2010, waters2014, sulpis2020
+table --kso4 foo|ventiq table: --kso4 foo: not one of the choices; choose 1-2 or dickson, khoo
+sample --ta 2300 2000 --dic|ventiq sample: --dic is not an option; 2000 is the value of no option (--help lists the options)
+batch a.inp b.inp|ventiq batch: b.inp: one input only, and a.inp is the input (--help lists the options)
+batch -j 0|ventiq batch: --jobs 0: choose a whole number from 1 to 1024
+batch --format xml|ventiq batch: --format xml: not one of the choices; choose classic or csv
+table --delimiter pipe|ventiq table: --delimiter pipe: not one of the choices; choose comma, tab or semicolon
+sample --ta|ventiq sample: --ta needs a value: --ta VALUE
+CASES
+# A run error in the words of the chemistry: GEOSECS takes the logarithm of S.
+printf 'S,T,TA,TC\n0,20,2300,2100\n' > fresh.csv
+"$ventiq" table -q --constants geosecs fresh.csv > /dev/null 2> err.txt
+grep -qxF 'ventiq table: warning: row 2: the GEOSECS and Peng constants need a salinity above 0 (error 5); its results are empty' err.txt ||
+  fail "GEOSECS at S = 0: $(cat err.txt)"
+"$ventiq" sample --constants peng --sal 0 > /dev/null 2> err.txt
+grep -qxF 'ventiq sample: the GEOSECS and Peng constants need a salinity above 0 (error 5)' err.txt ||
+  fail "sample: Peng at S = 0: $(cat err.txt)"
+# On a terminal with no input named, the commands say where they read.
+if command -v script > /dev/null; then
+  for command in batch table; do
+    script -qec "$ventiq $command -q" /dev/null < /dev/null > tty.txt 2>&1
+    grep -q "ventiq $command: reading the input from standard input, this terminal" tty.txt ||
+      fail "$command on a terminal: $(head -2 tty.txt)"
+  done
+fi
+
 # --- help and completion -------------------------------------------------------
 "$ventiq" --help | grep -q 'ventiq table \[OPTIONS\] \[INPUT\]' || fail "ventiq --help lacks table"
 help=$("$ventiq" table --help)
