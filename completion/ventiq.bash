@@ -10,6 +10,7 @@ _ventiq() {
   }
   local common="--pair --constants --kso4 --scale --boron --kf --uncertainty --budget --u-ta --u-tc --u-ph --u-fco2 --u-pco2 --u-sal --u-t --u-tp --u-tsi --u-constants --help"
   local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet --range-warnings --no-range-warnings"
+  local table="$common --pco2 -o --output --map --quantities --delimiter --decimal-comma --provenance -j --jobs -q --quiet"
   local sample="$common --ta --tc --ph --fco2 --pco2 --sal --tp --tsi --t-in --p-in --t-out --p-out --json --sensitivities"
 
   case $prev in
@@ -21,17 +22,22 @@ _ventiq() {
     --kso4) COMPREPLY=($(compgen -W "dickson khoo" -- "$cur")); return ;;
     --scale) COMPREPLY=($(compgen -W "total seawater free nbs" -- "$cur")); return ;;
     --format) COMPREPLY=($(compgen -W "classic csv" -- "$cur")); return ;;
-    -o|--output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    --delimiter) COMPREPLY=($(compgen -W "comma tab semicolon" -- "$cur")); return ;;
+    --map) COMPREPLY=($(compgen -W "sal= t= p= t_out= p_out= ta= tc= ph= fco2= pco2= tp= tsi=" -- "$cur")); compopt -o nospace 2>/dev/null; return ;;
+    --quantities) COMPREPLY=($(compgen -W "all ta tc ph fco2 pco2 xco2 hco3 co3 co2 alk_carbonate alk_borate alk_hydroxide alk_phosphate alk_silicate revelle omega_calcite omega_aragonite ph_total ph_seawater ph_free ph_nbs fh pk1 pk2 pkw pkb t p" -- "$cur")); return ;;
+    -o|--output|--provenance) COMPREPLY=($(compgen -f -- "$cur")); return ;;
   esac
 
   if ((cword == 1)); then
-    COMPREPLY=($(compgen -W "batch sample --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "batch table sample --help --version" -- "$cur"))
     return
   fi
   case ${words[1]} in
-    batch)
+    batch|table)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$batch" -- "$cur"))
+        local options=$batch
+        [[ ${words[1]} == table ]] && options=$table
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
       else
         COMPREPLY=($(compgen -f -- "$cur"))
       fi

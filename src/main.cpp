@@ -50,6 +50,10 @@ constexpr std::string_view kHelp =
     "                      a batch input file computed without a dialog, written\n"
     "                      as the batch mode writes it or as CSV, on every core\n"
     "                      (ventiq batch --help)\n"
+    "  ventiq table [OPTIONS] [INPUT]\n"
+    "                      a spreadsheet's table (header row; comma, tab or\n"
+    "                      semicolon) back with the results beside each row,\n"
+    "                      columns found by name (ventiq table --help)\n"
     "  ventiq sample [OPTIONS]\n"
     "                      one sample from the command line: every result at\n"
     "                      input and output conditions (ventiq sample --help)\n"
@@ -59,7 +63,7 @@ constexpr std::string_view kHelp =
     "README.md at the top of the source tree describes building, testing and\n"
     "plain mode with a worked example; the manual page is ventiq(1).\n";
 
-constexpr std::string_view kUsage = "usage: ventiq [--help | --version | batch ... | sample ...]\n";
+constexpr std::string_view kUsage = "usage: ventiq [--help | --version | batch ... | table ... | sample ...]\n";
 
 std::unique_ptr<ventiq::ConsoleBackend> ChooseBackend() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {

@@ -33,6 +33,7 @@
 #include "base/ordered_workers.h"
 #include "base/signals.h"
 #include "cli/cli.h"
+#include "cli/command_output.h"
 #include "cli/engine_options.h"
 #include "files/file_io.h"
 #include "records/result_line.h"
@@ -445,41 +446,6 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
 
 // ------------------------------------------------------------ the run
 
-class ProgressLine {
- public:
-  ProgressLine(bool enabled, std::uint64_t totalBytes) : enabled_(enabled), total_(totalBytes) {}
-  void Update(long long records, std::uint64_t bytes) {
-    if (!enabled_) return;
-    const auto now = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(now - start_).count();
-    if (elapsed < 1.0 || now - last_ < std::chrono::milliseconds(200)) return;
-    last_ = now;
-    const double rate = static_cast<double>(records) / elapsed;
-    char text[160];
-    int n = std::snprintf(text, sizeof text, "\rventiq batch: %lld records, %.0f records/s", records, rate);
-    if (total_ > 0 && bytes > 0 && bytes <= total_) {
-      const double left = elapsed * static_cast<double>(total_ - bytes) / static_cast<double>(bytes);
-      n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ", about %.0f s left", left);
-    }
-    std::fprintf(stderr, "%s\033[K", text);
-    shown_ = true;
-  }
-  void Finish() {
-    if (shown_) std::fprintf(stderr, "\r\033[K");
-    shown_ = false;
-  }
-  ~ProgressLine() { Finish(); }
-  ProgressLine(const ProgressLine&) = delete;
-  ProgressLine& operator=(const ProgressLine&) = delete;
-
- private:
-  bool enabled_;
-  std::uint64_t total_;
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point last_{};
-};
-
 struct RunTotals {
   long long records = 0;
   long long outOfRange = 0;
@@ -554,13 +520,19 @@ class ThreadedRun {
     } catch (const std::bad_alloc&) {
       return false;
     }
+    // The reader is stopped however the writing ended (the end, --strict, a
+    // failed write, a signal), also while it waits for a slow pipe.
+    const auto stop = [&] {
+      input_.AbandonWaits();
+      workers_.Stop();
+    };
     try {
       WriteInOrder(output, totals, progress);
     } catch (...) {
-      workers_.Stop();
+      stop();
       throw;
     }
-    workers_.Stop();
+    stop();
     reader.join();
     if (outOfMemory_.load() && !totals.stopped && !totals.readFailed) {
       totals.readFailed = true;
@@ -578,6 +550,7 @@ class ThreadedRun {
     try {
       ReadBlocks(limit);
     } catch (const SignalReceived&) {
+    } catch (const BatchInputFile::InputAbandoned&) {
     } catch (const std::bad_alloc&) {
       outOfMemory_.store(true);
     }
@@ -637,10 +610,6 @@ class ThreadedRun {
 };
 
 std::string InputName(const BatchConfig& c) { return c.input == "-" ? std::string("-") : c.input; }
-
-void Fail(const std::string& what, int error) {
-  std::cerr << "ventiq batch: " << what << ": " << std::strerror(error) << '\n';
-}
 
 }  // namespace
 
@@ -768,65 +737,22 @@ namespace {
 
 // The run itself; a signal unwinds it (the output ends on its last whole line).
 int RunUntilSignal(const BatchConfig& c) {
-  // The input.
-  const std::string inputPath = c.input == "-" ? "/dev/stdin" : c.input;
-  const std::string inputShown = c.input == "-" ? "standard input" : c.input;
-  if (c.input == "-" && !StandardDescriptorUsable(STDIN_FILENO)) {
-    std::cerr << "ventiq batch: standard input is closed; name the input file or give it on standard input\n";
-    return kExitInput;
-  }
-  struct stat inputInfo {};
-  {
-    const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      Fail("cannot open " + inputShown, errno);
-      return kExitInput;
-    }
-    const bool statOk = fstat(fd, &inputInfo) == 0;
-    const int statError = errno;
-    close(fd);
-    if (!statOk) {
-      Fail("cannot open " + inputShown, statError);
-      return kExitInput;
-    }
-    if (S_ISDIR(inputInfo.st_mode)) {
-      Fail("cannot read " + inputShown, EISDIR);
-      return kExitInput;
-    }
-  }
-  std::unique_ptr<BatchInputFile> file;
-  try {
-    std::string opened;
-    file = BatchInputFile::Open(inputPath, opened);
-  } catch (const RunError& error) {
-    std::cerr << "ventiq batch: cannot open " << inputShown << " (error " << error.code() << ")\n";
-    return kExitInput;
-  }
+  CommandInput opened;
+  if (const auto status = OpenCommandInput("batch", c.input, opened)) return *status;
+  const struct stat& inputInfo = opened.info;
+  const std::string& inputShown = opened.shown;
+  std::unique_ptr<BatchInputFile>& file = opened.file;
 
   // The output, through the file layer as the interactive batch mode writes
   // it: never the input itself (standard output included), locked against
   // a second run, written in whole lines, every write checked.
-  const bool toStandardOutput = c.output.empty() || c.output == "-";
-  const std::string outputShown = toStandardOutput ? "standard output" : c.output;
-  std::unique_ptr<OutputFile> output;
-  try {
-    output = toStandardOutput ? OutputFile::ForStandardOutput(file.get()) : OutputFile::OpenFile(c.output, file.get());
-  } catch (const OutputRefused& refused) {
-    if (refused.systemError() == EBADF) {
-      std::cerr << "ventiq batch: standard output is closed; name the output with -o\n";
-    } else if (refused.code() == kFileAlreadyOpen) {
-      std::cerr << "ventiq batch: " << outputShown << " is the input file; not written\n";
-    } else if (refused.systemError() == EWOULDBLOCK) {
-      std::cerr << "ventiq batch: " << outputShown << " is being written by another run (locked); not written\n";
-    } else {
-      Fail("cannot write " + outputShown, refused.systemError());
-    }
-    return kExitOutput;
-  }
+  CommandOutput out;
+  if (const auto status = OpenCommandOutput("batch", c.output, opened, out)) return *status;
+  std::unique_ptr<OutputFile>& output = out.file;
 
   BatchInputFile& input = *file;
   RunTotals totals;
-  ProgressLine progress(!c.quiet && isatty(STDERR_FILENO) != 0,
+  ProgressLine progress("batch", "records", !c.quiet && isatty(STDERR_FILENO) != 0,
                         S_ISREG(inputInfo.st_mode) ? static_cast<std::uint64_t>(inputInfo.st_size) : 0);
   bool headerShort = false;
   try {
@@ -854,13 +780,7 @@ int RunUntilSignal(const BatchConfig& c) {
   } catch (const RunError& error) {
     // The file keeps its whole lines (the file layer removes a cut one).
     progress.Finish();
-    const int reason = output->LastSystemError();
-    output.reset();
-    if (reason != 0) {
-      Fail("cannot write " + outputShown, reason);
-    } else {
-      std::cerr << "ventiq batch: cannot write " << outputShown << " (" << RunErrorText(error.code()) << ")\n";
-    }
+    ReportOutputFailure("batch", out, error);
     return kExitOutput;
   } catch (const std::bad_alloc&) {
     // The records before are written, as far as the output takes them.
@@ -895,15 +815,7 @@ int RunUntilSignal(const BatchConfig& c) {
 }  // namespace
 
 int RunBatch(const BatchConfig& c) {
-  // SIGINT, SIGTERM and SIGHUP end the run as they end the interactive
-  // program: the output keeps its whole lines in input order (the header
-  // always), and the program ends by the signal.
-  InstallSignalHandlers(BrokenPipe::EndsProgram);
-  try {
-    return RunUntilSignal(c);
-  } catch (const SignalReceived& received) {
-    RaiseWithDefaultAction(received.signal);
-  }
+  return RunEndedBySignals([&] { return RunUntilSignal(c); });
 }
 
 }  // namespace ventiq::cli

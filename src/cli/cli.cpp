@@ -16,6 +16,7 @@
 #include "cli/batch_command.h"
 #include "cli/engine_options.h"
 #include "cli/sample_command.h"
+#include "cli/table_command.h"
 #include "files/file_io.h"
 #include "number_text/format.h"
 #include "sample/impossible_values.h"
@@ -141,6 +142,100 @@ int Batch(int argc, char** argv) {
     return *refused;
   }
   return cli::RunBatch(config);
+}
+
+
+constexpr std::string_view kTableFooter =
+    "Columns are found by name (letter case, blanks, underscores and a unit in\n"
+    "parentheses or brackets do not count): sal (salinity, s, sp, psal, so), t (temp,\n"
+    "temperature, t_in, tin), p (pressure, p_in, pin, depth; a depth in m is taken as\n"
+    "dbar), t_out, p_out, ta (alk, alkalinity, talk, at), tc (dic, tco2, ct), ph, fco2,\n"
+    "pco2, tp (phosphate, po4), tsi (silicate, sio4, si). sal, t and two given values\n"
+    "are needed; tp, tsi and p are 0 where absent. With a t_out or p_out column the\n"
+    "results at output conditions follow (the other one is the input's where absent).\n"
+    "Units: umol/kg, mmol/kg or mol/kg; uatm or atm; deg C or K; dbar, bar, kPa, Pa\n"
+    "or m; another unit is refused.\n"
+    "The output is the table as it was, every cell unchanged, then the result columns\n"
+    "(ta_in ... omega_aragonite_in, _out ones with output conditions), error (0\n"
+    "computed; -1 a blank or text cell; -2 a value no sample can have; -999 no\n"
+    "solution; else the run error's code) and range_flags; a row not computed has\n"
+    "empty result cells. The delimiter and the decimal mark are the input's.\n"
+    "With -o FILE, FILE.provenance.txt beside it records the version and every option.\n"
+    "Exit status: 0 every row computed and written; 1 finished, with warnings on\n"
+    "standard error for some rows; 2 usage error (a column missing or ambiguous\n"
+    "included); 3 the input cannot be opened or read; 4 the output cannot be written.\n";
+
+int Table(int argc, char** argv) {
+  CLI::App app{"Computes every row of a spreadsheet's table (a header row, then one sample per\n"
+               "row; comma, tab or semicolon) and writes the table back with the results.",
+               "ventiq table"};
+  cli::TableConfig config;
+  std::vector<std::string> maps;
+  std::string delimiter;
+  int jobs = 0;
+  app.add_option("INPUT", config.input, "the input table; standard input when absent or -");
+  app.add_option("-o,--output", config.output, "the output file (default: standard output)")->option_text("FILE");
+  cli::AddEngineOptions(app, config.engine, true);
+  app.add_option("--map", maps, "the value NAME (sal, t, p, t_out, p_out, ta, tc, ph, fco2, pco2, tp, tsi)\n"
+                                "is in the column whose header is COLUMN (repeatable)")
+      ->option_text("NAME=COLUMN")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--quantities", config.quantities,
+                 "the results written, by name, separated by commas (default ta, tc, ph, fco2,\n"
+                 "pco2, hco3, co3, co2, revelle, omega_calcite, omega_aragonite; all: every one)")
+      ->option_text("NAMES")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->delimiter(',')
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--delimiter", delimiter, "comma, tab or semicolon (default: found from the header row)")
+      ->check(CLI::IsMember({"comma", "tab", "semicolon", ",", ";"}, CLI::ignore_case))
+      ->option_text("NAME");
+  app.add_flag("--decimal-comma", config.decimalComma, "numbers are written with a decimal comma (1,5)");
+  app.add_option("--provenance", config.provenance,
+                 "the file that records the version and the options (default with -o FILE:\n"
+                 "FILE.provenance.txt; none for standard output)")
+      ->option_text("FILE");
+  app.add_option("-j,--jobs", jobs, "threads (default: every core); the output is the same for any N")
+      ->check(CLI::Range(1, 1024))
+      ->option_text("N");
+  app.add_flag("-q,--quiet", config.quiet, "no progress line");
+  cli::AddUncertaintyOptions(app, config.uncertainty);
+  app.footer(std::string(kTableFooter));
+  if (const auto refused = RefusedCommandLine(app, "table", [&] {
+        app.parse(argc, argv);
+        if (!config.engine.pair.empty()) config.pair = static_cast<InputPair>(std::stoi(config.engine.pair));
+        // The gas column of the pair: pCO2 with --pco2; fCO2 when --pair names
+        // a pair without it; else the one the table has.
+        if (config.engine.pco2 || config.pair) config.pco2Gas = config.engine.pco2;
+        for (const std::string& map : maps) {
+          const std::size_t at = map.find('=');
+          std::optional<TableValue> value;
+          for (const TableColumnName& n : kTableColumnNames) {
+            if (at != std::string::npos && map.substr(0, at) == n.name) value = n.value;
+          }
+          if (!value || at + 1 >= map.size()) {
+            throw UsageError("--map " + map +
+                             ": give NAME=COLUMN, NAME one of sal, t, p, t_out, p_out, ta, tc, ph, fco2, pco2, tp, tsi");
+          }
+          config.mappings.push_back({*value, map.substr(at + 1)});
+        }
+        if (!delimiter.empty()) {
+          const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(delimiter[0])));
+          config.delimiter = first == 't' ? '\t' : first == 's' || first == ';' ? ';' : ',';
+        }
+        config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+        config.commandLine = "ventiq";
+        for (int k = 0; k < argc; ++k) {
+          const std::string word = argv[k];
+          config.commandLine += word.find_first_of(" \t'\"") == std::string::npos ? " " + word : " '" + word + "'";
+        }
+      })) {
+    return *refused;
+  }
+  return cli::RunTable(config);
 }
 
 using TypedTexts = std::map<std::string, std::optional<std::string>>;
@@ -328,12 +423,13 @@ int WriteToStandardOutput(std::string_view program, std::string_view text) {
   return kExitOutput;
 }
 
-bool IsCommand(std::string_view word) { return word == "batch" || word == "sample"; }
+bool IsCommand(std::string_view word) { return word == "batch" || word == "sample" || word == "table"; }
 
 int RunCommand(int argc, char** argv) {
   const std::string_view command = argv[1];
   // CLI11 sees the command's own arguments, with the command as the program name.
   if (command == "batch") return Batch(argc - 1, argv + 1);
+  if (command == "table") return Table(argc - 1, argv + 1);
   return Sample(argc - 1, argv + 1);
 }
 

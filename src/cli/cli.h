@@ -21,7 +21,7 @@ inline constexpr int kExitStrict = 5;          // --strict: stopped at a record 
 // kExitOutput after a message on standard error that starts with program.
 int WriteToStandardOutput(std::string_view program, std::string_view text);
 
-// True when word names a command ("batch", "sample").
+// True when word names a command ("batch", "table", "sample").
 bool IsCommand(std::string_view word);
 
 // Runs the command named by argv[1]; returns the exit status.

@@ -183,6 +183,7 @@ bool BatchInputFile::Fill() {
       const int polled = poll(&ready, 1, kSignalLookMilliseconds);
       if (polled > 0 || (polled < 0 && errno != EINTR)) break;  // the read tells what a failure was
       ThrowIfSignalReceived();
+      if (abandoned_.load()) throw InputAbandoned{};
     }
   }
   ssize_t got;

@@ -239,6 +239,21 @@ done <<'EOF'
 the header line alone|0|8
 EOF
 
+# A run that stops while its slow pipe still waits (--strict at a failing
+# record, a write that fails) ends at once, without waiting for the pipe.
+while IFS='|' read -r what expected arguments; do
+  started=$(date +%s%N)
+  status=0
+  eval "timeout -k 5 20 \"\$ventiq\" batch $arguments" \
+    < <(printf 'h\r\n"S1", 0, 0, 0, 20, 0, 5, 0, 2300, 2100\r\n'; exec sleep 30) >/dev/null 2>&1 || status=$?
+  took=$((($(date +%s%N) - started) / 1000000))
+  ((status == expected)) || fail "stopped beside a slow pipe, $what: status $status, expected $expected"
+  ((took < 3000)) || fail "stopped beside a slow pipe, $what: took $took ms"
+done <<'EOF'
+--strict at a failing record|5|--strict --constants geosecs -o strict.out
+a write that fails|4|-o /dev/full
+EOF
+
 # Plain mode: a signal while the screen of the last prompt is written ends
 # the program, rather than waiting for a line that never comes.
 python3 "$src/tests/e2e/lib/signal_at_prompt.py" "$ventiq" || fail "a signal while plain mode writes its screen"

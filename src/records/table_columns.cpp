@@ -1,0 +1,258 @@
+#include "records/table_columns.h"
+
+#include <stdexcept>
+
+namespace ventiq {
+namespace {
+
+constexpr double kZeroCelsius = 273.15;          // K
+constexpr double kStandardAtmosphere = 101325.0;  // Pa
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = text.find_last_not_of(" \t");
+  return std::string(text.substr(start, end + 1 - start));
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A unit as compared: trimmed, lower case, the micro sign and mu as u, the
+// degree sign dropped, runs of blanks as one.
+std::string NormalUnit(std::string_view unit) {
+  std::string out;
+  const std::string text = Trimmed(unit);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view rest = std::string_view(text).substr(i);
+    if (rest.starts_with("\xC2\xB5") || rest.starts_with("\xCE\xBC")) {  // micro sign, Greek mu
+      out.push_back('u');
+      ++i;
+    } else if (rest.starts_with("\xC2\xB0")) {  // degree sign
+      ++i;
+    } else if (text[i] == ' ' && (out.empty() || out.back() == ' ')) {
+      continue;
+    } else {
+      out.push_back(Lower(text[i]));
+    }
+  }
+  return out;
+}
+
+struct KnownUnit {
+  std::string_view unit;
+  UnitConversion conversion;
+};
+
+// Amounts per mass of seawater, in the spellings of the prefixes and forms.
+constexpr KnownUnit kAmounts[] = {
+    {"umol/kg", {1, 0}},     {"umol kg-1", {1, 0}},     {"umol kg^-1", {1, 0}},     {"umol/kg-sw", {1, 0}},
+    {"umol/kgsw", {1, 0}},   {"mmol/kg", {1e3, 0}},     {"mmol kg-1", {1e3, 0}},    {"mmol kg^-1", {1e3, 0}},
+    {"mmol/kg-sw", {1e3, 0}}, {"mol/kg", {1e6, 0}},     {"mol kg-1", {1e6, 0}},     {"mol kg^-1", {1e6, 0}},
+    {"mol/kg-sw", {1e6, 0}},
+};
+constexpr KnownUnit kGases[] = {
+    {"uatm", {1, 0}}, {"microatm", {1, 0}}, {"atm", {1e6, 0}}, {"pa", {1e6 / kStandardAtmosphere, 0}},
+};
+constexpr KnownUnit kPh[] = {{"1", {1, 0}}};
+constexpr KnownUnit kSalinity[] = {
+    {"1", {1, 0}}, {"psu", {1, 0}}, {"pss", {1, 0}}, {"pss-78", {1, 0}}, {"pss78", {1, 0}}, {"practical", {1, 0}},
+};
+constexpr KnownUnit kTemperatures[] = {
+    {"degc", {1, 0}},  {"deg c", {1, 0}},  {"c", {1, 0}}, {"celsius", {1, 0}}, {"degree c", {1, 0}},
+    {"degrees c", {1, 0}}, {"k", {1, -kZeroCelsius}}, {"kelvin", {1, -kZeroCelsius}},
+};
+// A depth in metres is taken as the same number of dbar, as the program does.
+constexpr KnownUnit kPressures[] = {
+    {"dbar", {1, 0}}, {"decibar", {1, 0}}, {"db", {1, 0}},     {"bar", {10, 0}},     {"mbar", {0.01, 0}},
+    {"hpa", {0.01, 0}}, {"kpa", {0.1, 0}}, {"pa", {1e-4, 0}},  {"mpa", {100, 0}},     {"m", {1, 0}},
+    {"metre", {1, 0}}, {"metres", {1, 0}}, {"meter", {1, 0}}, {"meters", {1, 0}},
+};
+
+std::span<const KnownUnit> UnitsOf(TableValue value) {
+  switch (value) {
+    case TableValue::Sal: return kSalinity;
+    case TableValue::T:
+    case TableValue::TOut: return kTemperatures;
+    case TableValue::P:
+    case TableValue::POut: return kPressures;
+    case TableValue::Ph: return kPh;
+    case TableValue::Fco2:
+    case TableValue::Pco2: return kGases;
+    default: return kAmounts;
+  }
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "Station, Depth [m] (p), DIC (tc)": the header cells with the value each names.
+std::string FoundColumns(const std::vector<std::string>& headers, const TableColumns& found) {
+  std::string text;
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += Quoted(headers[i]);
+    for (const TableColumnName& n : kTableColumnNames) {
+      if (found.Of(n.value) == i) text += " (" + std::string(n.name) + ")";
+    }
+  }
+  return text.empty() ? "no columns" : text;
+}
+
+enum class Given { Ta, Tc, Ph, Gas };
+
+// The pair of two kinds of given value, in the order of the pairs.
+constexpr std::array<std::array<Given, 2>, 6> kPairGivens = {{
+    {Given::Ta, Given::Tc}, {Given::Ta, Given::Ph}, {Given::Ta, Given::Gas},
+    {Given::Tc, Given::Ph}, {Given::Tc, Given::Gas}, {Given::Ph, Given::Gas},
+}};
+
+}  // namespace
+
+HeaderName SplitHeaderName(std::string_view header) {
+  std::string text = Trimmed(header);
+  HeaderName split;
+  if (!text.empty() && (text.back() == ')' || text.back() == ']')) {
+    const char open = text.back() == ')' ? '(' : '[';
+    const std::size_t at = text.rfind(open);
+    if (at != std::string::npos && at > 0) {
+      split.unit = Trimmed(std::string_view(text).substr(at + 1, text.size() - at - 2));
+      text.resize(at);
+    }
+  }
+  for (const char c : text) {
+    if (c != ' ' && c != '_' && c != '\t') split.name.push_back(Lower(c));
+  }
+  return split;
+}
+
+std::optional<TableValue> ValueNamed(std::string_view comparedName) {
+  if (comparedName.empty()) return std::nullopt;
+  for (const TableColumnName& n : kTableColumnNames) {
+    for (const std::string_view alias : n.aliases) {
+      if (alias == comparedName) return n.value;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<UnitConversion> ConversionFrom(TableValue value, std::string_view unit) {
+  const std::string normal = NormalUnit(unit);
+  if (normal.empty()) return UnitConversion{};
+  for (const KnownUnit& known : UnitsOf(value)) {
+    if (known.unit == normal) return known.conversion;
+  }
+  return std::nullopt;
+}
+
+std::string KnownUnits(TableValue value) {
+  std::string text;
+  for (const KnownUnit& known : UnitsOf(value)) {
+    if (!text.empty()) text += ", ";
+    text += known.unit;
+  }
+  return text;
+}
+
+TableColumns FindTableColumns(const std::vector<std::string>& headers, const std::vector<ColumnMapping>& mappings,
+                              std::optional<InputPair> pair, std::optional<bool> pco2Gas) {
+  TableColumns found;
+  std::vector<HeaderName> names;
+  for (const std::string& header : headers) names.push_back(SplitHeaderName(header));
+  const auto fail = [&](const std::string& what) {
+    throw std::invalid_argument(what + "; found " + FoundColumns(headers, found));
+  };
+  // The mapped columns first: they are taken from any value their name has.
+  std::array<bool, kTableValues> mapped{};
+  std::vector<bool> columnMapped(headers.size(), false);
+  for (const ColumnMapping& m : mappings) {
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i < headers.size() && !at; ++i) {
+      if (Trimmed(headers[i]) == Trimmed(m.header)) at = i;
+    }
+    const std::string compared = SplitHeaderName(m.header).name;
+    for (std::size_t i = 0; i < headers.size() && !at; ++i) {
+      if (!compared.empty() && names[i].name == compared) at = i;
+    }
+    const std::string_view name = ColumnNameOf(m.value).name;
+    if (!at) fail("--map " + std::string(name) + "=" + m.header + ": no such column");
+    found.column[static_cast<std::size_t>(m.value)] = *at;
+    mapped[static_cast<std::size_t>(m.value)] = true;
+    columnMapped[*at] = true;
+  }
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (columnMapped[i]) continue;
+    const std::optional<TableValue> value = ValueNamed(names[i].name);
+    if (!value || mapped[static_cast<std::size_t>(*value)]) continue;
+    std::optional<std::size_t>& slot = found.column[static_cast<std::size_t>(*value)];
+    if (slot) {
+      const std::string name(ColumnNameOf(*value).name);
+      fail("two columns for " + name + ", " + Quoted(headers[*slot]) + " and " + Quoted(headers[i]) +
+           "; choose one with --map " + name + "=COLUMN");
+    }
+    slot = i;
+  }
+  // Units.
+  for (const TableColumnName& n : kTableColumnNames) {
+    const std::optional<std::size_t> at = found.Of(n.value);
+    if (!at) continue;
+    const std::optional<UnitConversion> conversion = ConversionFrom(n.value, names[*at].unit);
+    if (!conversion) {
+      const bool absolute = n.value == TableValue::Sal && NormalUnit(names[*at].unit) == "g/kg";
+      throw std::invalid_argument("column " + Quoted(headers[*at]) + ": the unit " + Quoted(names[*at].unit) +
+                                  " is not known for " + std::string(n.name) +
+                                  (absolute ? " (g/kg is that of an absolute salinity; the program takes practical salinity)"
+                                            : "") +
+                                  "; known: " + KnownUnits(n.value) + ", or no unit: " +
+                                  (n.unit.empty() ? std::string("the value as it is") : std::string(n.unit)));
+    }
+    found.conversion[static_cast<std::size_t>(n.value)] = *conversion;
+  }
+  for (const TableValue required : {TableValue::Sal, TableValue::T}) {
+    if (!found.Of(required)) {
+      const std::string name(ColumnNameOf(required).name);
+      fail("no column for " + name + "; name it with --map " + name + "=COLUMN");
+    }
+  }
+  // The pair.
+  const bool fco2 = found.Of(TableValue::Fco2).has_value();
+  const bool pco2 = found.Of(TableValue::Pco2).has_value();
+  const auto present = [&](Given g) {
+    switch (g) {
+      case Given::Ta: return found.Of(TableValue::Ta).has_value();
+      case Given::Tc: return found.Of(TableValue::Tc).has_value();
+      case Given::Ph: return found.Of(TableValue::Ph).has_value();
+      case Given::Gas: return fco2 || pco2;
+    }
+    return false;
+  };
+  if (pair) {
+    found.pair = *pair;
+    for (const Given g : kPairGivens[static_cast<std::size_t>(*pair - 1)]) {
+      if (!present(g)) fail("--pair: no column for one of its given values");
+    }
+  } else {
+    int kinds = 0;
+    for (const Given g : {Given::Ta, Given::Tc, Given::Ph, Given::Gas}) kinds += present(g) ? 1 : 0;
+    if (kinds != 2) {
+      fail(kinds < 2 ? "two given values are needed (two of ta, tc, ph, fco2 or pco2)"
+                     : "more than two given values; choose the pair with --pair");
+    }
+    for (std::size_t p = 0; p < kPairGivens.size(); ++p) {
+      if (present(kPairGivens[p][0]) && present(kPairGivens[p][1])) found.pair = static_cast<InputPair>(p + 1);
+    }
+  }
+  const bool gasInPair = kPairGivens[static_cast<std::size_t>(found.pair - 1)][1] == Given::Gas;
+  if (gasInPair && pco2Gas) {
+    if (!(*pco2Gas ? pco2 : fco2)) {
+      fail(*pco2Gas ? "--pco2: no pco2 column" : "--pair: no fco2 column (--pco2 takes the pco2 column)");
+    }
+    found.pco2Given = *pco2Gas;
+  } else {
+    if (gasInPair && fco2 && pco2) {
+      fail("both an fco2 and a pco2 column; choose with --pair (the fco2 column) or --pco2");
+    }
+    found.pco2Given = gasInPair && pco2;
+  }
+  return found;
+}
+
+}  // namespace ventiq

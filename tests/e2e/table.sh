@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# `ventiq table` as a script uses it: refusals of the header (status 2, the
+# columns found listed, the output left as it was), the same output for any
+# number of threads and from standard input, --map and --delimiter, the
+# provenance sidecar, exit statuses, --help and the completion. The cells and
+# results themselves are checked against ventiq.solve in tests/python.
+#
+# Usage: bash table.sh path/to/ventiq
+set -uo pipefail
+
+ventiq=$(realpath "${1:?usage: table.sh path/to/ventiq}")
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ventiq-table-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# --- headers refused: status 2, a message naming what was found -------------
+# header | options | part of the message
+while IFS='|' read -r header options message; do
+  printf '%s\n1,2,3,4,5,6\n' "$header" > refused.csv
+  printf 'kept\n' > out.csv
+  # shellcheck disable=SC2086
+  "$ventiq" table $options refused.csv -o out.csv > /dev/null 2> err.txt
+  status=$?
+  ((status == 2)) || fail "$header: status $status, expected 2"
+  grep -qF -- "$message" err.txt || fail "$header: message $(cat err.txt)"
+  [[ $(cat out.csv) == kept ]] || fail "$header: the output was touched before the header was accepted"
+done <<'CASES'
+Station,Temp,TA,DIC||no column for sal; name it with --map sal=COLUMN; found "Station", "Temp" (t), "TA" (ta), "DIC" (tc)
+Sal,Temp,TA,DIC,pH||more than two given values; choose the pair with --pair
+Sal,Temp,Depth,Pressure,TA,DIC||two columns for p, "Depth" and "Pressure"
+Sal,Temp (F),TA,DIC||column "Temp (F)": the unit "F" is not known for t
+Sal,Temp,TA,DIC|--map p=Druck|--map p=Druck: no such column
+Sal,Temp,TA,DIC|--map depth=Sal|--map depth=Sal: give NAME=COLUMN
+Sal,Temp,TA,DIC|--quantities ph,omega|--quantities omega: no such quantity; choose among ta, tc,
+Sal,Temp,TA,DIC|--u-ph 0.01 --uncertainty|--u-ph
+CASES
+
+# --- a larger table: any number of threads, standard input, exit 0 ----------
+awk 'BEGIN { printf "Cruise;Station;Sal;T [degC];p [dbar];TA;DIC;t_out\r\n"
+             for (i = 0; i < 3000; i++)
+               printf "C%d;\"S %d; cast\";%.2f;%.2f;%d;%.1f;%.1f;%d\r\n", i % 7, i, 30 + i % 70 / 10,
+                      i % 30, i % 5000, 2200 + i % 200, 2000 + i % 150, 25 }' > big.csv
+"$ventiq" table -q -j 1 big.csv -o one.csv 2> /dev/null; status=$?
+((status == 0)) || fail "big table: status $status"
+"$ventiq" table -q -j 8 big.csv > many.csv 2> /dev/null || fail "big table -j 8"
+cmp -s one.csv many.csv || fail "the output depends on the number of threads"
+"$ventiq" table -q -j 3 < big.csv 2> /dev/null | cmp -s - one.csv || fail "standard input gives another output"
+[[ $(wc -l < one.csv) -eq 3001 ]] || fail "big table: $(wc -l < one.csv) lines"
+head -1 one.csv | grep -q ';ph_out;fco2_out;' || fail "t_out column: no _out results: $(head -1 one.csv)"
+sed -n 2p one.csv | grep -q $'^C0;"S 0; cast";30.00;0.00;0;2200.0;2000.0;25;2200;.*;0;[^;]*\r$' || fail "row kept: $(sed -n 2p one.csv)"
+
+# --- the sidecar beside -o: the version and every option ---------------------
+sidecar=one.csv.provenance.txt
+[[ -f $sidecar ]] || fail "no $sidecar"
+version=$("$ventiq" --version)
+for line in "$version (ventiq table)" "command: ventiq table -q -j 1 big.csv -o one.csv" "constants: roy" \
+            "scale: total" "pair: ta-tc" 'column t: "T [degC]"' 'column t_out: "t_out"'; do
+  grep -qxF "$line" "$sidecar" || fail "$sidecar lacks '$line': $(cat "$sidecar")"
+done
+[[ ! -e many.csv.provenance.txt ]] || fail "a sidecar for standard output"
+"$ventiq" table -q --constants lueker --provenance where.txt big.csv > /dev/null 2>&1
+grep -qxF "constants: lueker" where.txt || fail "--provenance FILE"
+
+# --- --map, --delimiter, --pair --pco2, blank cells ----------------------------
+printf 'Probe\tSalz\tTemp\tTC\tfCO2\tpCO2\nx\t35\t20\t2100\t400\t\n' > mapped.tsv
+"$ventiq" table -q --map sal=Salz --pair tc-fco2 --pco2 --delimiter tab mapped.tsv > mapped.out 2> mapped.err
+status=$?
+((status == 1)) || fail "blank pCO2: status $status, expected 1"
+grep -q 'row 2: no number in "pCO2"' mapped.err || fail "blank pCO2 warning: $(cat mapped.err)"
+[[ $(tail -1 mapped.out | awk -F'\t' '{ print $(NF - 1) }') == -1 ]] || fail "blank pCO2: error column $(tail -1 mapped.out)"
+"$ventiq" table -q --map sal=Salz --pair tc-fco2 mapped.tsv 2> /dev/null | tail -1 | grep -q $'\t0\t$' ||
+  fail "--pair tc-fco2 takes the fCO2 column"
+
+# --- exit statuses of the files ------------------------------------------------
+"$ventiq" table -q missing.csv 2> /dev/null; status=$?
+((status == 3)) || fail "missing input: status $status"
+mkdir adir
+"$ventiq" table -q adir 2> /dev/null; status=$?
+((status == 3)) || fail "directory: status $status"
+: > empty.csv
+"$ventiq" table -q empty.csv 2> err.txt; status=$?
+((status == 3)) && grep -q 'a header row is needed' err.txt || fail "empty input: status $status $(cat err.txt)"
+"$ventiq" table -q big.csv -o /nonexistent/out.csv 2> /dev/null; status=$?
+((status == 4)) || fail "unwritable output: status $status"
+
+# --- help and completion -------------------------------------------------------
+"$ventiq" --help | grep -q 'ventiq table \[OPTIONS\] \[INPUT\]' || fail "ventiq --help lacks table"
+help=$("$ventiq" table --help)
+[[ $help == *--decimal-comma*--map* || $help == *--map*--decimal-comma* ]] || fail "table --help: options"
+[[ $help == *"Exit status"* ]] || fail "table --help: exit statuses"
+# shellcheck source=/dev/null
+if source "$src/completion/ventiq.bash" 2> /dev/null; then
+  while IFS='|' read -r line expected; do
+    read -ra COMP_WORDS <<< "$line"
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _ventiq 2> /dev/null
+    [[ "${COMPREPLY[*]}" == "$expected" ]] || fail "completion of '$line': '${COMPREPLY[*]}', expected '$expected'"
+  done <<'CASES'
+ventiq ta|table
+ventiq table --dec|--decimal-comma
+ventiq table --delimiter se|semicolon
+ventiq table --quantities omega_a|omega_aragonite
+ventiq table --map t_|t_out=
+CASES
+fi
+
+((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
+echo "table: all passed"

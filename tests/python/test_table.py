@@ -1,0 +1,172 @@
+"""ventiq table on spreadsheet exports: every input cell comes back as it was,
+and the results are those of ventiq.solve on the same rows, single for single.
+
+The exports (tests/fixtures/table) hold the user's own columns, units in the
+header names, quoted cells with delimiters, quotes and line breaks, blank and
+text cells, a negative TA and a sample without solution: a comma table with a
+byte-order mark and LF, a tab table with CR LF, temperatures in K, pressures
+in bar and TA in mol/kg, and a semicolon table with decimal commas. Where
+gnumeric's ssconvert is installed, both tables are also opened as a
+spreadsheet opens them, and every cell of the input must be the same cell in
+the output.
+"""
+
+import csv
+import io
+import math
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+
+import numpy as np
+import pytest
+
+import ventiq
+
+FIXTURES = pathlib.Path(__file__).resolve().parents[1] / "fixtures" / "table"
+
+# Per export: its options, its delimiter and decimal mark, the keyword of
+# ventiq.solve each column gives with the conversion to the program's unit
+# (written out by hand from the units in the header), and the output columns.
+EXPORTS = {
+    "export.csv": dict(
+        options=["--uncertainty", "--u-ta", "2", "--u-tc", "1.5", "--budget"],
+        delimiter=",", comma=False,
+        columns={"Depth (m)": ("p", 1, 0), "Sal": ("sal", 1, 0), "Temp (degC)": ("t", 1, 0),
+                 "TA [umol/kg]": ("ta", 1, 0), "DIC [umol/kg]": ("tc", 1, 0),
+                 "PO4 (umol/kg)": ("tp", 1, 0), "SiO4 (umol/kg)": ("tsi", 1, 0)},
+        uncertainty={"ta": 2.0, "tc": 1.5}),
+    "export.tsv": dict(
+        options=["--quantities", "all"],
+        delimiter="\t", comma=False,
+        columns={"salinity": ("sal", 1, 0), "T (K)": ("t", 1, -273.15),
+                 "pressure (bar)": ("p", 10, 0), "t_out": ("t_out", 1, 0), "p_out": ("p_out", 1, 0),
+                 "alkalinity (mol/kg)": ("ta", 1e6, 0), "pH": ("ph", 1, 0)},
+        uncertainty=None),
+    "export_semicolon.csv": dict(
+        options=["--decimal-comma", "--constants", "lueker"],
+        delimiter=";", comma=True,
+        columns={"S": ("sal", 1, 0), "T_in (\u00b0C)": ("t", 1, 0), "P (dbar)": ("p", 1, 0),
+                 "DIC (\u00b5mol/kg)": ("tc", 1, 0), "pCO2 (\u00b5atm)": ("pco2", 1, 0),
+                 "Silicate": ("tsi", 1, 0), "Phosphate": ("tp", 1, 0)},
+        uncertainty=None),
+}
+
+
+def run_table(name, tmp_path):
+    spec = EXPORTS[name]
+    output = tmp_path / ("out-" + name)
+    done = subprocess.run([os.environ["VENTIQ_PROGRAM"], "table", "-q", *spec["options"],
+                           str(FIXTURES / name), "-o", str(output)], capture_output=True)
+    # Every export has blank or text cells: finished, with warnings.
+    assert done.returncode == 1, done.stderr.decode()
+    return output
+
+
+def rows_of(path, delimiter):
+    text = path.read_bytes().decode("utf-8-sig")
+    return list(csv.reader(io.StringIO(text, newline=""), delimiter=delimiter))
+
+
+def number(text, comma):
+    text = text.strip()
+    if comma:
+        if "." in text:
+            return math.nan
+        text = text.replace(",", ".")
+    try:
+        return float(text)
+    except ValueError:
+        return math.nan
+
+
+@pytest.mark.parametrize("name", sorted(EXPORTS))
+def test_cells_kept_and_results_equal_solve(name, tmp_path):
+    spec = EXPORTS[name]
+    output = run_table(name, tmp_path)
+    given = rows_of(FIXTURES / name, spec["delimiter"])
+    written = rows_of(output, spec["delimiter"])
+    header = given[0]
+    assert len(written) == len(given)
+    # The same bytes before the results: the mark, the line ends, the quotes.
+    raw_in = (FIXTURES / name).read_bytes()
+    raw_out = output.read_bytes()
+    assert raw_out.startswith(raw_in.split(b"\n", 1)[0].rstrip(b"\r"))
+    assert raw_out.count(b"\r\n") == raw_in.count(b"\r\n")
+    for row_in, row_out in zip(given, written):
+        if not row_in:
+            assert row_out == []  # an empty line stays empty
+            continue
+        assert row_out[:len(header)] == row_in
+
+    names = written[0][len(header):]
+    rows = [r for r in given[1:] if r]
+    out_rows = [r for r in written[1:] if r]
+    arguments = {}
+    for column, (keyword, factor, offset) in spec["columns"].items():
+        at = header.index(column)
+        arguments[keyword] = np.array([number(r[at], spec["comma"]) * factor + offset for r in rows])
+    options = dict(constants="lueker") if "lueker" in spec["options"] else {}
+    if spec["uncertainty"]:
+        options.update(uncertainty=spec["uncertainty"], budget=True)
+    result = ventiq.solve(**arguments, **options)
+
+    errors = np.array([int(r[len(header) + names.index("error")]) for r in out_rows])
+    np.testing.assert_array_equal(errors, result["error"])
+    assert set(errors) & {-1}, "the export has a blank or text cell"
+    compared = 0
+    for k, column in enumerate(names):
+        if column in ("error", "range_flags"):
+            continue
+        if column.startswith("budget_"):
+            output_name, source = re.fullmatch(r"budget_(.*_(?:in|out))_(.*)", column).groups()
+            expected = result["budget_" + output_name][:, list(result["budget_sources"]).index(source)]
+        else:
+            expected = result[column]
+        cells = [r[len(header) + k] for r in out_rows]
+        for cell, value, error in zip(cells, expected, result["error"]):
+            if error != 0 or np.isnan(value):
+                assert cell == "", (column, cell)
+                continue
+            read = number(cell, spec["comma"])
+            dtype = np.float64 if column.startswith(("u_", "budget_")) else np.float32
+            assert dtype(read) == value, (column, cell, value)
+            compared += 1
+    assert compared > 0
+
+
+def gnumeric_cells(path, tmp_path):
+    """Every cell as a spreadsheet reads the file: (row, column) -> (type, value)."""
+    target = tmp_path / (path.name + ".gnumeric")
+    env = dict(os.environ, HOME=str(tmp_path), LC_ALL="C")
+    subprocess.run(["ssconvert", "--export-type=Gnumeric_XmlIO:sax:0", str(path), str(target)],
+                   check=True, capture_output=True, env=env)
+    cells = {}
+    for m in re.finditer(r'<gnm:Cell Row="(\d+)" Col="(\d+)" ValueType="(\d+)"[^>]*>(.*?)</gnm:Cell>',
+                         target.read_text(), re.S):
+        cells[int(m[1]), int(m[2])] = (m[3], m[4])
+    return cells
+
+
+@pytest.mark.skipif(shutil.which("ssconvert") is None, reason="ssconvert is missing")
+@pytest.mark.parametrize("name", sorted(EXPORTS))
+def test_spreadsheet_sees_every_input_cell_again(name, tmp_path):
+    spec = EXPORTS[name]
+    output = run_table(name, tmp_path)
+    # The spreadsheet's importer looks at the file name for the delimiter.
+    source = tmp_path / ("in-" + name)
+    shutil.copy(FIXTURES / name, source)
+    before = gnumeric_cells(source, tmp_path)
+    after = gnumeric_cells(output, tmp_path)
+    assert before
+    for place, cell in before.items():
+        assert after.get(place) == cell, place
+    # The results stand in the columns after the input's, on the same rows.
+    width = max(col for _, col in before) + 1
+    ph_column = width + rows_of(output, spec["delimiter"])[0][width:].index("ph_in")
+    computed_rows = {row for (row, col), (kind, _) in after.items() if col == ph_column and row > 0}
+    assert computed_rows
+    if not spec["comma"]:  # read as numbers where the decimal mark is the importer's
+        assert all(after[row, ph_column][0] == "40" for row in computed_rows)
