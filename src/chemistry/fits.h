@@ -132,14 +132,15 @@ inline AlkalinityInvariants InvariantsOf(const Constants& k, const Totals& t) {
 }
 
 // The alkalinity terms (and the Newton step of SolvePhFromTaTc, solvers.cpp)
-// are written once, over an arithmetic A: A::Value is a value in flight (a
-// double, or the doubles of several lanes), A::Quotient forms a quotient,
-// A::Stored rounds a value to the single it is stored as, A::StoredQuotient
-// both at once for two stored values, and A::FreeToTotal gives the stored
-// FreeToTotal step. The scalar arithmetic below raises every fault where it
-// happens; the side-by-side solves of solvers.cpp run the very same
-// expressions in the lanes of double vectors, so that the two agree bit for
-// bit by construction.
+// are written over an arithmetic A: A::Value is a value in flight (a
+// double), A::Quotient forms a quotient, A::Stored rounds a value to the
+// single it is stored as, A::StoredQuotient both at once for two stored
+// values, and A::FreeToTotal gives the stored FreeToTotal step. The scalar
+// arithmetic below raises every fault where it happens. The side-by-side
+// solves of solvers.cpp write the same expressions out for the lanes of
+// double vectors, which kept whole batch runs faster than the template in
+// the lanes did; a seeded sweep of random problems in the solver tests ties
+// the two bit for bit.
 
 // What the terms and the step read, as values of an arithmetic: the
 // constants and totals, the invariants, and the TA and TC of a TA-TC problem.

@@ -87,8 +87,8 @@ Single IteratePh(Step step) {
 }
 
 // The Newton step of SolvePhFromTaTc at H, over an arithmetic A (fits.h):
-// the scalar one below, and the lanes of the side-by-side solves (always
-// inlined, so that the lanes' intermediate values stay in registers).
+// the scalar one below (always inlined into the iteration). The lanes of the
+// side-by-side solves write it out again (TaTcStepInPair).
 template <class A>
 [[gnu::always_inline]] inline typename A::Value TaTcStepWith(A& a, typename A::Value H, const StepTables<typename A::Value>& l,
                                typename A::Value ln10) {
@@ -115,9 +115,9 @@ Single TaTcStep(Single H, const StepTables<Wide>& tables, Wide ln10, bool freeTo
 // ------------------------------------------------------- side-by-side solves
 //
 // Up to six TA-TC iterations run in the lanes of double vectors: the step is
-// TaTcStepWith itself in the arithmetic of the lanes, the same IEEE double
-// operations in the same order, each stored single formed by the same
-// conversion, so that every lane gives the scalar step bit for bit. What the
+// that of TaTcStepWith written out for the lanes (TaTcStepInPair), the same
+// IEEE double operations in the same order, each stored single formed by the
+// same conversion, so that every lane gives the scalar step bit for bit. What the
 // vector form does not do is raise. Every quotient and every stored single
 // is added into a witness sum per lane, which ends up infinite or NaN when
 // any of them was: that covers a zero divisor (its quotient is infinite or
@@ -170,59 +170,68 @@ LaneMask<P> FaultedLanes(const Lanes<P>& witness) {
   return m;
 }
 
-// The tables of the problems, pair by pair of lanes.
+// The constants and totals of each lane, and the invariants TaTcStep uses.
 template <std::size_t P>
-using LaneTables = std::array<StepTables<DoublePair>, P>;
-
-// The arithmetic of the lanes of a pair: the IEEE double operations of the
-// scalar arithmetic, with each quotient and each rounding store added into
-// the lanes' witness instead of raising.
-struct PairArithmetic {
-  using Value = DoublePair;
-  // Held by value, so that it stays in a register: a reference could alias
-  // the tables, which would then be loaded again after every operation.
-  DoublePair witness;
-
-  static DoublePair Constant(int n) {
-    const auto x = static_cast<double>(n);
-    return DoublePair{x, x};
-  }
-  DoublePair Quotient(DoublePair a, DoublePair b) {
-    const DoublePair q = a / b;
-    witness += q;
-    return q;
-  }
-  DoublePair Stored(DoublePair x) {
-    const DoublePair r = __builtin_convertvector(__builtin_convertvector(x, FloatPair), DoublePair);
-    witness += r;
-    return r;
-  }
-  DoublePair StoredQuotient(DoublePair a, DoublePair b) { return Stored(Quotient(a, b)); }
-  // The lanes run only where it is kept (FreeToTotalKept).
-  static DoublePair FreeToTotal(const StepTables<DoublePair>& l) { return l.freeToTotal; }
+struct LaneTables {
+  Lanes<P> K1, K2, KW, KB, KF, KSO4, KP1, KSi, TB, TF, TS, TP, TSi;
+  Lanes<P> K1K2, KP1KP2, KP1KP2KP3, freeToTotal, ta, tc;
 };
 
-// The step in the lanes of every pair; a pair at a time keeps its
-// intermediate values in registers.
+// A quotient and a rounding store in the two lanes of a pair, each added
+// into the lanes' witness.
+inline DoublePair DivideInPair(DoublePair a, DoublePair b, DoublePair& witness) {
+  const DoublePair q = a / b;
+  witness += q;
+  return q;
+}
+
+inline DoublePair StoreInPair(DoublePair x, DoublePair& witness) {
+  const DoublePair r = __builtin_convertvector(__builtin_convertvector(x, FloatPair), DoublePair);
+  witness += r;
+  return r;
+}
+
+// TaTcStepWith in the two lanes of pair i, written out for the lanes: the
+// same expressions in the same order, with each quotient and each rounding
+// store added into the lanes' witness instead of raising. (Written over the
+// arithmetic of the lanes, the step ran measurably slower in whole batch
+// runs; the seeded sweep of the solver tests ties the two bit for bit.) A
+// pair at a time keeps its intermediate values in registers.
+template <std::size_t P>
+DoublePair TaTcStepInPair(DoublePair H, const LaneTables<P>& l, std::size_t i, DoublePair ln10,
+                          DoublePair& w) {
+  using D = DoublePair;
+  const D K1 = l.K1.v[i], K2 = l.K2.v[i], KB = l.KB.v[i], K1K2 = l.K1K2.v[i], tc = l.tc.v[i];
+  const D KP1KP2 = l.KP1KP2.v[i], KP1KP2KP3 = l.KP1KP2KP3.v[i];
+  const D HH = H * H;
+  const D Denom = StoreInPair((HH + K1 * H) + K1K2, w);
+  const D CAlk = StoreInPair(DivideInPair(((K2 * 2.0 + H) * tc) * K1, Denom, w), w);
+  const D BAlk = StoreInPair(DivideInPair(l.TB.v[i], KB + H, w) * KB, w);
+  const D OH = StoreInPair(DivideInPair(l.KW.v[i], H, w), w);
+  const D PhosTop = StoreInPair(KP1KP2 * H + (KP1KP2KP3 * 2.0 - HH * H), w);
+  const D PhosBot = StoreInPair(((HH * H + (l.KP1.v[i] * H) * H) + KP1KP2 * H) + KP1KP2KP3, w);
+  const D PAlk = StoreInPair(DivideInPair(l.TP.v[i] * PhosTop, PhosBot, w), w);
+  const D SiAlk = StoreInPair(DivideInPair(l.TSi.v[i], l.KSi.v[i] + H, w) * l.KSi.v[i], w);
+  const D Hfree = StoreInPair(DivideInPair(H, l.freeToTotal.v[i], w), w);
+  const D HSO4 = StoreInPair(DivideInPair(l.TS.v[i], DivideInPair(l.KSO4.v[i], Hfree, w) + 1.0, w), w);
+  const D HF = StoreInPair(DivideInPair(l.TF.v[i], DivideInPair(l.KF.v[i], Hfree, w) + 1.0, w), w);
+  const D Residual = StoreInPair(
+      (((((((l.ta.v[i] - CAlk) - BAlk) - OH) - PAlk) - SiAlk) + Hfree) + HSO4) + HF, w);
+  const D Slope = StoreInPair(
+      ((((DivideInPair((HH + K1K2) + (H * K2) * 4.0, Denom * Denom, w) * tc) * K1) * H +
+        DivideInPair(BAlk, KB + H, w) * H) +
+       OH + H) *
+          ln10,
+      w);
+  return StoreInPair(DivideInPair(Residual, Slope, w), w);
+}
+
 template <std::size_t P>
 Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l, const Lanes<P>& ln10,
                          Lanes<P>& witness) {
   Lanes<P> steps;
-  for (std::size_t i = 0; i < P; ++i) {
-    PairArithmetic arithmetic{witness.v[i]};
-    steps.v[i] = TaTcStepWith(arithmetic, H.v[i], l[i], ln10.v[i]);
-    witness.v[i] = arithmetic.witness;
-  }
+  for (std::size_t i = 0; i < P; ++i) steps.v[i] = TaTcStepInPair(H.v[i], l, i, ln10.v[i], witness.v[i]);
   return steps;
-}
-
-// The scalar tables of a problem (FreeToTotal as its invariants keep it).
-[[gnu::always_inline]] inline StepTables<Wide> ScalarTablesOf(const TaTcProblem& p, bool* freeToTotalKept = nullptr) {
-  const Constants k = Load(*p.constants);
-  const Totals t = Load(*p.totals);
-  const AlkalinityInvariants inv = InvariantsOf(k, t);
-  if (freeToTotalKept != nullptr) *freeToTotalKept = inv.freeToTotalKept;
-  return StepTablesOf(k, t, inv, p.TA, p.TC);
 }
 
 template <std::size_t P>
@@ -230,10 +239,41 @@ LaneTables<P> TablesInLanes(std::span<const TaTcProblem> problems) {
   LaneTables<P> l;
   for (std::size_t lane = 0; lane < 2 * P; ++lane) {
     // Lanes past the problems repeat the first one; they are never running.
-    const StepTables<Wide> tables = ScalarTablesOf(problems[lane < problems.size() ? lane : 0]);
-    EachStepTable([lane](DoublePair& to, Wide from) { to[lane % 2] = from.value(); }, l[lane / 2], tables);
+    const TaTcProblem& p = problems[lane < problems.size() ? lane : 0];
+    const Constants k = Load(*p.constants);
+    const Totals t = Load(*p.totals);
+    const AlkalinityInvariants inv = InvariantsOf(k, t);
+    const auto set = [lane](Lanes<P>& lanes, Wide value) { SetLane(lanes, lane, value.value()); };
+    set(l.K1, k.K1);
+    set(l.K2, k.K2);
+    set(l.KW, k.KW);
+    set(l.KB, k.KB);
+    set(l.KF, k.KF);
+    set(l.KSO4, k.KSO4);
+    set(l.KP1, k.KP1);
+    set(l.KSi, k.KSi);
+    set(l.TB, t.TB);
+    set(l.TF, t.TF);
+    set(l.TS, t.TS);
+    set(l.TP, t.TP);
+    set(l.TSi, t.TSi);
+    set(l.K1K2, inv.K1K2);
+    set(l.KP1KP2, inv.KP1KP2);
+    set(l.KP1KP2KP3, inv.KP1KP2KP3);
+    set(l.freeToTotal, inv.freeToTotal);
+    set(l.ta, Single(p.TA));
+    set(l.tc, Single(p.TC));
   }
   return l;
+}
+
+// The scalar tables of a problem (FreeToTotal as its invariants keep it).
+StepTables<Wide> ScalarTablesOf(const TaTcProblem& p, bool* freeToTotalKept) {
+  const Constants k = Load(*p.constants);
+  const Totals t = Load(*p.totals);
+  const AlkalinityInvariants inv = InvariantsOf(k, t);
+  *freeToTotalKept = inv.freeToTotalKept;
+  return StepTablesOf(k, t, inv, p.TA, p.TC);
 }
 
 // True when the step of every problem takes FreeToTotal from its invariants,
