@@ -585,6 +585,17 @@ int RunUntilSignal(const TableConfig& config) {
     EngineOptionText engine = config.engine;
     engine.pair.clear();
     engine.pco2 = plan.columns.pco2Given;
+    // A pH column whose header names its scale: that scale, unless --scale
+    // names another.
+    if (const std::optional<PhScale> named = plan.columns.phScale) {
+      const std::string header = plan.headers[*plan.columns.Of(TableValue::Ph)];
+      if (engine.scale.empty()) {
+        engine.scale = std::string(NameOfScale(*named));
+      } else if (ScaleNamed(engine.scale) != named) {
+        throw UsageError("--scale " + engine.scale + ": the column \"" + header + "\" holds pH on the " +
+                         std::string(NameOfScale(*named)) + " scale");
+      }
+    }
     plan.options = ResolveEngineOptions(engine, plan.columns.pair);
     plan.uncertainty = ResolveUncertainty(config.uncertainty, plan.options);
     plan.rows = ResultRows(config.quantities, plan.columns.OutputConditions());
