@@ -206,7 +206,7 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
       for (const ReportQuantity& q : kReportQuantities) {
         if (!PropagatedAs(q)) continue;
         const float value = at == 0 ? report.in.*q.member : report.out.*q.member;
-        const std::string name = std::string(q.name) + (at == 0 ? "_in" : "_out");
+        const std::string name = QuantityName(q, at != 0);
         std::snprintf(line, sizeof line, "%-20s", name.c_str());
         out += line;
         for (const UncertaintySource source : extras.uncertainty.sources) {
@@ -304,10 +304,11 @@ std::string Written(const Json& doc) {
 std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
                              const SensitivityReport& sensitivities, const ReportExtras& extras) {
   Json doc = OptionsJson(o);
-  const std::array<std::pair<const char*, const ConditionReport*>, 2> conditions{
-      {{"_in", &report.in}, {"_out", &report.out}}};
-  for (const auto& [suffix, at] : conditions) {
-    for (const ReportQuantity& q : kReportQuantities) doc[std::string(q.name) + suffix] = Number(at->*q.member);
+  const std::array<std::pair<std::string_view, const ConditionReport*>, 2> conditions{
+      {{kConditionSuffixes[0], &report.in}, {kConditionSuffixes[1], &report.out}}};
+  for (const bool atOutput : {false, true}) {
+    const ConditionReport& at = atOutput ? report.out : report.in;
+    for (const ReportQuantity& q : kReportQuantities) doc[QuantityName(q, atOutput)] = Number(at.*q.member);
   }
   const bool withBudget = extras.uncertainty.wanted && extras.uncertainty.budget;
   if (extras.uncertainty.wanted) {
@@ -315,7 +316,7 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
       const auto& [suffix, values] = conditions[static_cast<std::size_t>(at)];
       for (const ReportQuantity& q : kReportQuantities) {
         if (!PropagatedAs(q)) continue;
-        doc["u_" + std::string(q.name) + suffix] = Number(UncertaintyAt(extras, q, values->*q.member, at));
+        doc["u_" + std::string(q.name) + std::string(suffix)] = Number(UncertaintyAt(extras, q, values->*q.member, at));
       }
     }
   }
@@ -329,7 +330,7 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
         for (const UncertaintySource source : extras.uncertainty.sources) {
           parts[std::string(SourceName(o, source))] = Number(PartAt(extras, q, values->*q.member, at, source));
         }
-        budget[std::string(q.name) + suffix] = std::move(parts);
+        budget[std::string(q.name) + std::string(suffix)] = std::move(parts);
       }
     }
     doc["budget"] = std::move(budget);
@@ -357,13 +358,13 @@ std::string FormatFailureJson(const SampleOptions& o, const ReportExtras& extras
   Json doc = OptionsJson(o);
   doc["error"] = code;
   doc["message"] = std::string(message);
-  for (const char* suffix : {"_in", "_out"}) {
-    for (const ReportQuantity& q : kReportQuantities) doc[std::string(q.name) + suffix] = nullptr;
+  for (const bool atOutput : {false, true}) {
+    for (const ReportQuantity& q : kReportQuantities) doc[QuantityName(q, atOutput)] = nullptr;
   }
   if (extras.uncertainty.wanted) {
-    for (const char* suffix : {"_in", "_out"}) {
+    for (const bool atOutput : {false, true}) {
       for (const ReportQuantity& q : kReportQuantities) {
-        if (PropagatedAs(q)) doc["u_" + std::string(q.name) + suffix] = nullptr;
+        if (PropagatedAs(q)) doc["u_" + QuantityName(q, atOutput)] = nullptr;
       }
     }
     if (extras.uncertainty.budget) doc["budget"] = nullptr;

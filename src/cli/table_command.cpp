@@ -53,7 +53,7 @@ TableValue GivenColumn(const SampleOptions& o, int which) {
 // The name of result row r of the sample loop: the quantity and its conditions.
 std::string RowName(std::size_t r) {
   const bool atOutput = r >= kQuantitiesPerConditions;
-  return std::string(kReportQuantities[r % kQuantitiesPerConditions].name) + (atOutput ? "_out" : "_in");
+  return QuantityName(kReportQuantities[r % kQuantitiesPerConditions], atOutput);
 }
 
 std::size_t RowOf(const OutputPlace& place) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "sample/sample.h"
@@ -90,5 +91,13 @@ inline constexpr std::array<ReportQuantity, 28> kReportQuantities{{
     {"t", "deg C", "temperature", &ConditionReport::temperature},
     {"p", "dbar", "pressure", &ConditionReport::pressure},
 }};
+
+// The name of a quantity at input or at output conditions ("ph_in",
+// "omega_aragonite_out"), the one naming of the JSON of `ventiq sample`, the
+// columns of `ventiq table` and the results of the Python module.
+inline constexpr std::array<std::string_view, 2> kConditionSuffixes = {"_in", "_out"};
+inline std::string QuantityName(const ReportQuantity& q, bool atOutput) {
+  return std::string(q.name) + std::string(kConditionSuffixes[atOutput ? 1 : 0]);
+}
 
 }  // namespace ventiq

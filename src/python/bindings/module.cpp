@@ -217,7 +217,7 @@ py::list FitRanges(int constants, int kso4, int scale, int boron, int kf) {
 py::list UncertaintyOutputs() {
   py::list list;
   for (const OutputPlace& place : kOutputPlaces) {
-    list.append(std::string(kReportQuantities[place.quantity].name) + (place.atOutput ? "_out" : "_in"));
+    list.append(QuantityName(kReportQuantities[place.quantity], place.atOutput));
   }
   return list;
 }
