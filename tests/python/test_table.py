@@ -140,9 +140,12 @@ def test_cells_kept_and_results_equal_solve(name, tmp_path):
 def gnumeric_cells(path, tmp_path):
     """Every cell as a spreadsheet reads the file: (row, column) -> (type, value)."""
     target = tmp_path / (path.name + ".gnumeric")
-    env = dict(os.environ, HOME=str(tmp_path), LC_ALL="C")
+    # The converter is no part of the program: no sanitizer runtime preloaded
+    # into it (the module's tests preload one into the interpreter).
+    env = {k: v for k, v in os.environ.items() if k not in ("LD_PRELOAD", "ASAN_OPTIONS")}
+    env.update(HOME=str(tmp_path), LC_ALL="C")
     subprocess.run(["ssconvert", "--export-type=Gnumeric_XmlIO:sax:0", str(path), str(target)],
-                   check=True, capture_output=True, env=env)
+                   check=True, capture_output=True, env=env, timeout=120)
     cells = {}
     for m in re.finditer(r'<gnm:Cell Row="(\d+)" Col="(\d+)" ValueType="(\d+)"[^>]*>(.*?)</gnm:Cell>',
                          target.read_text(), re.S):
