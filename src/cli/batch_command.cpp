@@ -34,6 +34,7 @@
 #include "base/signals.h"
 #include "cli/cli.h"
 #include "cli/command_output.h"
+#include "cli/ordered_run.h"
 #include "cli/engine_options.h"
 #include "files/file_io.h"
 #include "records/result_line.h"
@@ -43,7 +44,6 @@ namespace ventiq::cli {
 namespace {
 
 constexpr std::size_t kBlockRecords = 1024;
-constexpr std::size_t kBlocksPerThread = 4;
 
 std::string ToUpper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -499,115 +499,45 @@ void RunInline(const BatchConfig& c, BatchInputFile& input, OutputFile& output, 
 }
 
 // The threaded run: the reader thread scans, the workers convert, compute
-// and format, the calling thread writes in order.
-struct ProcessBlocks {
-  const BatchConfig* config;
-  void operator()(Block& block, SampleState& s) const { ProcessBlock(*config, block, s); }
+// and format, the calling thread writes in order (cli/ordered_run.h).
+struct BatchJob {
+  using Block = cli::Block;
+  using State = SampleState;
+  const BatchConfig& c;
+  BatchInputFile& input;
+  RecordLayout layout;  // read by the reader thread alone
+
+  void Read(Block& block, long long first) {
+    block.firstRecord = first;
+    block.endOfInput = block.readFailed = false;
+    ParseBlock(c, input, layout, block);
+  }
+  static long long Rows(const Block& block) { return static_cast<long long>(block.used); }
+  static bool AtEnd(const Block& block) { return block.endOfInput; }
+  void Process(Block& block, SampleState& s) const { ProcessBlock(c, block, s); }
 };
 
-class ThreadedRun {
- public:
-  ThreadedRun(const BatchConfig& c, BatchInputFile& input) : c_(c), input_(input), workers_(c.jobs, ProcessBlocks{&c}) {}
-
-  // False, with nothing read, when the system gives no thread for the
-  // reader: the caller then runs on one thread.
-  bool Run(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
-    std::jthread reader;
-    try {
-      reader = std::jthread([this] { Read(kBlocksPerThread * std::max(1u, workers_.Threads())); });
-    } catch (const std::system_error&) {
-      return false;
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    // The reader is stopped however the writing ended (the end, --strict, a
-    // failed write, a signal), also while it waits for a slow pipe.
-    const auto stop = [&] {
-      input_.AbandonWaits();
-      workers_.Stop();
-    };
-    try {
-      WriteInOrder(output, totals, progress);
-    } catch (...) {
-      stop();
-      throw;
-    }
-    stop();
-    reader.join();
-    if (outOfMemory_.load() && !totals.stopped && !totals.readFailed) {
-      totals.readFailed = true;
-      totals.readError = kOutOfMemory;
-    }
-    return true;
+// False, with nothing read, when the system gives no thread for the reader.
+bool RunThreaded(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
+                 ProgressLine& progress) {
+  BatchJob job{c, input, {}};
+  OrderedRun<BatchJob> run(job, input, c.jobs);
+  const bool ran = run.Run(
+      [&](const Block& block) {
+        const bool more = WriteBlock(block, output, totals);
+        progress.Update(totals.records, run.BytesTaken());
+        return more;
+      },
+      [&] {
+        output.FlushWholeLines();
+        progress.Update(totals.records, run.BytesTaken());
+      });
+  if (ran && run.OutOfMemory() && !totals.stopped && !totals.readFailed) {
+    totals.readFailed = true;
+    totals.readError = kOutOfMemory;
   }
-
- private:
-  // The reader ends at the end of the input, when the workers stop, at a
-  // signal (which the writing thread notices too) and when no memory is left
-  // for a block (the records read before are written).
-  void Read(std::size_t limit) {
-    BlockEndingSignalsInThisThread();
-    try {
-      ReadBlocks(limit);
-    } catch (const SignalReceived&) {
-    } catch (const BatchInputFile::InputAbandoned&) {
-    } catch (const std::bad_alloc&) {
-      outOfMemory_.store(true);
-    }
-    workers_.Finish();
-  }
-
-  void ReadBlocks(std::size_t limit) {
-    long long next = 1;
-    for (;;) {
-      if (!workers_.WaitForSpace(limit)) return;
-      std::unique_ptr<Block> block = Spare();
-      block->firstRecord = next;
-      block->endOfInput = block->readFailed = false;
-      ParseBlock(c_, input_, layout_, *block);
-      next += static_cast<long long>(block->used);
-      bytes_.store(input_.BytesTaken(), std::memory_order_relaxed);
-      const bool last = block->endOfInput;
-      workers_.Submit(std::move(block));
-      if (last) return;
-    }
-  }
-
-  std::unique_ptr<Block> Spare() {
-    const std::lock_guard lock(spareMutex_);
-    if (spare_.empty()) return std::make_unique<Block>();
-    std::unique_ptr<Block> block = std::move(spare_.back());
-    spare_.pop_back();
-    return block;
-  }
-
-  // While the next block is not ready, what is written goes out in whole
-  // lines: a slow input does not hold back the lines computed from it.
-  void WriteInOrder(OutputFile& output, RunTotals& totals, ProgressLine& progress) {
-    const auto whileWaiting = [&] {
-      output.FlushWholeLines();
-      progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
-    };
-    while (std::unique_ptr<Block> block = workers_.TakeNext(whileWaiting)) {
-      const bool more = WriteBlock(*block, output, totals);
-      progress.Update(totals.records, bytes_.load(std::memory_order_relaxed));
-      {
-        const std::lock_guard lock(spareMutex_);
-        spare_.push_back(std::move(block));
-      }
-      if (!more) return;
-    }
-  }
-
-  const BatchConfig& c_;
-  BatchInputFile& input_;
-  RecordLayout layout_;  // read by the reader thread alone
-  OrderedWorkers<Block, SampleState, ProcessBlocks> workers_;
-  std::mutex spareMutex_;
-  std::vector<std::unique_ptr<Block>> spare_;
-  std::atomic<std::uint64_t> bytes_{0};
-  std::atomic<bool> outOfMemory_{false};
-};
+  return ran;
+}
 
 std::string InputName(const BatchConfig& c) { return c.input == "-" ? std::string("-") : c.input; }
 
@@ -771,7 +701,7 @@ int RunUntilSignal(const BatchConfig& c) {
       }
     }
     if (!headerShort && !totals.readFailed) {
-      if (c.jobs <= 1 || !ThreadedRun(c, input).Run(*output, totals, progress)) {
+      if (c.jobs <= 1 || !RunThreaded(c, input, *output, totals, progress)) {
         RunInline(c, input, *output, totals, progress);
       }
     }

@@ -24,6 +24,7 @@
 #include "base/version.h"
 #include "cli/cli.h"
 #include "cli/command_output.h"
+#include "cli/ordered_run.h"
 #include "python/sample_loop.h"
 #include "records/delimited_table.h"
 #include "sample/impossible_values.h"
@@ -33,7 +34,6 @@ namespace ventiq::cli {
 namespace {
 
 constexpr std::size_t kBlockRows = 512;
-constexpr std::size_t kBlocksPerThread = 4;
 
 // The given values of each pair, first and second.
 constexpr std::array<std::array<TableValue, 2>, 6> kPairValues = {{
@@ -350,88 +350,43 @@ bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
   return !block.endOfInput;
 }
 
-struct ProcessBlocks {
-  const Plan* plan;
-  void operator()(Block& block, Scratch& scratch) const { ProcessBlock(*plan, block, scratch); }
+// The threaded run (cli/ordered_run.h).
+struct TableJob {
+  using Block = cli::Block;
+  using State = Scratch;
+  const Plan& plan;
+  BatchInputFile& input;
+
+  void Read(Block& block, long long first) {
+    block.firstRow = first + 1;  // the header is row 1
+    block.endOfInput = block.readFailed = false;
+    ReadBlock(plan, input, block);
+  }
+  static long long Rows(const Block& block) { return static_cast<long long>(block.used); }
+  static bool AtEnd(const Block& block) { return block.endOfInput; }
+  void Process(Block& block, Scratch& scratch) const { ProcessBlock(plan, block, scratch); }
 };
 
-// The reader thread reads, the workers compute and format, the calling
-// thread writes in order. False, with nothing read, when the system gives no
-// thread for the reader: the caller then runs on one thread.
+// False, with nothing read, when the system gives no thread for the reader.
 bool RunThreaded(const Plan& plan, unsigned jobs, BatchInputFile& input, OutputFile& output, RunTotals& totals,
                  ProgressLine& progress) {
-  OrderedWorkers<Block, Scratch, ProcessBlocks> workers(jobs, ProcessBlocks{&plan});
-  std::mutex spareMutex;
-  std::vector<std::unique_ptr<Block>> spare;
-  std::atomic<std::uint64_t> bytes{0};
-  std::atomic<bool> outOfMemory{false};
-  const auto readBlocks = [&] {
-    const std::size_t limit = kBlocksPerThread * std::max(1u, workers.Threads());
-    long long next = 2;
-    for (;;) {
-      if (!workers.WaitForSpace(limit)) return;
-      std::unique_ptr<Block> block;
-      {
-        const std::lock_guard lock(spareMutex);
-        if (!spare.empty()) {
-          block = std::move(spare.back());
-          spare.pop_back();
-        }
-      }
-      if (!block) block = std::make_unique<Block>();
-      block->firstRow = next;
-      block->endOfInput = block->readFailed = false;
-      ReadBlock(plan, input, *block);
-      next += static_cast<long long>(block->used);
-      bytes.store(input.BytesTaken(), std::memory_order_relaxed);
-      const bool last = block->endOfInput;
-      workers.Submit(std::move(block));
-      if (last) return;
-    }
-  };
-  std::jthread reader;
-  try {
-    reader = std::jthread([&] {
-      BlockEndingSignalsInThisThread();
-      try {
-        readBlocks();
-      } catch (const SignalReceived&) {
-      } catch (const std::bad_alloc&) {
-        outOfMemory.store(true);
-      }
-      workers.Finish();
-    });
-  } catch (const std::system_error&) {
-    return false;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  // While the next block is not ready, what is written goes out in whole lines.
-  const auto whileWaiting = [&] {
-    output.FlushWholeLines();
-    progress.Update(totals.rows, bytes.load(std::memory_order_relaxed));
-  };
-  try {
-    while (std::unique_ptr<Block> block = workers.TakeNext(whileWaiting)) {
-      const bool more = WriteBlock(*block, output, totals);
-      progress.Update(totals.rows, bytes.load(std::memory_order_relaxed));
-      {
-        const std::lock_guard lock(spareMutex);
-        spare.push_back(std::move(block));
-      }
-      if (!more) break;
-    }
-  } catch (...) {
-    workers.Stop();
-    throw;
-  }
-  workers.Stop();
-  reader.join();
-  if (outOfMemory.load() && !totals.readFailed) {
+  TableJob job{plan, input};
+  OrderedRun<TableJob> run(job, input, jobs);
+  const bool ran = run.Run(
+      [&](const Block& block) {
+        const bool more = WriteBlock(block, output, totals);
+        progress.Update(totals.rows, run.BytesTaken());
+        return more;
+      },
+      [&] {
+        output.FlushWholeLines();
+        progress.Update(totals.rows, run.BytesTaken());
+      });
+  if (ran && run.OutOfMemory() && !totals.readFailed) {
     totals.readFailed = true;
     totals.readError = kOutOfMemory;
   }
-  return true;
+  return ran;
 }
 
 void RunInline(const Plan& plan, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress) {
@@ -585,6 +540,17 @@ int RunUntilSignal(const TableConfig& config) {
     EngineOptionText engine = config.engine;
     engine.pair.clear();
     engine.pco2 = plan.columns.pco2Given;
+    // A pH column whose header names its scale: that scale, unless --scale
+    // names another.
+    if (const std::optional<PhScale> named = plan.columns.phScale) {
+      const std::string header = plan.headers[*plan.columns.Of(TableValue::Ph)];
+      if (engine.scale.empty()) {
+        engine.scale = std::string(NameOfScale(*named));
+      } else if (ScaleNamed(engine.scale) != named) {
+        throw UsageError("--scale " + engine.scale + ": the column \"" + header + "\" holds pH on the " +
+                         std::string(NameOfScale(*named)) + " scale");
+      }
+    }
     plan.options = ResolveEngineOptions(engine, plan.columns.pair);
     plan.uncertainty = ResolveUncertainty(config.uncertainty, plan.options);
     plan.rows = ResultRows(config.quantities, plan.columns.OutputConditions());

@@ -54,6 +54,17 @@ constexpr KnownUnit kGases[] = {
     {"uatm", {1, 0}}, {"microatm", {1, 0}}, {"atm", {1e6, 0}}, {"pa", {1e6 / kStandardAtmosphere, 0}},
 };
 constexpr KnownUnit kPh[] = {{"1", {1, 0}}};
+// A scale named as the unit of a pH.
+struct ScaleUnit {
+  std::string_view unit;
+  PhScale scale;
+};
+constexpr ScaleUnit kPhScales[] = {
+    {"total", PhScale::Total},       {"total scale", PhScale::Total}, {"t", PhScale::Total},
+    {"seawater", PhScale::Seawater}, {"seawater scale", PhScale::Seawater}, {"sws", PhScale::Seawater},
+    {"free", PhScale::Free},         {"free scale", PhScale::Free},   {"nbs", PhScale::Nbs},
+    {"nbs scale", PhScale::Nbs},
+};
 constexpr KnownUnit kSalinity[] = {
     {"1", {1, 0}}, {"psu", {1, 0}}, {"pss", {1, 0}}, {"pss-78", {1, 0}}, {"pss78", {1, 0}}, {"practical", {1, 0}},
 };
@@ -134,9 +145,18 @@ std::optional<TableValue> ValueNamed(std::string_view comparedName) {
   return std::nullopt;
 }
 
+std::optional<PhScale> ScaleOfPhUnit(std::string_view unit) {
+  const std::string normal = NormalUnit(unit);
+  for (const ScaleUnit& known : kPhScales) {
+    if (known.unit == normal) return known.scale;
+  }
+  return std::nullopt;
+}
+
 std::optional<UnitConversion> ConversionFrom(TableValue value, std::string_view unit) {
   const std::string normal = NormalUnit(unit);
   if (normal.empty()) return UnitConversion{};
+  if (value == TableValue::Ph && ScaleOfPhUnit(unit)) return UnitConversion{};
   for (const KnownUnit& known : UnitsOf(value)) {
     if (known.unit == normal) return known.conversion;
   }
@@ -149,6 +169,7 @@ std::string KnownUnits(TableValue value) {
     if (!text.empty()) text += ", ";
     text += known.unit;
   }
+  if (value == TableValue::Ph) text += " or a pH scale: total, seawater (sws), free, nbs";
   return text;
 }
 
@@ -205,6 +226,7 @@ TableColumns FindTableColumns(const std::vector<std::string>& headers, const std
                                   (n.unit.empty() ? std::string("the value as it is") : std::string(n.unit)));
     }
     found.conversion[static_cast<std::size_t>(n.value)] = *conversion;
+    if (n.value == TableValue::Ph) found.phScale = ScaleOfPhUnit(names[*at].unit);
   }
   for (const TableValue required : {TableValue::Sal, TableValue::T}) {
     if (!found.Of(required)) {

@@ -73,6 +73,10 @@ struct UnitConversion {
 // The conversion of a unit written for a value into the program's unit;
 // nullopt for a unit not known for it. An empty unit is the program's own.
 std::optional<UnitConversion> ConversionFrom(TableValue value, std::string_view unit);
+// The pH scale a pH header names as its unit ("pH (total)", "pH [NBS
+// scale]"); nullopt for none.
+std::optional<PhScale> ScaleOfPhUnit(std::string_view unit);
+
 // The units known for a value, for the message that refuses another one.
 std::string KnownUnits(TableValue value);
 
@@ -82,6 +86,7 @@ struct TableColumns {
   std::array<UnitConversion, kTableValues> conversion{};
   InputPair pair = kPairTaTc;
   bool pco2Given = false;
+  std::optional<PhScale> phScale;  // the scale the pH column's header names
   // Output conditions: a t_out or p_out column (the other then is the input's).
   bool OutputConditions() const {
     return column[static_cast<std::size_t>(TableValue::TOut)].has_value() ||

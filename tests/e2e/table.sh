@@ -37,6 +37,7 @@ Sal,Temp,TA,DIC|--map p=Druck|--map p=Druck: no such column
 Sal,Temp,TA,DIC|--map depth=Sal|--map depth=Sal: give NAME=COLUMN
 Sal,Temp,TA,DIC|--quantities ph,omega|--quantities omega: no such quantity; choose among ta, tc,
 Sal,Temp,TA,DIC|--u-ph 0.01 --uncertainty|--u-ph
+Sal,Temp,TA,pH (NBS)|--scale total|--scale total: the column "pH (NBS)" holds pH on the nbs scale
 CASES
 
 # --- a larger table: any number of threads, standard input, exit 0 ----------
@@ -64,6 +65,11 @@ done
 [[ ! -e many.csv.provenance.txt ]] || fail "a sidecar for standard output"
 "$ventiq" table -q --constants lueker --provenance where.txt big.csv > /dev/null 2>&1
 grep -qxF "constants: lueker" where.txt || fail "--provenance FILE"
+
+# A pH header that names its scale sets it.
+printf 'Sal,Temp,TA,pH (NBS scale)\n35,20,2300,8.1\n' > nbs.csv
+"$ventiq" table -q nbs.csv -o nbs.out && grep -qxF 'scale: nbs' nbs.out.provenance.txt || fail "pH (NBS scale): $(cat nbs.out.provenance.txt)"
+"$ventiq" table -q --scale nbs nbs.csv | tail -1 | cmp -s - <(tail -1 nbs.out) || fail "pH (NBS scale) and --scale nbs differ"
 
 # --- --map, --delimiter, --pair --pco2, blank cells ----------------------------
 printf 'Probe\tSalz\tTemp\tTC\tfCO2\tpCO2\nx\t35\t20\t2100\t400\t\n' > mapped.tsv

@@ -89,6 +89,18 @@ TEST(TableColumns, UnitsConvertedToTheProgramsOrRefused) {
     EXPECT_EQ(ConversionFrom(c.value, c.unit), c.conversion) << c.unit;
   }
   EXPECT_THAT(Refusal({"Sal (g/kg)", "t", "ta", "tc"}), HasSubstr("absolute salinity"));
+  // A pH header may name its scale instead of a unit.
+  struct ScaleCase {
+    std::string_view unit;
+    std::optional<PhScale> scale;
+  };
+  const ScaleCase scales[] = {{"total", PhScale::Total}, {"Total scale", PhScale::Total}, {"SWS", PhScale::Seawater},
+                              {"free", PhScale::Free},   {"NBS", PhScale::Nbs},           {"", std::nullopt},
+                              {"1", std::nullopt},       {"fresh", std::nullopt}};
+  for (const ScaleCase& c : scales) EXPECT_EQ(ScaleOfPhUnit(c.unit), c.scale) << c.unit;
+  EXPECT_EQ(FindTableColumns({"sal", "t", "ta", "pH [NBS]"}, {}, std::nullopt).phScale, PhScale::Nbs);
+  EXPECT_EQ(FindTableColumns({"sal", "t", "ta", "pH"}, {}, std::nullopt).phScale, std::nullopt);
+  EXPECT_THAT(Refusal({"sal", "t", "ta", "pH (mol/kg)"}), HasSubstr("or a pH scale: total, seawater (sws), free, nbs"));
   EXPECT_THAT(Refusal({"Sal", "t", "TA (mg/L)", "tc"}),
               HasSubstr("column \"TA (mg/L)\": the unit \"mg/L\" is not known for ta; known: umol/kg"));
 }
