@@ -106,6 +106,10 @@ void RunBatchBranch(Console& console, ProgramState& state) {
   state.files.recordsRead = 0;
   RecordPipeline pipeline(state);
   for (;;) {
+    // An input that may wait for its writer (a FIFO, a device, a pipe):
+    // what is written so far reaches the output before the wait, so that a
+    // reader of the output sees each line as its record comes.
+    if (!BatchInput(state).IsRegularFile()) step([&] { state.files.output->FlushWholeLines(); });
     state.runStage = kStageReading;  // 5
     bool atEnd = false;
     RecordTurn* turn = nullptr;

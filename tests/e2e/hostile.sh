@@ -95,6 +95,26 @@ background+=($!)
 [[ $(run_plain fifo.answers fifo.screens) == 0 ]] || fail "FIFO with a writer: status"
 [[ $(tail -n +2 fifo.out) == "$reference_tail" ]] || fail "FIFO with a writer: output differs: $(cat -A fifo.out)"
 
+# A slow writer: each line of the output is in the file before the program
+# waits for the next record. The writer sends the second sample only once the
+# first one's line is there (or after 10 s, noting that it was not).
+mkfifo slow.inp
+rm -f slow.out slow.late
+{
+  printf '%s%s' "$header" "$sample1"
+  for _ in $(seq 1 200); do
+    grep -q '^St 1,' slow.out 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -q '^St 1,' slow.out 2>/dev/null || touch slow.late
+  printf '%s' "$sample2"
+} >slow.inp &
+background+=($!)
+{ to_batch; dialog slow.inp; printf '\nN\n'; } >slow.answers
+[[ $(run_plain slow.answers slow.screens) == 0 ]] || fail "FIFO with a slow writer: status"
+[[ ! -e slow.late ]] || fail "FIFO with a slow writer: the first line was not in the file while the next record was awaited"
+[[ $(tail -n +2 slow.out) == "$reference_tail" ]] || fail "FIFO with a slow writer: output differs: $(cat -A slow.out)"
+
 # Waits up to 10 s for the background process to end and sets ended to its
 # status (124: it did not end, and has been killed). Not run in a command
 # substitution: only this shell can wait for its children.
