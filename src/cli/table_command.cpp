@@ -7,19 +7,16 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
-#include "base/ordered_workers.h"
 #include "base/signals.h"
 #include "base/version.h"
 #include "cli/cli.h"
