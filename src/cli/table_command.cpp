@@ -284,6 +284,9 @@ void ReadBlock(const Plan& plan, BatchInputFile& input, Block& block) {
   block.used = 0;
   try {
     while (block.used < kBlockRows) {
+      // A slow pipe: the rows that have come are computed and written
+      // before the next ones are waited for.
+      if (block.used > 0 && input.WouldWait()) return;
       if (!ReadTableRow(input, plan.delimiter, block.rows[block.used])) {
         block.endOfInput = true;
         return;

@@ -54,6 +54,22 @@ cmp -s one.csv many.csv || fail "the output depends on the number of threads"
 head -1 one.csv | grep -q ';ph_out;fco2_out;' || fail "t_out column: no _out results: $(head -1 one.csv)"
 sed -n 2p one.csv | grep -q $'^C0;"S 0; cast";30.00;0.00;0;2200.0;2000.0;25;2200;.*;0;[^;]*\r$' || fail "row kept: $(sed -n 2p one.csv)"
 
+# --- a slow pipe: the rows that have come are written while the input waits,
+# and a signal ends the run with them in the file --------------------------------
+head -n 101 big.csv > part.csv
+for jobs in 1 8; do
+  rm -f slow.out
+  env --default-signal=INT "$ventiq" table -q -j "$jobs" -o slow.out < <(cat part.csv; exec sleep 30) 2> /dev/null &
+  pid=$!
+  for _ in $(seq 1 150); do [[ -s slow.out && $(wc -l < slow.out) -ge 101 ]] && break; sleep 0.02; done
+  [[ $(wc -l < slow.out) -eq 101 ]] || fail "slow pipe, -j $jobs: $(wc -l < slow.out) lines while the input waits"
+  kill -INT "$pid"
+  wait "$pid"
+  status=$?
+  ((status == 130)) || fail "slow pipe, -j $jobs: SIGINT gave status $status"
+  [[ $(tail -c 1 slow.out | od -An -c | tr -d ' ') == '\n' ]] || fail "slow pipe, -j $jobs: a cut line"
+done
+
 # --- the sidecar beside -o: the version and every option ---------------------
 sidecar=one.csv.provenance.txt
 [[ -f $sidecar ]] || fail "no $sidecar"
