@@ -287,7 +287,7 @@ void ReadBlock(const Plan& plan, BatchInputFile& input, Block& block) {
       // A slow pipe: the rows that have come are computed and written
       // before the next ones are waited for.
       if (block.used > 0 && input.WouldWait()) return;
-      if (!ReadTableRow(input, plan.delimiter, block.rows[block.used])) {
+      if (!ReadTableRow(input, plan.delimiter, block.rows[block.used], SplitCells::Later)) {
         block.endOfInput = true;
         return;
       }
@@ -307,7 +307,8 @@ void ProcessBlock(const Plan& plan, Block& block, Scratch& scratch) {
   block.outOfRange = 0;
   block.computed = 0;
   for (std::size_t i = 0; i < block.used; ++i) {
-    const TableRow& row = block.rows[i];
+    TableRow& row = block.rows[i];
+    SplitTableRow(row.bytes, plan.delimiter, row.cells);  // here, on the worker
     if (row.Blank()) {  // an empty line stays an empty row
       block.text += plan.lineEnd;
       continue;

@@ -44,10 +44,12 @@ char DetectDelimiter(std::string_view headerBytes);
 // a closing quote, up to the delimiter, is added to the cell.
 void SplitTableRow(std::string_view bytes, char delimiter, std::vector<TableCell>& cells);
 
-// Reads the next row from source: bytes up to a line end outside quotes.
-// False when the source has no byte left.
+// Reads the next row from source: bytes up to a line end outside quotes,
+// and with split its cells (a reader that hands rows to other threads
+// leaves the split to them). False when the source has no byte left.
+enum class SplitCells { Now, Later };
 template <class Source>
-bool ReadTableRow(Source& in, char delimiter, TableRow& row) {
+bool ReadTableRow(Source& in, char delimiter, TableRow& row, SplitCells split = SplitCells::Now) {
   row.bytes.clear();
   row.lineEnd = "";
   row.unclosedQuote = false;
@@ -78,7 +80,7 @@ bool ReadTableRow(Source& in, char delimiter, TableRow& row) {
     row.bytes.push_back(static_cast<char>(c));
   }
   row.unclosedQuote = quoted;
-  SplitTableRow(row.bytes, delimiter, row.cells);
+  if (split == SplitCells::Now) SplitTableRow(row.bytes, delimiter, row.cells);
   return true;
 }
 
