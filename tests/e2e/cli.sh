@@ -111,7 +111,7 @@ sed -n 2p missing.csv | grep -qx 'sal,,1,10,25,100,5,0,2300,2100,7.8259,720.7,8.
   fail "csv missing salinity: $(sed -n 2p missing.csv)"
 sed -n 10p missing.csv | grep -qx 'ta,35,1,10,25,100,5,0,,2100,,,,,,,,,,,,,-9,' || fail "csv missing TA: $(sed -n 10p missing.csv)"
 grep -q $'\r' missing.csv && fail "csv has CR without --crlf"
-"$ventiq" batch --format csv --crlf missing.inp | head -1 | grep -q $'MVFlag,range_flags\r$' || fail "--crlf"
+"$ventiq" batch --format csv --crlf missing.inp | sed -n 1p | grep $'MVFlag,range_flags\r$' >/dev/null || fail "--crlf"
 "$ventiq" batch --format csv --id-fields 2 ids.inp | sed -n 2p | grep -q '^St 1,"a, b",35,' || fail "csv quoted ID"
 # Every row has the same number of columns (the comma inside a quoted ID is not one).
 if command -v python3 > /dev/null; then
@@ -200,7 +200,7 @@ assert rows["k0"]["ph_in"] is None and round(rows["k0"]["fco2_in"], 1) == -4.4, 
 assert rows["t_in"]["ph_out"] is None and round(rows["t_in"]["fco2_in"], 1) == 17.9, rows["t_in"]
 PY
 fi
-"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep -q '^fco2 *uatm *442.90' || fail "sample table"
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep '^fco2 *uatm *442.90' >/dev/null || fail "sample table"
 "$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
 ((($?) == 1)) || fail "sample without solution: expected status 1"
 # A sample that cannot be computed still writes one JSON object: its options,
@@ -324,11 +324,11 @@ grep -q 'record 3 ("cold"): .*Mucci (1983).* at output conditions' range.err || 
 "$ventiq" batch --format csv --constants sulpis2020 --no-range-warnings range.inp 2> range.err | cmp -s - range.csv ||
   fail "--no-range-warnings changed the output"
 [[ -s range.err ]] && fail "--no-range-warnings: $(cat range.err)"
-"$ventiq" batch -q range.inp 2>&1 > /dev/null | grep -q 'record 3 ("cold")' || fail "classic: no range warning"
+"$ventiq" batch -q range.inp 2>&1 > /dev/null | grep 'record 3 ("cold")' >/dev/null || fail "classic: no range warning"
 "$ventiq" sample --constants sulpis2020 --sal 20 > low.txt 2> low.err
 grep -q '^range_flags  *K1K2_in K1K2_out$' low.txt || fail "sample table range line: $(tail -2 low.txt)"
 grep -q 'Sulpis et al (2020)' low.err || fail "sample range warning: $(cat low.err)"
-"$ventiq" sample --constants sulpis2020 --sal 20 --json 2> /dev/null | grep -q '"range_flags": \["K1K2_in", "K1K2_out"\]' ||
+"$ventiq" sample --constants sulpis2020 --sal 20 --json 2> /dev/null | grep '"range_flags": \["K1K2_in", "K1K2_out"\]' >/dev/null ||
   fail "sample JSON range_flags"
 
 # --- uncertainty -----------------------------------------------------------------
@@ -383,8 +383,8 @@ for name, parts in r["budget"].items():
 assert list(r["budget"]["ph_in"]) == ["ta", "tc", "pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "TB"]
 PY
 fi
-"$ventiq" sample --uncertainty --u-ta 2 --u-tc 2 | head -1 | grep -q 'u input *u output$' || fail "sample table u columns"
-"$ventiq" sample --uncertainty --u-constants none | grep -q '^ph  .* 0  *0$' || fail "sample: no uncertainty gives u 0"
+"$ventiq" sample --uncertainty --u-ta 2 --u-tc 2 | sed -n 1p | grep 'u input *u output$' >/dev/null || fail "sample table u columns"
+"$ventiq" sample --uncertainty --u-constants none | grep '^ph  .* 0  *0$' >/dev/null || fail "sample: no uncertainty gives u 0"
 help=$("$ventiq" batch --help)
 [[ $help == *--u-constants*--no-range-warnings* || $help == *--no-range-warnings*--u-constants* ]] || fail "batch --help: the new options"
 help=$("$ventiq" sample --help)
@@ -463,7 +463,7 @@ dialog below0.inp 2
 ((status == 0)) || fail "pair 2 without solution: exit status $status, expected 0"
 grep -qxF 'low TA, 2, 0, 150, 25, 0, 25, 0, 50, 9,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999,-999'$'\r' below0.inp.cli ||
   fail "pair 2 without solution: $(grep 'low TA' below0.inp.cli)"
-"$ventiq" batch --pair 2 --format csv below0.inp | grep -q '^low TA,2,0,150,25,0,25,0,50,9,-999,.*,-999,$' ||
+"$ventiq" batch --pair 2 --format csv below0.inp | grep '^low TA,2,0,150,25,0,25,0,50,9,-999,.*,-999,$' >/dev/null ||
   fail "csv pair 2 without solution"
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086

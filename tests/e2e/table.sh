@@ -146,7 +146,7 @@ if command -v script > /dev/null; then
 fi
 
 # --- help and completion -------------------------------------------------------
-"$ventiq" --help | grep -q 'ventiq table \[OPTIONS\] \[INPUT\]' || fail "ventiq --help lacks table"
+"$ventiq" --help | grep 'ventiq table \[OPTIONS\] \[INPUT\]' >/dev/null || fail "ventiq --help lacks table"
 help=$("$ventiq" table --help)
 [[ $help == *--decimal-comma*--map* || $help == *--map*--decimal-comma* ]] || fail "table --help: options"
 [[ $help == *"Exit status"* ]] || fail "table --help: exit statuses"

@@ -56,9 +56,9 @@ EXPORTS = {
 
 
 def run_table(name, tmp_path):
-    spec = EXPORTS[name]
+    export = EXPORTS[name]
     output = tmp_path / ("out-" + name)
-    done = subprocess.run([os.environ["VENTIQ_PROGRAM"], "table", "-q", *spec["options"],
+    done = subprocess.run([os.environ["VENTIQ_PROGRAM"], "table", "-q", *export["options"],
                            str(FIXTURES / name), "-o", str(output)], capture_output=True)
     # Every export has blank or text cells: finished, with warnings.
     assert done.returncode == 1, done.stderr.decode()
@@ -84,10 +84,10 @@ def number(text, comma):
 
 @pytest.mark.parametrize("name", sorted(EXPORTS))
 def test_cells_kept_and_results_equal_solve(name, tmp_path):
-    spec = EXPORTS[name]
+    export = EXPORTS[name]
     output = run_table(name, tmp_path)
-    given = rows_of(FIXTURES / name, spec["delimiter"])
-    written = rows_of(output, spec["delimiter"])
+    given = rows_of(FIXTURES / name, export["delimiter"])
+    written = rows_of(output, export["delimiter"])
     header = given[0]
     assert len(written) == len(given)
     # The same bytes before the results: the mark, the line ends, the quotes.
@@ -105,12 +105,12 @@ def test_cells_kept_and_results_equal_solve(name, tmp_path):
     rows = [r for r in given[1:] if r]
     out_rows = [r for r in written[1:] if r]
     arguments = {}
-    for column, (keyword, factor, offset) in spec["columns"].items():
+    for column, (keyword, factor, offset) in export["columns"].items():
         at = header.index(column)
-        arguments[keyword] = np.array([number(r[at], spec["comma"]) * factor + offset for r in rows])
-    options = dict(constants="lueker") if "lueker" in spec["options"] else {}
-    if spec["uncertainty"]:
-        options.update(uncertainty=spec["uncertainty"], budget=True)
+        arguments[keyword] = np.array([number(r[at], export["comma"]) * factor + offset for r in rows])
+    options = dict(constants="lueker") if "lueker" in export["options"] else {}
+    if export["uncertainty"]:
+        options.update(uncertainty=export["uncertainty"], budget=True)
     result = ventiq.solve(**arguments, **options)
 
     errors = np.array([int(r[len(header) + names.index("error")]) for r in out_rows])
@@ -130,7 +130,7 @@ def test_cells_kept_and_results_equal_solve(name, tmp_path):
             if error != 0 or np.isnan(value):
                 assert cell == "", (column, cell)
                 continue
-            read = number(cell, spec["comma"])
+            read = number(cell, export["comma"])
             dtype = np.float64 if column.startswith(("u_", "budget_")) else np.float32
             assert dtype(read) == value, (column, cell, value)
             compared += 1
@@ -156,7 +156,7 @@ def gnumeric_cells(path, tmp_path):
 @pytest.mark.skipif(shutil.which("ssconvert") is None, reason="ssconvert is missing")
 @pytest.mark.parametrize("name", sorted(EXPORTS))
 def test_spreadsheet_sees_every_input_cell_again(name, tmp_path):
-    spec = EXPORTS[name]
+    export = EXPORTS[name]
     output = run_table(name, tmp_path)
     # The spreadsheet's importer looks at the file name for the delimiter.
     source = tmp_path / ("in-" + name)
@@ -168,8 +168,8 @@ def test_spreadsheet_sees_every_input_cell_again(name, tmp_path):
         assert after.get(place) == cell, place
     # The results stand in the columns after the input's, on the same rows.
     width = max(col for _, col in before) + 1
-    ph_column = width + rows_of(output, spec["delimiter"])[0][width:].index("ph_in")
+    ph_column = width + rows_of(output, export["delimiter"])[0][width:].index("ph_in")
     computed_rows = {row for (row, col), (kind, _) in after.items() if col == ph_column and row > 0}
     assert computed_rows
-    if not spec["comma"]:  # read as numbers where the decimal mark is the importer's
+    if not export["comma"]:  # read as numbers where the decimal mark is the importer's
         assert all(after[row, ph_column][0] == "40" for row in computed_rows)
