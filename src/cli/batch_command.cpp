@@ -37,6 +37,7 @@
 #include "cli/ordered_run.h"
 #include "cli/engine_options.h"
 #include "files/file_io.h"
+#include "records/delimited_table.h"
 #include "records/result_line.h"
 #include "sample/impossible_values.h"
 
@@ -58,14 +59,9 @@ int FillerCount(const BatchConfig& c) { return kResultFields + (c.flag ? 1 : 0);
 void AppendCsvText(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     out += text;
-    return;
+  } else {
+    AppendQuotedCell(out, text);
   }
-  out.push_back('"');
-  for (const char c : text) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
 }
 
 // The fields of a picture such as " #.####, ####.#, ": "#.####", "####.#".

@@ -56,20 +56,24 @@ void SplitTableRow(std::string_view bytes, char delimiter, std::vector<TableCell
   }
 }
 
-void AppendTableCell(std::string& out, std::string_view text, char delimiter) {
-  const bool quote = text.find_first_of("\"\r\n") != std::string_view::npos ||
-                     text.find(delimiter) != std::string_view::npos ||
-                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) {
-    out += text;
-    return;
-  }
+void AppendQuotedCell(std::string& out, std::string_view text) {
   out.push_back('"');
   for (const char c : text) {
     if (c == '"') out.push_back('"');
     out.push_back(c);
   }
   out.push_back('"');
+}
+
+void AppendTableCell(std::string& out, std::string_view text, char delimiter) {
+  const bool quote = text.find_first_of("\"\r\n") != std::string_view::npos ||
+                     text.find(delimiter) != std::string_view::npos ||
+                     (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (quote) {
+    AppendQuotedCell(out, text);
+  } else {
+    out += text;
+  }
 }
 
 }  // namespace ventiq

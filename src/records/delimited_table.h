@@ -84,6 +84,9 @@ bool ReadTableRow(Source& in, char delimiter, TableRow& row, SplitCells split = 
   return true;
 }
 
+// Appends text in double quotes, a quote inside doubled (RFC 4180).
+void AppendQuotedCell(std::string& out, std::string_view text);
+
 // Appends text as one cell: quoted (quotes doubled) when it holds the
 // delimiter, a quote or a line break, or a blank at either end.
 void AppendTableCell(std::string& out, std::string_view text, char delimiter);
