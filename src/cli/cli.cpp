@@ -253,7 +253,7 @@ void RefuseImpossibleValues(const SampleOptions& options, const cli::TypedSample
   c.tp = static_cast<float>(typed.tp);
   c.tsi = static_cast<float>(typed.tsi);
   c.presIn = static_cast<float>(typed.presIn);
-  c.presOut = static_cast<float>(typed.presOut);
+  c.presOut = cli::OutputConditionsOf(typed).pres;
   const ImpossibleValue refused =
       ImpossibleInput(options, c, cli::GivenValue(options, typed, 1), cli::GivenValue(options, typed, 2));
   if (refused == ImpossibleValue::None) return;
@@ -271,7 +271,7 @@ void RefuseImpossibleValues(const SampleOptions& options, const cli::TypedSample
 
 int Sample(int argc, char** argv) {
   CLI::App app{"Computes one sample and prints every quantity of the result pages at input\n"
-               "and output conditions.",
+               "conditions, and at output conditions when --t-out or --p-out is given.",
                "ventiq sample"};
   cli::EngineOptionText engine;
   TypedTexts given{{"ta", {}}, {"tc", {}}, {"ph", {}}, {"fco2", {}}, {"pco2", {}}};
@@ -292,8 +292,11 @@ int Sample(int argc, char** argv) {
   app.add_option("--tsi", conditions["tsi"], "total silicate, umol/kg-SW (default 0)")->option_text("VALUE");
   app.add_option("--t-in", conditions["t-in"], "input temperature, deg C (default 20)")->option_text("VALUE");
   app.add_option("--p-in", conditions["p-in"], "input pressure, dbar (default 0)")->option_text("VALUE");
-  app.add_option("--t-out", conditions["t-out"], "output temperature, deg C (default 5)")->option_text("VALUE");
-  app.add_option("--p-out", conditions["p-out"], "output pressure, dbar (default 0)")->option_text("VALUE");
+  app.add_option("--t-out", conditions["t-out"],
+                 "output temperature, deg C: with --t-out or --p-out the results at output\n"
+                 "conditions follow, the one not given being the input's (default: none)")
+      ->option_text("VALUE");
+  app.add_option("--p-out", conditions["p-out"], "output pressure, dbar (see --t-out)")->option_text("VALUE");
   app.add_flag("--json", json, "one JSON object; numbers are the stored values written exactly");
   app.add_flag("--sensitivities", sensitivities, "the rows of the sensitivity page too");
   cli::AddUncertaintyOptions(app, uncertainty);
@@ -344,8 +347,11 @@ int Sample(int argc, char** argv) {
         number(conditions, "tsi", typed.tsi);
         number(conditions, "t-in", typed.tempIn);
         number(conditions, "p-in", typed.presIn);
-        number(conditions, "t-out", typed.tempOut);
-        number(conditions, "p-out", typed.presOut);
+        const auto asked = [&](const std::string& key, std::optional<double>& into) {
+          if (conditions[key]) into = NumberOption("--" + key, *conditions[key]);
+        };
+        asked("t-out", typed.tempOut);
+        asked("p-out", typed.presOut);
         RefuseImpossibleValues(options, typed, given, conditions);
         wantedU = cli::ResolveUncertainty(uncertainty, options);
       })) {
@@ -359,6 +365,7 @@ int Sample(int argc, char** argv) {
     std::cerr << "ventiq sample: " << message << '\n';
     if (json) {
       cli::ReportExtras requested;
+      requested.outputConditions = cli::OutputConditionsAsked(typed);
       requested.uncertainty = wantedU;
       std::cout << cli::FormatFailureJson(options, requested, sensitivities, code, message);
     }
@@ -383,7 +390,9 @@ int Sample(int argc, char** argv) {
       }
     }
     cli::ReportExtras extras;
+    extras.outputConditions = cli::OutputConditionsAsked(typed);
     extras.range = SampleFitsOutOfRange(options, s.conditions);
+    if (!extras.outputConditions) extras.range.atOutput = 0;  // no output conditions, no flags of theirs
     if (wantedU.wanted) {
       extras.uncertainty = wantedU;
       extras.budget = PropagateUncertainty(options, s.conditions, cli::GivenValue(options, typed, 1),

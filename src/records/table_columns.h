@@ -87,10 +87,11 @@ struct TableColumns {
   InputPair pair = kPairTaTc;
   bool pco2Given = false;
   std::optional<PhScale> phScale;  // the scale the pH column's header names
-  // Output conditions: a t_out or p_out column (the other then is the input's).
+  // Output conditions: a t_out or p_out column (the other then is the
+  // input's), the rule of OutputConditionsAsked.
   bool OutputConditions() const {
-    return column[static_cast<std::size_t>(TableValue::TOut)].has_value() ||
-           column[static_cast<std::size_t>(TableValue::POut)].has_value();
+    return OutputConditionsAsked(column[static_cast<std::size_t>(TableValue::TOut)].has_value(),
+                                 column[static_cast<std::size_t>(TableValue::POut)].has_value());
   }
   const std::optional<std::size_t>& Of(TableValue v) const { return column[static_cast<std::size_t>(v)]; }
 };

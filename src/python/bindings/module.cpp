@@ -299,6 +299,9 @@ PYBIND11_MODULE(_ventiq, m) {
   m.def("budget_sources", &BudgetSources, py::arg("pair"), py::arg("pco2_given"),
         py::arg("measured_uncertainties"), py::arg("constant_uncertainties"),
         "The names of the budget's sources, in the order of its last axis.");
+  m.def("output_conditions_asked", &OutputConditionsAsked, py::arg("t_out_given"), py::arg("p_out_given"),
+        "Whether samples given with (t_out, p_out) have output conditions: the rule of ventiq "
+        "table and ventiq sample too.");
   m.attr("uncertainty_outputs") = UncertaintyOutputs();
   {
     py::list flags;
