@@ -6,8 +6,9 @@
 // name ("Temp [K]", "DIC (umol/kg)", "t_in"). Each value has a list of names
 // it goes by (kTableColumnNames); any other header is one of the user's own
 // columns, read by no one. A unit that differs from the program's is
-// converted where the conversion is known (mol/kg and mmol/kg to umol/kg,
-// K to deg C, bar, kPa and Pa to dbar, atm to uatm) and refused otherwise.
+// converted where the conversion is known (the table of sample/input_units.h:
+// mol/kg and mmol/kg to umol/kg, K to deg C, bar, kPa and Pa to dbar, atm to
+// uatm) and refused otherwise.
 #pragma once
 
 #include <array>
