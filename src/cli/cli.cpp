@@ -170,6 +170,36 @@ constexpr std::string_view kTableFooter =
     "standard error for some rows; 2 usage error (a column missing or ambiguous\n"
     "included); 3 the input cannot be opened or read; 4 the output cannot be written.\n";
 
+// Words joined by ", " into lines of at most 80 columns.
+std::string Wrapped(std::string_view lead, const std::vector<std::string>& words, std::string_view end) {
+  const std::size_t lastLine = lead.rfind('\n') + 1;  // 0 when the lead is one line
+  std::string text(lead.substr(0, lastLine)), line(lead.substr(lastLine));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string word = words[i] + (i + 1 < words.size() ? "," : std::string(end));
+    if (line.size() + 1 + word.size() > 80) {
+      text += line + "\n";
+      line = word;
+    } else {
+      line += (line.empty() ? "" : " ") + word;
+    }
+  }
+  return text + line + "\n";
+}
+
+// The names of the results and of the uncertainty sources, from their tables.
+std::string TableNamesFooter() {
+  std::vector<std::string> quantities;
+  for (const ReportQuantity& q : kReportQuantities) quantities.push_back(std::string(q.name));
+  quantities.push_back("all (every one)");
+  std::vector<std::string> sources{"ta", "tc", "ph", "fco2 or pco2 (the given values)"};
+  for (std::size_t k = kSourceSal; k < kSourceCount; ++k) sources.push_back(std::string(kSourceNames[k].name));
+  return Wrapped("The quantities of --quantities, each with _in (and _out):", quantities, ".") +
+         Wrapped("With --uncertainty a u_ column follows each propagated result (u_ph_in), with\n"
+                 "--budget a budget_<result>_<source> column for each source of nonzero\n"
+                 "uncertainty (budget_ph_in_pk2), the sources named as in Python:",
+                 sources, ".");
+}
+
 int Table(int argc, char** argv) {
   CLI::App app{"Computes every row of a spreadsheet's table (a header row, then one sample per\n"
                "row; comma, tab or semicolon) and writes the table back with the results.",
@@ -208,7 +238,7 @@ int Table(int argc, char** argv) {
       ->option_text("N");
   app.add_flag("-q,--quiet", config.quiet, "no progress line");
   cli::AddUncertaintyOptions(app, config.uncertainty);
-  app.footer(std::string(kTableFooter));
+  app.footer(std::string(kTableFooter) + TableNamesFooter());
   if (const auto refused = RefusedCommandLine(app, "table", [&] {
         app.parse(argc, argv);
         if (!config.engine.pair.empty()) config.pair = static_cast<InputPair>(std::stoi(config.engine.pair));
