@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "python/sample_loop.h"
 #include "sample/option_names.h"
 
 namespace ventiq::cli {
@@ -72,28 +73,6 @@ std::array<std::string, 4> RowColumnNames(const SampleOptions& o) {
 
 std::string ValueText(float value) { return std::isnan(value) ? std::string("-") : Shortest(value); }
 
-struct Propagated {
-  std::string_view name;
-  SampleOutput in, out;
-};
-constexpr std::array<Propagated, 15> kPropagated{{
-    {"ta", kOutTa, kOutTa},
-    {"tc", kOutTc, kOutTc},
-    {"ph", kOutPh, kOutPhOut},
-    {"fco2", kOutFco2, kOutFco2Out},
-    {"pco2", kOutPco2, kOutPco2Out},
-    {"xco2", kOutXco2, kOutXco2Out},
-    {"hco3", kOutHco3, kOutHco3Out},
-    {"co3", kOutCo3, kOutCo3Out},
-    {"alk_borate", kOutBAlk, kOutBAlkOut},
-    {"alk_hydroxide", kOutOh, kOutOhOut},
-    {"alk_phosphate", kOutPAlk, kOutPAlkOut},
-    {"alk_silicate", kOutSiAlk, kOutSiAlkOut},
-    {"revelle", kOutRevelle, kOutRevelleOut},
-    {"omega_calcite", kOutOmegaCa, kOutOmegaCaOut},
-    {"omega_aragonite", kOutOmegaAr, kOutOmegaArOut},
-}};
-
 // The uncertainty of a quantity at one of the conditions (0 input, 1 output);
 // NaN where the report shows no value or the propagation gave none.
 float UncertaintyAt(const ReportExtras& extras, const ReportQuantity& q, float value, int at) {
@@ -111,10 +90,14 @@ float PartAt(const ReportExtras& extras, const ReportQuantity& q, float value, i
 }  // namespace
 
 std::optional<std::array<SampleOutput, 2>> PropagatedAs(const ReportQuantity& q) {
-  for (const Propagated& p : kPropagated) {
-    if (p.name == q.name) return std::array<SampleOutput, 2>{p.in, p.out};
+  std::optional<SampleOutput> in, out;
+  for (std::size_t j = 0; j < kOutputCount; ++j) {
+    const OutputPlace& place = kOutputPlaces[j];
+    if (kReportQuantities[place.quantity].name == q.name) (place.atOutput ? out : in) = static_cast<SampleOutput>(j);
   }
-  return std::nullopt;
+  if (!in) return std::nullopt;
+  // TA and TC, the same at both conditions, are propagated at input conditions only.
+  return std::array<SampleOutput, 2>{*in, out.value_or(*in)};
 }
 
 namespace {
