@@ -70,6 +70,7 @@ class OrderedPipeline {
     }
     ReadAhead(whileWaiting);
     current_ = workers_.TakeNext(whileWaiting);
+    if (current_) ++taken_;
     return current_.get();
   }
   Block* Next() {
@@ -90,7 +91,7 @@ class OrderedPipeline {
 
   template <class WhileWaiting>
   void ReadAhead(WhileWaiting& whileWaiting) {
-    while (!readToEnd_ && workers_.InFlight() < Limit()) {
+    while (!readToEnd_ && taken_ >= readOn_ && workers_.InFlight() < Limit()) {
       if (job_.WouldWait()) {
         if (workers_.InFlight() > 0) return;
         whileWaiting();
@@ -111,11 +112,12 @@ class OrderedPipeline {
       }
       const ReadEnd end = job_.Read(*block);
       workers_.Submit(std::move(block));
+      ++read_;
       if (end == ReadEnd::Last) {
         readToEnd_ = true;
         workers_.Finish();
       }
-      if (end == ReadEnd::Held) return;
+      if (end == ReadEnd::Held) readOn_ = read_;  // once this block has been taken
     }
   }
 
@@ -124,6 +126,8 @@ class OrderedPipeline {
   std::vector<std::unique_ptr<Block>> spare_;
   std::unique_ptr<Block> current_;
   bool readToEnd_ = false;
+  std::size_t read_ = 0, taken_ = 0;  // blocks read, and taken by Next
+  std::size_t readOn_ = 0;            // no block is read before this many are taken
 };
 
 }  // namespace ventiq
