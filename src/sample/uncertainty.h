@@ -73,6 +73,9 @@ inline constexpr ConstantUncertainties kNoConstantUncertainties{0, 0, 0, 0, 0, 0
 struct UncertaintySettings {
   InputUncertainties inputs;
   ConstantUncertainties constants;  // Orr et al (2018) unless changed
+  // False: the Revelle factors get no uncertainty (their u, sensitivities
+  // and parts are NaN), and none of the samples made only for them is computed.
+  bool revelle = true;
 };
 
 // Uncertainties by measured quantity, as a user gives them; the pair of the
@@ -166,5 +169,11 @@ struct UncertaintyBudget {
 // ComputeSample does for the unperturbed sample.
 UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleConditions& conditions,
                                        float given1, float given2, const UncertaintySettings& settings);
+
+// The same for a sample already computed: computed is the state that
+// ComputeSample(o, conditions, given1, given2) left, with outcome Computed.
+UncertaintyBudget PropagateUncertaintyOf(const SampleState& computed, const SampleOptions& o,
+                                         const SampleConditions& conditions, float given1, float given2,
+                                         const UncertaintySettings& settings);
 
 }  // namespace ventiq
