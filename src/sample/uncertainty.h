@@ -9,8 +9,9 @@
 //   u(y)^2 = sum over sources x of (dy/dx u(x))^2.
 // Each derivative is a central difference through ComputeSample itself, so it
 // sees exactly the engine that computes the value; the step of each source
-// is DifferenceStep (uncertainty.cpp gives each and the reason for it), ten
-// times longer for the Revelle factor, itself a difference quotient. A
+// is DifferenceStep (uncertainty.cpp gives each and the reason for it). The
+// Revelle factor, itself a difference quotient of singles, takes the
+// least-squares slope through samples at longer steps. A
 // constant's shift acts at input and at output conditions alike (one fit,
 // one error); the temperature's at the input temperature only. The
 // terms of the sum are the budget: the part of the variance of each output
