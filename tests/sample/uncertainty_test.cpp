@@ -418,7 +418,7 @@ TEST(Uncertainty, RevelleBudgetAgreesWithADoublePrecisionReference) {
         const double reference = ReferenceDerivative(at[side], source);
         const double derivative = b.sensitivity[outputs[side]][source];
         EXPECT_NEAR(derivative / reference, 1.0, 0.03)
-            << c.what << ": " << kOutputNames[outputs[side]] << " by " << kSourceNames[source];
+            << c.what << ": " << kOutputNames[outputs[side]] << " by " << kSourceNames[source].name;
       }
     }
   }
