@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "python/sample_loop.h"
 #include "sample/option_names.h"
+#include "sample/sample_columns.h"
 
 namespace ventiq::cli {
 namespace {
