@@ -20,14 +20,14 @@ namespace {
 
 // The solve of SolveFromTaTc once the constants are computed.
 PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA, float TC,
-                              const ConstantSet& constants, const TotalSet& totals) {
+                              const ConstantSet& constants, const TotalSet& totals, PhSolver solver) {
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
   // back in single precision, so TA may return changed in its last bit.
   if (choice == kPeng) TA = LowerTaByTp(TA, totals);
   PhFco2Pco2 r;
-  r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
+  r.pH = SolvePhFromTaTc(TA, TC, constants, totals, solver);
   if (choice == kPeng) TA = RaiseTaByTp(TA, totals);
   r.fCO2 = SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
   r.pCO2 = Single(Single(r.fCO2) / Single(gas.fugacityFactor)).value();
@@ -41,13 +41,14 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
                          float pressureDbar) {
   const GasFactors gas =
       ComputeConstants(scale, choice, kso4Choice, S, t, pressureDbar, constants, totals);
-  return SolveWithConstants(choice, gas, TA, TC, constants, totals);
+  return SolveWithConstants(choice, gas, TA, TC, constants, totals, kSolverClassic);
 }
 
 PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
-                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar) {
+                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar,
+                         PhSolver solver) {
   const GasFactors gas = ComputeConstants(options, S, t, pressureDbar, constants, totals);
-  return SolveWithConstants(options.choice, gas, TA, TC, constants, totals);
+  return SolveWithConstants(options.choice, gas, TA, TC, constants, totals, solver);
 }
 
 namespace {
@@ -112,10 +113,9 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
 
 namespace {
 
-template <class FormH>
-Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
-                        float pressureDbar, float TC, float pH, float K1, float K2, FormH formH) {
-  const Single s = S, tc = TC, k1 = K1, k2 = K2;
+SolubilityProducts ProductsAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                              float pressureDbar) {
+  const Single s = S;
   const Common c = CommonQuantities(S, t, pressureDbar);
 
   Single Ca = s * VQ_LIT(0.00029384482);
@@ -156,6 +156,13 @@ Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, fl
   if (shifts.pKspC != 0) KCa = KCa * Pow10(Wide(-shifts.pKspC));
   if (shifts.pKspA != 0) KAr = KAr * Pow10(Wide(-shifts.pKspA));
 
+  return {Ca.value(), KCa.value(), KAr.value()};
+}
+
+template <class FormH>
+Saturation OmegasAt(const SolubilityProducts& products, float TC, float pH, float K1, float K2, FormH formH) {
+  const Single tc = TC, k1 = K1, k2 = K2;
+  const Single Ca = products.Ca, KCa = products.KCa, KAr = products.KAr;
   const Single H = formH(pH);
   const Single CO3 = ((tc / ((k1 * H + H * H) + k2 * k1)) * k1) * k2;
   Saturation r;
@@ -164,7 +171,25 @@ Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, fl
   return r;
 }
 
+template <class FormH>
+Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                        float pressureDbar, float TC, float pH, float K1, float K2, FormH formH) {
+  return OmegasAt(ProductsAt(choice, shifts, S, t, pressureDbar), TC, pH, K1, K2, formH);
+}
+
 }  // namespace
+
+SolubilityProducts ComputeSolubilityProducts(ConstantsChoice choice, const ConstantShifts& shifts, float S,
+                                             float t, float pressureDbar) {
+  return ProductsAt(choice, shifts, S, t, pressureDbar);
+}
+
+Saturation SaturationFromProducts(const SolubilityProducts& products, float TC, float pH, float K1, float K2,
+                                  const float* hOfPh) {
+  if (hOfPh == nullptr) return OmegasAt(products, TC, pH, K1, K2, PlainH);
+  const float H = *hOfPh;
+  return OmegasAt(products, TC, pH, K1, K2, [H](Single) { return Single(H); });
+}
 
 // Revelle factor (dfCO2/dTC) / (fCO2/TC) at constant TA, by a central
 // difference of 1 umol/kg-SW in TC. The caller's TC (and for Peng et al its
@@ -188,7 +213,7 @@ float RaiseTaByTpUnchecked(float TA, const TotalSet& totals) {
 
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const RevelleSolves* solvedBefore) {
+                           const RevelleSolves* solvedBefore, PhSolver solver) {
   if (TC == 0.0f) return 0.0f;
   const float K1 = constants.K1;
   const float K2 = constants.K2;
@@ -203,7 +228,7 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   const bool sideBySide =
       solvedBefore != nullptr || RevelleProblems(choice, TA, TC, constants, totals, own.problems);
   if (solvedBefore == nullptr && sideBySide) {
-    const auto both = SolvePhFromTaTcSideBySide(own.problems);
+    const auto both = SolvePhFromTaTcSideBySide(own.problems, solver);
     own.results = {both[0], both[1]};
   }
   const RevelleSolves& solves = solvedBefore != nullptr ? *solvedBefore : own;
@@ -216,7 +241,7 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
       if (solved[which].code != 0) RaiseRunError(solved[which].code);
       pH = solved[which].pH;
     } else {
-      pH = SolvePhFromTaTc(TA, TC, constants, totals);
+      pH = SolvePhFromTaTc(TA, TC, constants, totals, solver);
     }
     if (peng) TA = RaiseTaByTp(TA, totals);
     return SolveFco2FromTcPh(TC, pH, K0, K1, K2);
@@ -231,6 +256,11 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
       ((fCO2plus - fCO2minus) / ((fCO2plus + fCO2minus) * kRevelleDtc)) * Single(TC);
   TC = TC0.value();
   return Revelle.value();
+}
+
+void RevelleFactorTaRoundTrips(ConstantsChoice choice, float& TA, float TC, const TotalSet& totals) {
+  if (TC == 0.0f || choice != kPeng) return;
+  for (int solve = 0; solve < 2; ++solve) TA = RaiseTaByTp(LowerTaByTp(TA, totals), totals);
 }
 
 // Formed without the overflow check of the store: a TA that cannot be stored
