@@ -158,7 +158,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
                                   {*taOut, tc, &out.constants, &out.totals},
                                   revelleOut[0],
                                   revelleOut[1]};
-  s.caches.solvesAhead.SolveAhead(problems);
+  s.caches.solvesAhead.SolveAhead(problems, o.solver);
 }
 
 void LowerTaForSolver(const SampleOptions& o, SampleState& s) {
@@ -173,8 +173,8 @@ void SolveTcFromTaPhUnit(SampleState& s) {
   s.input.tc = SolveTcFromTaPh(s.input.ta, s.workPh, s.constants, s.totals);
 }
 
-void SolvePhFromTaFco2Unit(SampleState& s) {
-  s.workPh = SolvePhFromTaFco2(s.input.ta, s.workFco2, s.k0, s.constants, s.totals);
+void SolvePhFromTaFco2Unit(const SampleOptions& o, SampleState& s) {
+  s.workPh = SolvePhFromTaFco2(s.input.ta, s.workFco2, s.k0, s.constants, s.totals, o.solver);
 }
 
 void SolveTaFromTcPhUnit(SampleState& s) {
@@ -199,7 +199,7 @@ namespace {
 // ahead: the Revelle factor that follows starts from TA raised again.
 void SolvePhFromTaTcAheadUnit(const SampleOptions& o, SampleState& s) {
   s.workPh = SolvePhFromTaTcAhead(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice,
-                                  TaAfterSolver(o, s.input.ta, s.totals), s.caches.solvesAhead);
+                                  TaAfterSolver(o, s.input.ta, s.totals), s.caches.solvesAhead, o.solver);
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     // adjustment itself.
     const PhFco2Pco2 out = SolveFromTaTc(EngineOptionsOf(o), s.input.ta, s.input.tc,
                                          s.conditions.sal, s.constants, s.totals, s.tempNow,
-                                         s.presNow);
+                                         s.presNow, o.solver);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -220,7 +220,7 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     if (constants == PairConstants::JustComputed) {
       SolvePhFromTaTcAheadUnit(o, s);
     } else {
-      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals, o.solver);
     }
   });
   SolveFco2FromTcPhUnit(s);
@@ -249,7 +249,7 @@ void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& der
 
 void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
   derived.revelle = ComputeRevelleFactorAhead(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
-                                              s.constants, s.totals, s.caches.solvesAhead);
+                                              s.constants, s.totals, s.caches.solvesAhead, o.solver);
 }
 
 void ReloadK1K2(SampleState& s) {

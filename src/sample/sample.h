@@ -49,6 +49,9 @@ struct SampleOptions {
   BoronChoice boronChoice = kBoronUppstrom;
   KfChoice kfChoice = kKfDicksonRiley;
   ConstantShifts shifts;  // none: all 0
+  // How the pH solves from TA are made (chemistry.h): the interactive
+  // program's Newton iteration, or Newton then the bracketed root finder.
+  PhSolver solver = kSolverClassic;
 };
 
 // The engine's options of a sample.
@@ -169,7 +172,7 @@ void WithTaLowered(const SampleOptions& o, SampleState& s, Step&& step, Solves&&
 
 // The solver units of the pair recipes (step 6).
 void SolveTcFromTaPhUnit(SampleState& s);
-void SolvePhFromTaFco2Unit(SampleState& s);
+void SolvePhFromTaFco2Unit(const SampleOptions& o, SampleState& s);
 void SolveTaFromTcPhUnit(SampleState& s);
 void SolvePhFromTcFco2Unit(SampleState& s);
 void SolveTcFromPhFco2Unit(SampleState& s);
@@ -215,7 +218,7 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
       break;
     case kPairTaFco2:
       WithTaLowered(o, s, step, [&] {
-        step([&] { SolvePhFromTaFco2Unit(s); });
+        step([&] { SolvePhFromTaFco2Unit(o, s); });
         step(tcFromTaPh);
       });
       break;
