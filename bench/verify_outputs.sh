@@ -7,6 +7,7 @@
 #     (bench/gen_mixed_input.awk: missing values, failing samples, odd fields),
 #     for every constants choice, pH scale, bisulfate choice and gas option;
 #     standard output, standard error and the exit status are compared;
+#   - uncertainty propagation (csv, with the budget) for every pair;
 #   - the record-layout options (ID fields, header lines, designator, no
 #     flag, titles, CR LF, --strict) and -j 1 against -j 8;
 #   - a large run (default 300,000 records) with every core and with -j 1;
@@ -80,6 +81,20 @@ for format in classic csv; do
   add "crlf_p1_$format --format $format --crlf in/p1.inp"
 done
 
+# Uncertainty propagation (csv): every pair with uncertainties of its given
+# values and of the conditions, the constants' defaults and the budget, for
+# constants of the interactive program (7 counts TP in TA) and beyond it.
+for pair in 1 2 3 4 5 6; do
+  case $pair in
+    1) u="--u-ta 2 --u-tc 2" ;; 2) u="--u-ta 2 --u-ph 0.01" ;; 3) u="--u-ta 2 --u-fco2 2" ;;
+    4) u="--u-tc 2 --u-ph 0.01" ;; 5) u="--u-tc 2 --u-pco2 2 --pco2" ;; 6) u="--u-ph 0.01 --u-fco2 2" ;;
+  esac
+  for constants in 1 7 10; do
+    add "u_${pair}_${constants} --pair $pair --constants $constants --format csv --uncertainty --budget $u --u-sal 0.01 --u-t 0.05 --u-tp 0.1 --u-tsi 1 in/p$pair.inp"
+  done
+done
+add "u_1_none --format csv --uncertainty --u-ta 2 --u-tc 2 --u-constants none -j 1 in/p1.inp"
+
 # Runs one case with one binary into dir/name.{out,err,rc}.
 run_case() {
   local binary=$1 dir=$2 name=$3
@@ -122,7 +137,10 @@ for f in large.out large.err large.rc large1.out large1.err; do
 done
 echo "verify: large run of $large records done"
 
-# ventiq sample over a grid of pairs, choices and conditions.
+# ventiq sample over a grid of pairs, choices and conditions. Every case names
+# its output conditions (without, ventiq sample reports the input conditions
+# alone; it once took the form's 5 deg C and 0 dbar), so that a build before
+# and after that rule compare.
 sample_count=0
 for pair in 1 2 3 4 5 6; do
   case $pair in
@@ -130,7 +148,7 @@ for pair in 1 2 3 4 5 6; do
     4) g=(--tc 2100 --ph 8.1) ;; 5) g=(--tc 2100 --pco2 400) ;; 6) g=(--ph 7.8 --fco2 800) ;;
   esac
   for constants in 1 2 3 4 5 6 7 8; do
-    for cond in "--sal 35 --t-in 20 --p-in 0" "--sal 33.5 --t-in 2 --p-in 4000 --t-out 25 --p-out 10 --tp 2 --tsi 50" "--sal 0"; do
+    for cond in "--sal 35 --t-in 20 --p-in 0 --t-out 5" "--sal 33.5 --t-in 2 --p-in 4000 --t-out 25 --p-out 10 --tp 2 --tsi 50" "--sal 0 --t-out 5"; do
       for extra in "" "--json --sensitivities"; do
         # shellcheck disable=SC2086
         "$ref" sample --pair "$pair" --constants "$constants" "${g[@]}" $cond $extra > "$tmp/ref/s.out" 2>&1

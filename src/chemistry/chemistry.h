@@ -112,6 +112,12 @@ struct ConstantShifts {
   bool operator==(const ConstantShifts&) const = default;
 };
 
+// The shifts applied to the tables and gas factors that ComputeConstants gave
+// for the same request without shifts: the very steps it takes, so the
+// results are those it gives with the shifts, bit for bit.
+void ApplyConstantShifts(const ConstantShifts& shifts, ConstantSet& constants, TotalSet& totals,
+                         GasFactors& gas);
+
 // Everything that selects the engine's formulas. The defaults are those of the
 // interactive program's start.
 struct EngineOptions {
@@ -255,6 +261,19 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
                              float pressureDbar, float TC, float pH, float K1, float K2,
                              const float* hOfPh);
 
+// What ComputeSaturation forms before it takes up the carbonate ion: the
+// calcium concentration and the solubility products of calcite and aragonite
+// (pKspC and pKspA shifted), which depend on the conditions alone; and the
+// omegas from them, for TC, pH (H of it as above) and K1, K2. Together they
+// are ComputeSaturation, bit for bit and faults in the same order.
+struct SolubilityProducts {
+  float Ca = 0, KCa = 0, KAr = 0;
+};
+SolubilityProducts ComputeSolubilityProducts(ConstantsChoice choice, const ConstantShifts& shifts, float S,
+                                             float t, float pressureDbar);
+Saturation SaturationFromProducts(const SolubilityProducts& products, float TC, float pH, float K1, float K2,
+                                  const float* hOfPh);
+
 // A TA-TC problem: the pH that SolvePhFromTaTc(TA, TC, *constants, *totals) gives.
 struct TaTcProblem {
   float TA = 0, TC = 0;
@@ -297,6 +316,11 @@ struct RevelleSolves {
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
                            const RevelleSolves* solved = nullptr, PhSolver solver = kSolverClassic);
+
+// What ComputeRevelleFactor leaves in TA, without its solves: for choice 7
+// and TC not 0, TA lowered by TP and raised again, once for each of its two
+// solves (raising as they do a TA that cannot be stored).
+void RevelleFactorTaRoundTrips(ConstantsChoice choice, float& TA, float TC, const TotalSet& totals);
 
 struct PhOnAllScales {
   float pHNBS = 0, pHfree = 0, pHtot = 0, pHsws = 0;

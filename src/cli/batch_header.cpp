@@ -43,7 +43,7 @@ std::string FormatHeader(const BatchConfig& c, const std::string& inputName) {
       if (c.uncertainty.budget) {
         for (const SampleOutput output : outputs) {
           for (const UncertaintySource source : c.uncertainty.sources) {
-            rest += ",budget_" + std::string(kOutputNames[output]) + "_" + std::string(SourceName(c.options, source)) +
+            rest += ",budget_" + std::string(kOutputNames[output]) + "_" + std::string(BatchSourceName(c.options, source)) +
                     unit(output, true);
           }
         }

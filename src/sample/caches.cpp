@@ -10,6 +10,49 @@ float HydrogenMemo::Form(float pHNow) {
   return formed;
 }
 
+SolubilityProducts SolubilityMemo::Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                                      float pressureDbar) {
+  static_assert(sizeof(Key) == 2 * sizeof(double) + 4 * sizeof(float), "a Key has no padding");
+  const Key key{shifts.pKspA, shifts.pKspC, S, t, pressureDbar, choice};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (SameBits(kept[i].key, key)) return kept[i].products;
+  }
+  const SolubilityProducts formed = ComputeSolubilityProducts(choice, shifts, S, t, pressureDbar);
+  kept[next] = {key, formed};
+  next = (next + 1) % kept.size();
+  count = std::min(count + 1, kept.size());
+  return formed;
+}
+
+namespace {
+
+void TakeTables(const KeptTables& kept, ConstantSet& constants, TotalSet& totals) {
+  constants = kept.constants;
+  totals.TB = kept.totals.TB;
+  totals.TF = kept.totals.TF;
+  totals.TS = kept.totals.TS;
+}
+
+}  // namespace
+
+GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals) {
+  if (kept.Holds(request)) {
+    TakeTables(kept, constants, totals);
+    return kept.gas;
+  }
+  ConstantsRequest withoutShifts = request;
+  withoutShifts.options.shifts = ConstantShifts{};
+  for (const KeptTables& base : unshifted) {
+    if (!base.Holds(withoutShifts)) continue;
+    TakeTables(base, constants, totals);
+    GasFactors gas = base.gas;
+    ApplyConstantShifts(request.options.shifts, constants, totals, gas);
+    return gas;
+  }
+  return ComputeConstants(request, constants, totals);
+}
+
 void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems, PhSolver solver) {
   const std::size_t n = std::min(problems.size(), kMost);
   const auto solved = SolvePhFromTaTcSideBySide(problems.first(n), solver);

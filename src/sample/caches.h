@@ -40,6 +40,28 @@ struct HydrogenMemo {
   const float* Find(float pH) const { return kept && SameBits(this->pH, pH) ? &H : nullptr; }
 };
 
+// The solubility products of the last two conditions they were formed for
+// (a sample's input and output conditions), each with the arguments that
+// made it. Only products formed without a fault are kept.
+struct SolubilityMemo {
+  // The arguments, packed without padding so that their bits compare at once.
+  struct Key {
+    double pKspA = 0, pKspC = 0;
+    float S = 0, t = 0, pressureDbar = 0;
+    std::int32_t choice = 0;
+  };
+  struct Kept {
+    Key key;
+    SolubilityProducts products;
+  };
+  std::array<Kept, 2> kept;
+  std::size_t count = 0, next = 0;
+
+  // ComputeSolubilityProducts of these arguments: the kept products when
+  // they were formed for these very bits, else formed (raising as it does) and kept.
+  SolubilityProducts Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t, float pressureDbar);
+};
+
 // Tables ComputeConstants computed, with the request that made them.
 struct KeptTables {
   bool kept = false;
@@ -58,20 +80,19 @@ struct KeptTables {
   }
 };
 
+// Tables of one sample's input and output conditions made without shifts,
+// handed to the computations of that sample with shifted constants or moved
+// given values (the uncertainty propagation), which then need not compute
+// them again.
+using UnshiftedTables = std::array<KeptTables, 2>;
+
 // ComputeConstants(request, constants, totals), taken from kept when it
-// holds the request: the constants, TB, TF and TS and the gas factors the
-// computation would give again (TP and TSi are the caller's either way).
-inline GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
-                                       ConstantSet& constants, TotalSet& totals) {
-  if (!kept.Holds(request)) {
-    return ComputeConstants(request.options, request.S, request.t, request.pressureDbar, constants, totals);
-  }
-  constants = kept.constants;
-  totals.TB = kept.totals.TB;
-  totals.TF = kept.totals.TF;
-  totals.TS = kept.totals.TS;
-  return kept.gas;
-}
+// holds the request, or from unshifted tables of the same request but for
+// its shifts, with the shifts applied (ApplyConstantShifts: the same bits):
+// the constants, TB, TF and TS and the gas factors the computation would
+// give again (TP and TSi are the caller's either way).
+GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals);
 
 // TA-TC solves made ahead of the solves that need them, side by side
 // (SolvePhFromTaTcSideBySide), each kept with the TA, TC, tables and solver
@@ -115,6 +136,9 @@ struct SampleCaches {
   // The H of the last pH: the fCO2, speciation and saturation units of one
   // pH form it once.
   HydrogenMemo hydrogen;
+  // The solubility products of the saturation units: a sample computed
+  // again at the same conditions (the uncertainty propagation) forms them once.
+  SolubilityMemo solubility;
   // A pH solve keeps the two solves of the Revelle factor after it, and
   // SolveSampleAhead all six solves of a sample.
   TaTcSolvesAhead solvesAhead;
@@ -123,6 +147,9 @@ struct SampleCaches {
   // The tables at input conditions, kept by ComputeSample once the input
   // solve is done, so that a report need not compute them again.
   KeptTables inputTables;
+  // Set by a caller that computes one sample again and again with shifted
+  // constants; none otherwise.
+  UnshiftedTables unshifted;
 };
 
 }  // namespace ventiq

@@ -52,6 +52,9 @@ struct SampleOptions {
   // How the pH solves from TA are made (chemistry.h): the interactive
   // program's Newton iteration, or Newton then the bracketed root finder.
   PhSolver solver = kSolverClassic;
+  // False: the Revelle factor is not computed (NaN at both conditions), and
+  // none of its solves is made; for a caller that does not use it.
+  bool revelleFactor = true;
 };
 
 // The engine's options of a sample.
@@ -62,6 +65,24 @@ inline EngineOptions EngineOptionsOf(const SampleOptions& o) {
 struct SampleConditions {
   float sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0, tempOut = 5, presOut = 0;
 };
+
+// The one rule of output conditions for a sample given without the form
+// (`ventiq sample`, `ventiq table`, the Python module): a sample has output
+// conditions only when they are asked for, by an output temperature, an
+// output pressure or both, and the one not given is then the input's.
+// Without either, the results are those at the input conditions alone, and
+// the sample is carried to its own input conditions. (The form of
+// single-input mode and a batch record always give both.)
+constexpr bool OutputConditionsAsked(bool tempOutGiven, bool presOutGiven) { return tempOutGiven || presOutGiven; }
+struct OutputConditions {
+  bool asked = false;
+  float temp = 0, pres = 0;
+};
+constexpr OutputConditions OutputConditionsOf(std::optional<float> tempOut, std::optional<float> presOut,
+                                              float tempIn, float presIn) {
+  return {OutputConditionsAsked(tempOut.has_value(), presOut.has_value()), tempOut.value_or(tempIn),
+          presOut.value_or(presIn)};
+}
 
 struct CarbonState {
   float ta = 0, tc = 0, ph = 0, fco2 = 0, pco2 = 0;
@@ -140,7 +161,8 @@ void Fco2FromPco2(SampleState& s);
 
 // Pair 1, straight through: the tables at output conditions and the six
 // TA-TC solves of the sample (pH, and the two solves of the Revelle factor,
-// at input and at output conditions) made ahead, side by side, once the
+// at input and at output conditions; the two of pH alone without the Revelle
+// factor) made ahead, side by side, once the
 // given values are taken. The units then take them where they would compute
 // the very same; a fault met ahead is raised by the unit that meets it, in
 // its place. Does nothing for the other pairs.

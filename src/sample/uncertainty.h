@@ -9,8 +9,9 @@
 //   u(y)^2 = sum over sources x of (dy/dx u(x))^2.
 // Each derivative is a central difference through ComputeSample itself, so it
 // sees exactly the engine that computes the value; the step of each source
-// is DifferenceStep (uncertainty.cpp gives each and the reason for it), ten
-// times longer for the Revelle factor, itself a difference quotient. A
+// is DifferenceStep (uncertainty.cpp gives each and the reason for it). The
+// Revelle factor, itself a difference quotient of singles, takes the
+// least-squares slope through samples at longer steps. A
 // constant's shift acts at input and at output conditions alike (one fit,
 // one error); the temperature's at the input temperature only. The
 // terms of the sum are the budget: the part of the variance of each output
@@ -49,9 +50,18 @@ enum UncertaintySource : std::uint8_t {
   kSourceCount
 };
 
-// Short names for column headings: "given1", "given2", "sal", "temp", "tp",
-// "tsi", "pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "TB".
-extern const std::array<std::string_view, kSourceCount> kSourceNames;
+// The names of the sources, in the order of UncertaintySource: the one
+// naming of `ventiq table`, the JSON of `ventiq sample` and the Python module
+// ("sal", "t", "tp", "tsi" as the inputs are named there, "pk0" ... "pkspc",
+// "tb", lower case as every name of theirs), and the names `ventiq batch`
+// writes into its csv budget columns, kept for the files that rely on them
+// ("temp", "pK0" ... "pKspC", "TB"), which the module also takes as former
+// spellings. The given values are named by the sample (SourceName).
+struct SourceNaming {
+  std::string_view name;
+  std::string_view batchName;
+};
+extern const std::array<SourceNaming, kSourceCount> kSourceNames;
 
 // Standard uncertainties of the inputs; 0 means exact (the default).
 struct InputUncertainties {
@@ -73,6 +83,9 @@ inline constexpr ConstantUncertainties kNoConstantUncertainties{0, 0, 0, 0, 0, 0
 struct UncertaintySettings {
   InputUncertainties inputs;
   ConstantUncertainties constants;  // Orr et al (2018) unless changed
+  // False: the Revelle factors get no uncertainty (their u, sensitivities
+  // and parts are NaN), and none of the samples made only for them is computed.
+  bool revelle = true;
 };
 
 // Uncertainties by measured quantity, as a user gives them; the pair of the
@@ -87,8 +100,9 @@ InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncert
 
 // The name of a source for a sample of these options: the given values are
 // named by what they are ("ta", "tc", "ph", "fco2" or "pco2"), the others as
-// in kSourceNames.
+// in kSourceNames; BatchSourceName with the names of `ventiq batch`.
 std::string_view SourceName(const SampleOptions& o, UncertaintySource source);
+std::string_view BatchSourceName(const SampleOptions& o, UncertaintySource source);
 
 // The uncertainties of the settings, indexed by UncertaintySource.
 std::array<double, kSourceCount> SourceUncertainties(const UncertaintySettings& settings);
@@ -166,5 +180,11 @@ struct UncertaintyBudget {
 // ComputeSample does for the unperturbed sample.
 UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleConditions& conditions,
                                        float given1, float given2, const UncertaintySettings& settings);
+
+// The same for a sample already computed: computed is the state that
+// ComputeSample(o, conditions, given1, given2) left, with outcome Computed.
+UncertaintyBudget PropagateUncertaintyOf(const SampleState& computed, const SampleOptions& o,
+                                         const SampleConditions& conditions, float given1, float given2,
+                                         const UncertaintySettings& settings);
 
 }  // namespace ventiq

@@ -16,6 +16,7 @@
 
 #include "base/version.h"
 #include "python/sample_loop.h"
+#include "sample/input_units.h"
 #include "sample/option_names.h"
 
 namespace py = pybind11;
@@ -54,8 +55,9 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
 }
 
 // The measured quantities' uncertainties in the module's units (ta, tc, ph,
-// gas, sal, t, tp, tsi; TP and TSi in umol/kg-SW) and the constants' (pK0,
-// pK1, pK2, pKB, pKW, pKspA, pKspC, TB as a fraction) as the engine takes them.
+// gas, then condition_sources: sal, t, tp, tsi; TP and TSi in umol/kg-SW) and
+// the constants' (constant_sources: pk0 ... pkspc, tb as a fraction) as the
+// engine takes them.
 UncertaintySettings SettingsOf(InputPair pair, const std::array<double, 8>& measured,
                        const std::array<double, 8>& constants) {
   MeasurementUncertainties m;
@@ -267,6 +269,30 @@ py::dict ImpliedScales() {
   return implied;
 }
 
+// The units an input may be written in (input_units.h): per unit (spelling,
+// kind, factor, offset), the kinds named as the module names them.
+py::list InputUnitList() {
+  const auto kindName = [](UnitKind kind) -> const char* {
+    switch (kind) {
+      case UnitKind::AmountPerMass: return "amount_per_mass";
+      case UnitKind::AmountPerVolume: return "amount_per_volume";
+      case UnitKind::Gas: return "gas";
+      case UnitKind::Ph: return "ph";
+      case UnitKind::PracticalSalinity: return "practical_salinity";
+      case UnitKind::AbsoluteSalinity: return "absolute_salinity";
+      case UnitKind::Temperature: return "temperature";
+      case UnitKind::Pressure: return "pressure";
+      case UnitKind::Depth: return "depth";
+    }
+    return "";
+  };
+  py::list list;
+  for (const InputUnit& unit : InputUnits()) {
+    list.append(py::make_tuple(std::string(unit.spelling), kindName(unit.kind), unit.factor, unit.offset));
+  }
+  return list;
+}
+
 // The names, units and long names of the reported quantities, in table order.
 py::list Quantities() {
   py::list list;
@@ -301,7 +327,13 @@ PYBIND11_MODULE(_ventiq, m) {
   m.def("budget_sources", &BudgetSources, py::arg("pair"), py::arg("pco2_given"),
         py::arg("measured_uncertainties"), py::arg("constant_uncertainties"),
         "The names of the budget's sources, in the order of its last axis.");
+  m.def("output_conditions_asked", &OutputConditionsAsked, py::arg("t_out_given"), py::arg("p_out_given"),
+        "Whether samples given with (t_out, p_out) have output conditions: the rule of ventiq "
+        "table and ventiq sample too.");
   m.attr("uncertainty_outputs") = UncertaintyOutputs();
+  m.attr("input_units") = InputUnitList();
+  m.def("normal_unit", &NormalUnit, py::arg("unit"),
+        "A unit as compared: trimmed, lower case, the micro sign as u, the degree sign dropped.");
   {
     py::list flags;
     for (const FitRangeFlags flag : kAllRangeFlags) {
@@ -310,9 +342,25 @@ PYBIND11_MODULE(_ventiq, m) {
     m.attr("range_flags") = flags;
   }
   {
-    const ConstantUncertainties orr;
-    m.attr("default_constant_uncertainties") = py::make_tuple(
-        orr.pK0, orr.pK1, orr.pK2, orr.pKB, orr.pKW, orr.pKspA, orr.pKspC, orr.tbRelative);
+    // The names of the sources other than the given values (uncertainty.h):
+    // the measured conditions, then the constants with the uncertainties of
+    // Orr et al (2018), each with the former spelling the module still takes.
+    const std::array<double, kSourceCount> orr = SourceUncertainties(UncertaintySettings{});
+    py::list conditions, constants;
+    py::list defaults;
+    for (std::size_t k = kSourceSal; k < kSourceCount; ++k) {
+      const SourceNaming& naming = kSourceNames[k];
+      const py::tuple names = py::make_tuple(std::string(naming.name), std::string(naming.batchName));
+      if (k < kSourcePK0) {
+        conditions.append(names);
+      } else {
+        constants.append(names);
+        defaults.append(orr[k]);
+      }
+    }
+    m.attr("condition_sources") = conditions;
+    m.attr("constant_sources") = constants;
+    m.attr("default_constant_uncertainties") = py::tuple(defaults);
   }
   m.attr("__version__") = VENTIQ_VERSION_NUMBER;
   m.attr("option_names") = OptionNames();
