@@ -249,7 +249,8 @@ def _is_dask(value):
 def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0,
           tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson",
           scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
-          quantities=None, threads=None, salinity=None, temperature=None, lon=None, lat=None):
+          quantities=None, threads=None, salinity=None, temperature=None, lon=None, lat=None,
+          solver="bracketed"):
     """ventiq.solve on xarray objects; returns an xarray.Dataset.
 
     Each of ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out is a
@@ -317,7 +318,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     values = {name: _resolve(data, name, value) for name, value in arguments.items()}
     given = _given_names(values)
     # option and unit errors now, not in a task
-    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget)
+    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget, solver=solver)
     plan = _units.Plan({k: v.attrs if isinstance(v, _xr.DataArray) else None
                         for k, v in values.items() if v is not None},
                        {k: _what(k, arguments[k], v) for k, v in values.items()},

@@ -19,7 +19,8 @@ def solve(data: xarray.Dataset | None = ..., *, ta: Input | None = ...,
           threads: int | None = ...,
           salinity: Literal["practical", "absolute"] | None = ...,
           temperature: Literal["insitu", "potential", "conservative"] | None = ...,
-          lon: Input | None = ..., lat: Input | None = ...) -> xarray.Dataset: ...
+          lon: Input | None = ..., lat: Input | None = ...,
+          solver: Choice = ...) -> xarray.Dataset: ...
 
 def to_zarr(result: xarray.Dataset,
             store: MutableMapping[str, Any] | str | os.PathLike[str] | None = ...,

@@ -30,13 +30,14 @@ constexpr int kFirstConstants = kRoy;
 constexpr int kLastConstants = kLastConstantsChoice;
 
 SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2Given, int boron,
-                        int kf) {
+                        int kf, int solver = kSolverBracketed) {
   if (constants < kFirstConstants || constants > kLastConstants) {
     throw std::invalid_argument("constants must be 1 to 12");
   }
   if (kso4 != kKso4Dickson && kso4 != kKso4Khoo) throw std::invalid_argument("kso4 must be 1 or 2");
   if (boron != kBoronUppstrom && boron != kBoronLee) throw std::invalid_argument("boron must be 1 or 2");
   if (kf != kKfDicksonRiley && kf != kKfPerezFraga) throw std::invalid_argument("kf must be 1 or 2");
+  if (solver != kSolverBracketed && solver != kSolverClassic) throw std::invalid_argument("solver must be 1 or 2");
   if (scale < 0 || scale >= static_cast<int>(kScaleNames.size())) {
     throw std::invalid_argument("scale must be 0 to 4");
   }
@@ -49,6 +50,7 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
   o.pco2Given = pco2Given;
   o.boronChoice = static_cast<BoronChoice>(boron);
   o.kfChoice = static_cast<KfChoice>(kf);
+  o.solver = static_cast<PhSolver>(solver);
   return o;
 }
 
@@ -109,9 +111,9 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
                        const std::vector<std::size_t>& rows, const std::vector<std::size_t>& outputs,
                        unsigned threads,
                        const std::optional<std::array<double, 8>>& measuredUncertainties,
-                       const std::array<double, 8>& constantUncertainties, bool budget) {
+                       const std::array<double, 8>& constantUncertainties, bool budget, int solver) {
   if (count < 0) throw std::invalid_argument("count must not be negative");
-  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given, boron, kf);
+  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given, boron, kf, solver);
   SampleColumns columns{ColumnOf(sal, count, "sal"),    ColumnOf(tp, count, "tp"),
                         ColumnOf(tsi, count, "tsi"),    ColumnOf(t, count, "t"),
                         ColumnOf(p, count, "p"),        ColumnOf(tOut, count, "t_out"),
@@ -240,7 +242,7 @@ py::list NamesOf(const std::array<OptionName, N>& table) {
 }
 
 // The options by name (option_names.h) as (name, number) lists: "pair",
-// "constants", "kso4", "boron", "kf", and "scale" with the scales an option
+// "constants", "kso4", "boron", "kf", "solver", and "scale" with the scales an option
 // names, numbered as solve_columns takes them.
 py::dict OptionNames() {
   py::dict names;
@@ -249,6 +251,7 @@ py::dict OptionNames() {
   names["kso4"] = NamesOf(kKso4ChoiceNames);
   names["boron"] = NamesOf(kBoronChoiceNames);
   names["kf"] = NamesOf(kKfChoiceNames);
+  names["solver"] = NamesOf(kSolverNames);
   py::list scales;
   for (std::size_t i = 0; i < kNamedScales; ++i) {
     scales.append(py::make_tuple(std::string(kScaleNames[i].name), static_cast<int>(i)));
@@ -310,7 +313,7 @@ PYBIND11_MODULE(_ventiq, m) {
         py::arg("t"), py::arg("p"), py::arg("t_out").none(true), py::arg("p_out").none(true),
         py::arg("given1"), py::arg("given2"), py::arg("count"), py::arg("with_output"),
         py::arg("rows"), py::arg("outputs"), py::arg("threads"), py::arg("measured_uncertainties").none(true),
-        py::arg("constant_uncertainties"), py::arg("budget"),
+        py::arg("constant_uncertainties"), py::arg("budget"), py::arg("solver") = int(kSolverBracketed),
         "Every sample of the columns (float32, length 1 or count) computed; returns "
         "(values[len(rows), count] float32, error[count] int16, range_in[count] uint16, "
         "range_out[count] uint16 or None, u[len(outputs), count] float64 or None, "
