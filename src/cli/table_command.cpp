@@ -32,19 +32,8 @@ namespace {
 
 constexpr std::size_t kBlockRows = 512;
 
-// The given values of each pair, first and second.
-constexpr std::array<std::array<TableValue, 2>, 6> kPairValues = {{
-    {TableValue::Ta, TableValue::Tc},
-    {TableValue::Ta, TableValue::Ph},
-    {TableValue::Ta, TableValue::Fco2},
-    {TableValue::Tc, TableValue::Ph},
-    {TableValue::Tc, TableValue::Fco2},
-    {TableValue::Ph, TableValue::Fco2},
-}};
-
 TableValue GivenColumn(const SampleOptions& o, int which) {
-  const TableValue v = kPairValues[static_cast<std::size_t>(o.inputPair - 1)][static_cast<std::size_t>(which)];
-  return v == TableValue::Fco2 && o.pco2Given ? TableValue::Pco2 : v;
+  return TableValueOf(GivenKindsOf(o.inputPair)[static_cast<std::size_t>(which)], o.pco2Given);
 }
 
 // The name of result row r of the sample loop: the quantity and its conditions.
