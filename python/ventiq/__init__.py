@@ -77,11 +77,44 @@ RANGE_FLAGS = {bit: (key, _RANGE_ROLES[key]) for bit, key in _ventiq.range_flags
 
 #: The results that get an uncertainty: "u_" + name (and "budget_" + name).
 UNCERTAINTY_OUTPUTS = tuple(_ventiq.uncertainty_outputs)
-_CONSTANT_KEYS = ("pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "tb")
+# The names of the sources come from the compiled module, the table that
+# ventiq table and the JSON of ventiq sample use too: the constants and the
+# measured conditions, each with a former spelling.
+_CONSTANT_KEYS = tuple(name for name, _ in _ventiq.constant_sources)
+_FORMER_CONSTANT_KEYS = {former: name for name, former in _ventiq.constant_sources
+                         if former != name}
+_MEASURED_KEYS = ("ta", "tc", "ph", "gas") + tuple(name for name, _ in _ventiq.condition_sources) + \
+    ("co2", "hco3", "co3")
+
+
+def _renamed(old, new):
+    """A DeprecationWarning for a key given in its former spelling, shown at
+    the caller's line outside this package."""
+    import warnings
+    frame, level = _sys._getframe(1), 2  # 1 is this function, 2 its caller
+    package = _os.path.dirname(__file__)
+    while frame is not None and _os.path.dirname(frame.f_code.co_filename) == package:
+        frame, level = frame.f_back, level + 1
+    warnings.warn(f"{old!r} is the former name of {new!r}, which replaces it; "
+                  f"{old!r} is still taken but will go", DeprecationWarning, stacklevel=level)
+
+
+class _ConstantUncertainties(dict):
+    """The uncertainties of the constants by name; a former name (pK1, ...)
+    still reads its value, with a DeprecationWarning."""
+
+    def __missing__(self, key):
+        if key in _FORMER_CONSTANT_KEYS:
+            _renamed(key, _FORMER_CONSTANT_KEYS[key])
+            return self[_FORMER_CONSTANT_KEYS[key]]
+        raise KeyError(key)
+
+
 #: Standard uncertainties of the constants of Orr et al (2018), table 1: pK
-#: units, and "tb" total boron as a fraction of itself.
-CONSTANT_UNCERTAINTIES = dict(zip(_CONSTANT_KEYS, _ventiq.default_constant_uncertainties))
-_MEASURED_KEYS = ("ta", "tc", "ph", "gas", "sal", "t", "tp", "tsi", "co2", "hco3", "co3")
+#: units (pk0, pk1, pk2, pkb, pkw, pkspa, pkspc), and "tb" total boron as a
+#: fraction of itself. The former names pK0 ... pKspC still read.
+CONSTANT_UNCERTAINTIES = _ConstantUncertainties(
+    zip(_CONSTANT_KEYS, _ventiq.default_constant_uncertainties))
 #: The pH scales by name (the freshwater constants have a scale of their own).
 SCALES = dict(_ventiq.option_names["scale"])
 
@@ -248,12 +281,20 @@ def _constant_uncertainties(value):
         if value == "none":
             constants = dict.fromkeys(_CONSTANT_KEYS, 0.0)
     elif isinstance(value, dict):
-        unknown = [k for k in value if k not in _CONSTANT_KEYS]
+        unknown = [k for k in value if k not in _CONSTANT_KEYS and k not in _FORMER_CONSTANT_KEYS]
         if unknown:
             raise ValueError(f"no such constant: {', '.join(map(str, unknown))} "
                              f"(the constants are {', '.join(_CONSTANT_KEYS)})")
+        given = {}
         for k, v in value.items():
-            constants[k] = _nonnegative(v, f"uncertainty of {k}")
+            name = _FORMER_CONSTANT_KEYS.get(k, k)
+            if name != k:
+                _renamed(k, name)
+            if name in given:
+                raise ValueError(f"the uncertainty of {name} is given twice ({given[name]!r} "
+                                 f"and {k!r})")
+            given[name] = k
+            constants[name] = _nonnegative(v, f"uncertainty of {k}")
     else:
         raise _TypeError(f"uncertainty constants must be 'default', 'none' or a dict, "
                          f"not {value!r}")
@@ -398,8 +439,9 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=Non
     (umol/kg-SW), ``sal``, ``t`` (deg C; the input
     temperature), ``tp``, ``tsi`` (umol/kg-SW), 0 where left out, and of the
     constants: ``"constants": "default"`` (Orr et al 2018, the default; see
-    CONSTANT_UNCERTAINTIES), ``"none"``, or a dict overriding some of pK0, pK1,
-    pK2, pKB, pKW, pKspA, pKspC (pK units) and tb (a fraction of total boron).
+    CONSTANT_UNCERTAINTIES), ``"none"``, or a dict overriding some of pk0, pk1,
+    pk2, pkb, pkw, pkspa, pkspc (pK units) and tb (a fraction of total boron);
+    the former names pK0 ... pKspC are still taken, with a DeprecationWarning.
     Uncertainties of quantities that are not the given pair are not used.
     They are propagated to first order, with uncorrelated sources, by central
     differences through the same computation. The result then holds
@@ -410,7 +452,8 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=Non
     of the variance of the result that each source contributes, in its units
     squared; they add up to u squared. "budget_sources" names the sources
     along that axis (those of nonzero uncertainty: the given values by their
-    names, then sal, temp, tp, tsi, pK0, pK1, pK2, pKB, pKW, pKspA, pKspC, TB).
+    names, then sal, t, tp, tsi, pk0, pk1, pk2, pkb, pkw, pkspa, pkspc, tb: the
+    names of the uncertainty keys).
     u and the budget are NaN where the result is NaN or the propagation fails.
     Each source of nonzero uncertainty costs about four more computations of
     the sample, and the budget holds a float64 per output, source and sample:

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/run_error.h"
+#include "chemistry/ph_root.h"
 
 namespace ventiq {
 
@@ -149,12 +150,48 @@ GasFactors ComputeConstants(const ConstantsRequest& request, ConstantSet& consta
 // that a caller that holds the H of a pH need not form it again.
 float HydrogenOfPh(float pH);
 
+// How the two iterative solves (pH from TA with TC, and from TA with fCO2)
+// are made.
+//   kSolverClassic: the interactive program's Newton iteration from pH 8,
+//     without a limit on its steps; a run that cycles is run error 6, a run
+//     off the range of singles run error 6 or 11.
+//   kSolverBracketed: the same Newton iteration for at most kNewtonStepLimit
+//     steps, so that every solve the classic one finishes within them gives
+//     the same bits; a solve it does not finish (the limit, a cycle, an
+//     arithmetic fault of the iteration) is made again by the bracketed root
+//     finder (chemistry/ph_root.h) on pH 2 to 14. Run error 6 then means that
+//     no pH there balances the alkalinity equation.
+// The Newton slope has no phosphate or silicate term, so where those
+// dominate (river water with much silicate, Peng et al at low salinity) its
+// capped steps can circle for ever.
+using PhSolver = std::int16_t;
+inline constexpr PhSolver kSolverBracketed = 1;
+inline constexpr PhSolver kSolverClassic = 2;
+inline constexpr long kNewtonStepLimit = 100;
+
 // Input-pair solvers. pH is on the scale of the ConstantSet in use.
 float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2);
 float SolveFco2FromTcH(float TC, float H, float K0, float K1, float K2);
-float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals);
+float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                      PhSolver solver = kSolverClassic);
 float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
-                        const TotalSet& totals);
+                        const TotalSet& totals, PhSolver solver = kSolverClassic);
+
+// The residuals of the alkalinity equation, in double precision from the
+// singles of the tables, for the bracketed root finder (FindPhRoot): the
+// given TA minus the alkalinity at pH. Each falls steadily with pH.
+// NonCarbonateAlkalinity is BAlk + OH + PAlk + SiAlk - Hfree - HSO4 - HF at
+// pH, the terms of the alkalinity equation beside the carbonate alkalinity.
+double NonCarbonateAlkalinity(double pH, const ConstantSet& constants, const TotalSet& totals);
+double TaTcResidual(double pH, float TA, float TC, const ConstantSet& constants, const TotalSet& totals);
+double TaFco2Residual(double pH, float TA, float fCO2, float K0, const ConstantSet& constants,
+                      const TotalSet& totals);
+// The pH of a problem by the bracketed root finder alone, stored as a
+// single; nullopt when the residual brackets no root in the interval.
+std::optional<float> PhFromTaTcBracketed(float TA, float TC, const ConstantSet& constants,
+                                         const TotalSet& totals, PhInterval interval = kNaturalPhRange);
+std::optional<float> PhFromTaFco2Bracketed(float TA, float fCO2, float K0, const ConstantSet& constants,
+                                           const TotalSet& totals, PhInterval interval = kNaturalPhRange);
 // Returns exactly -999 when K0 * fCO2 / TC >= 1.
 float SolvePhFromTcFco2(float TC, float fCO2, float K0, float K1, float K2);
 float SolveTaFromTcPh(float TC, float pH, const ConstantSet& constants, const TotalSet& totals);
@@ -210,7 +247,8 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
                          float pressureDbar);
 // The same with the options form of ComputeConstants.
 PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
-                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar);
+                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar,
+                         PhSolver solver = kSolverClassic);
 
 struct Speciation {
   float HCO3 = 0, CO3 = 0, BAlk = 0, OH = 0, PAlk = 0, SiAlk = 0, Hfree = 0, HSO4 = 0, HF = 0;
@@ -254,7 +292,8 @@ struct PhOrRunError {
 // slot i holds what SolvePhFromTaTc gives for problem i, bit for bit, or its
 // run error. Problems past the sixth are not solved.
 inline constexpr std::size_t kMostSideBySide = 6;
-std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<const TaTcProblem> problems);
+std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<const TaTcProblem> problems,
+                                                                    PhSolver solver = kSolverClassic);
 
 // The two TA-TC problems of a Revelle factor computed from TA and TC, with
 // the TA and TC its sequence hands them (for choice 7, TA lowered and raised
@@ -276,7 +315,7 @@ struct RevelleSolves {
 // true, beforehand).
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const RevelleSolves* solved = nullptr);
+                           const RevelleSolves* solved = nullptr, PhSolver solver = kSolverClassic);
 
 struct PhOnAllScales {
   float pHNBS = 0, pHfree = 0, pHtot = 0, pHsws = 0;

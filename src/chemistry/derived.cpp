@@ -20,14 +20,14 @@ namespace {
 
 // The solve of SolveFromTaTc once the constants are computed.
 PhFco2Pco2 SolveWithConstants(ConstantsChoice choice, const GasFactors& gas, float& TA, float TC,
-                              const ConstantSet& constants, const TotalSet& totals) {
+                              const ConstantSet& constants, const TotalSet& totals, PhSolver solver) {
   const float K1 = constants.K1;
   const float K2 = constants.K2;
   // Peng et al count phosphate in TA: it is taken out around the solve and put
   // back in single precision, so TA may return changed in its last bit.
   if (choice == kPeng) TA = LowerTaByTp(TA, totals);
   PhFco2Pco2 r;
-  r.pH = SolvePhFromTaTc(TA, TC, constants, totals);
+  r.pH = SolvePhFromTaTc(TA, TC, constants, totals, solver);
   if (choice == kPeng) TA = RaiseTaByTp(TA, totals);
   r.fCO2 = SolveFco2FromTcPh(TC, r.pH, gas.K0, K1, K2);
   r.pCO2 = Single(Single(r.fCO2) / Single(gas.fugacityFactor)).value();
@@ -41,13 +41,14 @@ PhFco2Pco2 SolveFromTaTc(PhScale scale, ConstantsChoice choice, Kso4Choice kso4C
                          float pressureDbar) {
   const GasFactors gas =
       ComputeConstants(scale, choice, kso4Choice, S, t, pressureDbar, constants, totals);
-  return SolveWithConstants(choice, gas, TA, TC, constants, totals);
+  return SolveWithConstants(choice, gas, TA, TC, constants, totals, kSolverClassic);
 }
 
 PhFco2Pco2 SolveFromTaTc(const EngineOptions& options, float& TA, float TC, float S,
-                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar) {
+                         ConstantSet& constants, TotalSet& totals, float t, float pressureDbar,
+                         PhSolver solver) {
   const GasFactors gas = ComputeConstants(options, S, t, pressureDbar, constants, totals);
-  return SolveWithConstants(options.choice, gas, TA, TC, constants, totals);
+  return SolveWithConstants(options.choice, gas, TA, TC, constants, totals, solver);
 }
 
 namespace {
@@ -188,7 +189,7 @@ float RaiseTaByTpUnchecked(float TA, const TotalSet& totals) {
 
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
-                           const RevelleSolves* solvedBefore) {
+                           const RevelleSolves* solvedBefore, PhSolver solver) {
   if (TC == 0.0f) return 0.0f;
   const float K1 = constants.K1;
   const float K2 = constants.K2;
@@ -203,7 +204,7 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   const bool sideBySide =
       solvedBefore != nullptr || RevelleProblems(choice, TA, TC, constants, totals, own.problems);
   if (solvedBefore == nullptr && sideBySide) {
-    const auto both = SolvePhFromTaTcSideBySide(own.problems);
+    const auto both = SolvePhFromTaTcSideBySide(own.problems, solver);
     own.results = {both[0], both[1]};
   }
   const RevelleSolves& solves = solvedBefore != nullptr ? *solvedBefore : own;
@@ -216,7 +217,7 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
       if (solved[which].code != 0) RaiseRunError(solved[which].code);
       pH = solved[which].pH;
     } else {
-      pH = SolvePhFromTaTc(TA, TC, constants, totals);
+      pH = SolvePhFromTaTc(TA, TC, constants, totals, solver);
     }
     if (peng) TA = RaiseTaByTp(TA, totals);
     return SolveFco2FromTcPh(TC, pH, K0, K1, K2);

@@ -7,6 +7,8 @@
 // The same code serves every constants choice: the terms whose constants are
 // 0 (GEOSECS, freshwater) vanish by themselves.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -41,11 +43,16 @@ V MinusNonCarbonate(V x, const Terms& a) {
 // pH means the same steps for ever. Brent's cycle detection (one comparison
 // per step) recognises that and raises RunError 6; it cannot cut short a run
 // that would converge.
+//
+// With a step limit (the bracketed solver, chemistry.h) a run that has not
+// converged after that many steps ends with kNewtonUnfinished instead.
+inline constexpr std::int16_t kNewtonUnfinished = -1;
+
 class PhIteration {
  public:
   // Every iteration starts at pH 8, so its first H is always the same single,
-  // formed once.
-  PhIteration() : H_(HAtPh8()) {}
+  // formed once. stepLimit 0: no limit.
+  explicit PhIteration(long stepLimit = 0) : H_(HAtPh8()), stepsLeft_(stepLimit) {}
 
   Single H() const { return H_; }
   Single pH() const { return pH_; }
@@ -56,6 +63,7 @@ class PhIteration {
     pH_ = SingleAdd(pH_, deltapH);
     if (Abs(deltapH) <= VQ_LIT(0.0001)) return true;
     if (pH_.value() == cycleMark_.value()) RaiseRunError(kOverflow);
+    if (stepsLeft_ != 0 && --stepsLeft_ == 0) RaiseRunError(kNewtonUnfinished);
     if (++length_ == power_) {
       cycleMark_ = pH_;
       power_ *= 2;
@@ -76,11 +84,15 @@ class PhIteration {
   Single cycleMark_ = 8.0f;
   long power_ = 1;
   long length_ = 0;
+  long stepsLeft_;
 };
 
+// The step limit of a solver.
+long StepLimitOf(PhSolver solver) { return solver == kSolverClassic ? 0 : kNewtonStepLimit; }
+
 template <class Step>
-Single IteratePh(Step step) {
-  PhIteration iteration;
+Single IteratePh(Step step, long stepLimit) {
+  PhIteration iteration(stepLimit);
   while (!iteration.Apply(step(iteration.H()))) {
   }
   return iteration.pH();
@@ -294,22 +306,25 @@ bool AnyLane(const LaneMask<P>& mask) {
 }
 
 // One problem alone, with the scalar step: as SolvePhFromTaTc, its run error kept.
-PhOrRunError SolveOneKeepingError(const TaTcProblem& p) {
+PhOrRunError SolveOneKeepingError(const TaTcProblem& p, PhSolver solver) {
   try {
-    return {SolvePhFromTaTc(p.TA, p.TC, *p.constants, *p.totals), 0};
+    return {SolvePhFromTaTc(p.TA, p.TC, *p.constants, *p.totals, solver), 0};
   } catch (const RunError& e) {
     return {0.0f, e.code()};
   }
 }
 
-// The problems (at most 2 P) in P pairs of lanes.
+// The problems (at most 2 P) in P pairs of lanes, Newton's iteration stopped
+// after stepLimit steps (0: no limit).
 template <std::size_t P>
-void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError, kMaxLanes>& result) {
+void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError, kMaxLanes>& result,
+                  long stepLimit) {
   const std::size_t n = problems.size();
   const LaneTables<P> tables = TablesInLanes<P>(problems);
   const Single ln10 = Ln(10);
   const Lanes<P> ln10Lanes = Broadcast<P>(Wide(ln10).value());
   std::array<PhIteration, 2 * P> iteration;
+  iteration.fill(PhIteration(stepLimit));
   std::array<bool, 2 * P> running{};
   LaneMask<P> runningMask;
   for (std::size_t i = 0; i < n; ++i) {
@@ -355,18 +370,53 @@ void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError
 
 using namespace chem;
 
-std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<const TaTcProblem> problems) {
+namespace {
+
+// The pH of a problem whose Newton iteration ended with newtonCode, by the
+// bracketed root finder: run error 6 when the residual has the same sign at
+// both ends of pH 2 to 14 (no solution), the iteration's own fault when the
+// residual cannot be formed there.
+template <class Residual>
+float BracketedAfterNewton(Residual&& residual, std::int16_t newtonCode) {
+  if (const std::optional<double> root = FindPhRoot(residual, kNaturalPhRange)) {
+    return static_cast<float>(*root);
+  }
+  const bool formed = std::isfinite(residual(kNaturalPhRange.low)) && std::isfinite(residual(kNaturalPhRange.high));
+  RaiseRunError(formed || newtonCode == kNewtonUnfinished ? kOverflow : newtonCode);
+}
+
+PhOrRunError BracketedKeepingError(const TaTcProblem& p, std::int16_t newtonCode) {
+  try {
+    const auto residual = [&](double pH) { return TaTcResidual(pH, p.TA, p.TC, *p.constants, *p.totals); };
+    return {BracketedAfterNewton(residual, newtonCode), 0};
+  } catch (const RunError& e) {
+    return {0.0f, e.code()};
+  }
+}
+
+}  // namespace
+
+std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<const TaTcProblem> problems,
+                                                                    PhSolver solver) {
   std::array<PhOrRunError, kMostSideBySide> result;
   const std::size_t n = std::min(problems.size(), kMaxLanes);
   if (n == 0) return result;
+  const long limit = StepLimitOf(solver);
   if (!FreeToTotalKept(problems.first(n))) {
-    for (std::size_t i = 0; i < n; ++i) result[i] = SolveOneKeepingError(problems[i]);
-  } else if (n <= 2) {
-    SolveInLanes<1>(problems.first(n), result);
+    for (std::size_t i = 0; i < n; ++i) result[i] = SolveOneKeepingError(problems[i], solver);
+    return result;
+  }
+  if (n <= 2) {
+    SolveInLanes<1>(problems.first(n), result, limit);
   } else if (n <= 4) {
-    SolveInLanes<2>(problems.first(n), result);
+    SolveInLanes<2>(problems.first(n), result, limit);
   } else {
-    SolveInLanes<3>(problems.first(n), result);
+    SolveInLanes<3>(problems.first(n), result, limit);
+  }
+  if (solver != kSolverClassic) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (result[i].code != 0) result[i] = BracketedKeepingError(problems[i], result[i].code);
+    }
   }
   return result;
 }
@@ -431,7 +481,22 @@ float SolveTcFromTaPh(float TA, float pH, const ConstantSet& constants, const To
   return TC.value();
 }
 
-float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals) {
+namespace {
+
+// Newton's iteration of a solver, and for the bracketed solver the root
+// finder on residual where the iteration ends without a result.
+template <class Newton, class Residual>
+float NewtonThenBracket(PhSolver solver, Newton&& newton, Residual&& residual) {
+  if (solver == kSolverClassic) return newton(0L);
+  try {
+    return newton(kNewtonStepLimit);
+  } catch (const RunError& e) {
+    return BracketedAfterNewton(residual, e.code());
+  }
+}
+
+float NewtonPhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                       long stepLimit) {
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single ta = TA, tc = TC;
@@ -439,12 +504,12 @@ float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const To
   const AlkalinityInvariants inv = InvariantsOf(k, t);
   const StepTables<Wide> tables = StepTablesOf(k, t, inv, ta, tc);
   const Single pH =
-      IteratePh([&](Single H) { return TaTcStep(H, tables, ln10, inv.freeToTotalKept); });
+      IteratePh([&](Single H) { return TaTcStep(H, tables, ln10, inv.freeToTotalKept); }, stepLimit);
   return pH.value();
 }
 
-float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
-                        const TotalSet& totals) {
+float NewtonPhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
+                         const TotalSet& totals, long stepLimit) {
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single ta = TA, f = fCO2, k0 = K0;
@@ -459,8 +524,77 @@ float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& const
     const Single Slope =
         ((((CO3 * 4 + HCO3) + (a.BAlk / (k.KB + H)) * H) + a.OH) + H) * ln10;
     return SingleDivide(Residual, Slope);
-  });
+  }, stepLimit);
   return pH.value();
+}
+
+}  // namespace
+
+float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                      PhSolver solver) {
+  return NewtonThenBracket(
+      solver, [&](long limit) { return NewtonPhFromTaTc(TA, TC, constants, totals, limit); },
+      [&](double pH) { return TaTcResidual(pH, TA, TC, constants, totals); });
+}
+
+float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
+                        const TotalSet& totals, PhSolver solver) {
+  return NewtonThenBracket(
+      solver, [&](long limit) { return NewtonPhFromTaFco2(TA, fCO2, K0, constants, totals, limit); },
+      [&](double pH) { return TaFco2Residual(pH, TA, fCO2, K0, constants, totals); });
+}
+
+// ------------------------------------------------ residuals in double precision
+//
+// The alkalinity equation evaluated straight through in double from the
+// singles of the tables, with nothing stored between the terms: a smooth
+// function of pH for the root finder, whose sign changes exactly once
+// where the equation balances.
+
+double NonCarbonateAlkalinity(double pH, const ConstantSet& k, const TotalSet& t) {
+  const double H = std::pow(10.0, -pH);
+  const double KP1 = k.KP1, KP12 = KP1 * double(k.KP2), KP123 = KP12 * double(k.KP3);
+  const double H3 = H * H * H;
+  const double BAlk = double(t.TB) * k.KB / (double(k.KB) + H);
+  const double OH = double(k.KW) / H;
+  const double PAlk = double(t.TP) * (KP12 * H + 2 * KP123 - H3) / (H3 + KP1 * H * H + KP12 * H + KP123);
+  const double SiAlk = double(t.TSi) * k.KSi / (double(k.KSi) + H);
+  // Without sulfate the free scale is the total scale.
+  const double freeToTotal = t.TS == 0 ? 1.0 : 1.0 + double(t.TS) / k.KSO4;
+  const double Hfree = H / freeToTotal;
+  const double HSO4 = double(t.TS) / (double(k.KSO4) / Hfree + 1);
+  const double HF = double(t.TF) / (double(k.KF) / Hfree + 1);
+  return BAlk + OH + PAlk + SiAlk - Hfree - HSO4 - HF;
+}
+
+double TaTcResidual(double pH, float TA, float TC, const ConstantSet& k, const TotalSet& t) {
+  const double H = std::pow(10.0, -pH);
+  const double K1 = k.K1, K2 = k.K2;
+  const double CAlk = double(TC) * K1 * (H + 2 * K2) / (H * H + K1 * H + K1 * K2);
+  return double(TA) - CAlk - NonCarbonateAlkalinity(pH, k, t);
+}
+
+double TaFco2Residual(double pH, float TA, float fCO2, float K0, const ConstantSet& k, const TotalSet& t) {
+  const double H = std::pow(10.0, -pH);
+  const double HCO3 = double(K0) * fCO2 * k.K1 / H;
+  const double CO3 = HCO3 * k.K2 / H;
+  return double(TA) - (HCO3 + 2 * CO3) - NonCarbonateAlkalinity(pH, k, t);
+}
+
+std::optional<float> PhFromTaTcBracketed(float TA, float TC, const ConstantSet& constants,
+                                         const TotalSet& totals, PhInterval interval) {
+  const auto root =
+      FindPhRoot([&](double pH) { return TaTcResidual(pH, TA, TC, constants, totals); }, interval);
+  if (!root) return std::nullopt;
+  return static_cast<float>(*root);
+}
+
+std::optional<float> PhFromTaFco2Bracketed(float TA, float fCO2, float K0, const ConstantSet& constants,
+                                           const TotalSet& totals, PhInterval interval) {
+  const auto root = FindPhRoot(
+      [&](double pH) { return TaFco2Residual(pH, TA, fCO2, K0, constants, totals); }, interval);
+  if (!root) return std::nullopt;
+  return static_cast<float>(*root);
 }
 
 }  // namespace ventiq

@@ -45,7 +45,7 @@ struct BatchConfig {
 // of, as RangeFlagKeys, separated by blanks), then with --uncertainty a u_
 // column for each computed result (u_ and the output name of
 // kOutputNames) and with --budget a budget_<output>_<source> column for
-// each such result and each source of nonzero uncertainty (SourceName): the
+// each such result and each source of nonzero uncertainty (BatchSourceName): the
 // part of the result's variance, in its unit squared.
 std::string FormatHeader(const BatchConfig& config, const std::string& inputName);
 

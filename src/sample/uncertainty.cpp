@@ -9,9 +9,11 @@
 
 namespace ventiq {
 
-const std::array<std::string_view, kSourceCount> kSourceNames = {
-    "given1", "given2", "sal", "temp", "tp", "tsi", "pK0",
-    "pK1",    "pK2",    "pKB", "pKW",  "pKspA", "pKspC", "TB"};
+const std::array<SourceNaming, kSourceCount> kSourceNames = {{
+    {"given1", "given1"}, {"given2", "given2"}, {"sal", "sal"},     {"t", "temp"},      {"tp", "tp"},
+    {"tsi", "tsi"},       {"pk0", "pK0"},       {"pk1", "pK1"},     {"pk2", "pK2"},     {"pkb", "pKB"},
+    {"pkw", "pKW"},       {"pkspa", "pKspA"},   {"pkspc", "pKspC"}, {"tb", "TB"},
+}};
 
 const std::array<std::string_view, kOutputCount> kOutputNames = {
     "ta",           "tc",           "ph",          "fco2",        "pco2",       "hco3",
@@ -69,11 +71,23 @@ InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncert
   return u;
 }
 
-std::string_view SourceName(const SampleOptions& o, UncertaintySource source) {
+namespace {
+
+std::string_view SourceNamed(const SampleOptions& o, UncertaintySource source, std::string_view SourceNaming::*naming) {
   const std::array<GivenKind, 2> given = GivenKindsOf(o.inputPair);
   if (source == kSourceGiven1) return NameOf(given[0], o.pco2Given);
   if (source == kSourceGiven2) return NameOf(given[1], o.pco2Given);
-  return source < kSourceCount ? kSourceNames[source] : "";
+  return source < kSourceCount ? kSourceNames[source].*naming : "";
+}
+
+}  // namespace
+
+std::string_view SourceName(const SampleOptions& o, UncertaintySource source) {
+  return SourceNamed(o, source, &SourceNaming::name);
+}
+
+std::string_view BatchSourceName(const SampleOptions& o, UncertaintySource source) {
+  return SourceNamed(o, source, &SourceNaming::batchName);
 }
 
 SampleOutputs OutputsOf(const SampleState& s) {

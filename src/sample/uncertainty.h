@@ -49,9 +49,18 @@ enum UncertaintySource : std::uint8_t {
   kSourceCount
 };
 
-// Short names for column headings: "given1", "given2", "sal", "temp", "tp",
-// "tsi", "pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "TB".
-extern const std::array<std::string_view, kSourceCount> kSourceNames;
+// The names of the sources, in the order of UncertaintySource: the one
+// naming of `ventiq table`, the JSON of `ventiq sample` and the Python module
+// ("sal", "t", "tp", "tsi" as the inputs are named there, "pk0" ... "pkspc",
+// "tb", lower case as every name of theirs), and the names `ventiq batch`
+// writes into its csv budget columns, kept for the files that rely on them
+// ("temp", "pK0" ... "pKspC", "TB"), which the module also takes as former
+// spellings. The given values are named by the sample (SourceName).
+struct SourceNaming {
+  std::string_view name;
+  std::string_view batchName;
+};
+extern const std::array<SourceNaming, kSourceCount> kSourceNames;
 
 // Standard uncertainties of the inputs; 0 means exact (the default).
 struct InputUncertainties {
@@ -88,9 +97,10 @@ InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncert
 
 // The name of a source for a sample of these options: the given values are
 // named by what they are ("ta", "tc", "ph", "fco2" or "pco2", "co2", "hco3",
-// "co3"), the others as
-// in kSourceNames.
+// "co3"), the others as in kSourceNames; BatchSourceName with the names of
+// `ventiq batch`.
 std::string_view SourceName(const SampleOptions& o, UncertaintySource source);
+std::string_view BatchSourceName(const SampleOptions& o, UncertaintySource source);
 
 // The uncertainties of the settings, indexed by UncertaintySource.
 std::array<double, kSourceCount> SourceUncertainties(const UncertaintySettings& settings);

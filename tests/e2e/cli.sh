@@ -380,7 +380,8 @@ for name, parts in r["budget"].items():
     u = r["u_" + name]
     if u is not None:
         assert math.isclose(sum(parts.values()), u * u, rel_tol=1e-4, abs_tol=1e-12), (name, sum(parts.values()), u * u)
-assert list(r["budget"]["ph_in"]) == ["ta", "tc", "pK0", "pK1", "pK2", "pKB", "pKW", "pKspA", "pKspC", "TB"]
+# The sources named as the module's uncertainty keys (batch csv keeps pK0 ... TB).
+assert list(r["budget"]["ph_in"]) == ["ta", "tc", "pk0", "pk1", "pk2", "pkb", "pkw", "pkspa", "pkspc", "tb"]
 PY
 fi
 "$ventiq" sample --uncertainty --u-ta 2 --u-tc 2 | sed -n 1p | grep 'u input *u output$' >/dev/null || fail "sample table u columns"

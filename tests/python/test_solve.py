@@ -335,7 +335,7 @@ def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
     (dict(ta=2300, fco2=400, uncertainty={"fco2": 2, "pco2": 2}), ValueError),
     (dict(ta=2300, tc=2000, uncertainty={"constants": "orr"}), ValueError),
     (dict(ta=2300, tc=2000, uncertainty={"constants": {"pK3": 0.01}}), ValueError),
-    (dict(ta=2300, tc=2000, uncertainty={"constants": {"pK1": float("inf")}}), ValueError),
+    (dict(ta=2300, tc=2000, uncertainty={"constants": {"pk1": float("inf")}}), ValueError),
     (dict(ta=2300, tc=2000, budget=True), ValueError),       # a budget without uncertainty
     (dict(ta=2300, tc=2000, scale="nbs-ish"), ValueError),
     (dict(ta=2300, tc=2000, scale=1), TypeError),

@@ -17,15 +17,15 @@ OUTPUTS = ["ta_in", "tc_in", "ph_in", "fco2_in", "pco2_in", "hco3_in", "co3_in",
            "alk_hydroxide_out", "alk_phosphate_out", "alk_silicate_out", "revelle_out",
            "omega_calcite_out", "omega_aragonite_out", "xco2_out"]
 # The sources in the engine's order; the given values are named by the pair.
-OTHER_SOURCES = ["sal", "temp", "tp", "tsi", "pK0", "pK1", "pK2", "pKB", "pKW", "pKspA",
-                 "pKspC", "TB"]
+OTHER_SOURCES = ["sal", "t", "tp", "tsi", "pk0", "pk1", "pk2", "pkb", "pkw", "pkspa",
+                 "pkspc", "tb"]
 # The engine holds concentrations in mol/kg-SW, gas in atm, xCO2 as a mole
 # fraction; the results are in umol/kg-SW, uatm and ppm.
 MICRO_UNITS = {"umol/kg-SW", "uatm", "ppm"}
 UNITS = {q[0]: q[1] for q in ventiq.QUANTITIES}
 # Standard uncertainties of the constants, Orr et al (2018), table 1.
-ORR_2018 = {"pK0": 0.002, "pK1": 0.0075, "pK2": 0.015, "pKB": 0.01, "pKW": 0.01,
-            "pKspA": 0.02, "pKspC": 0.02, "tb": 0.02}
+ORR_2018 = {"pk0": 0.002, "pk1": 0.0075, "pk2": 0.015, "pkb": 0.01, "pkw": 0.01,
+            "pkspa": 0.02, "pkspc": 0.02, "tb": 0.02}
 MEASURED = ("ta", "tc", "ph", "gas", "sal", "t", "tp", "tsi")
 
 
@@ -80,7 +80,7 @@ UNCERTAINTY_CASES = [
      dict(ta=2, tc=2, sal=0.01, t=0.05, tp=0.1, tsi=1)),
     (dict(ta=2350, ph=7.9), dict(constants="roy", kso4="khoo", scale="seawater"),
      dict(sal=20, t=12, tp=2, tsi=40, p=100, t_out=25, p_out=0),
-     dict(ta=3, ph=0.005, constants={"pK1": 0.01, "tb": 0}),
+     dict(ta=3, ph=0.005, constants={"pk1": 0.01, "tb": 0}),
      ),
     (dict(tc=2100, pco2=1190), dict(constants="sulpis2020", boron="lee"),
      dict(sal=34.2, t=5, tp=0.4, tsi=3.3, p=0, t_out=20, p_out=0),
@@ -163,8 +163,8 @@ def test_the_budget_adds_up_to_u_squared_and_names_its_sources():
     result = ventiq.solve(ta=[2300, 2400], ph=[7.9, 8.1], sal=33, t=[4, 28], t_out=15,
                           tp=1, tsi=20, uncertainty={"ta": 2, "ph": 0.003, "sal": 0.01},
                           budget=True)
-    assert list(result["budget_sources"]) == ["ta", "ph", "sal", "pK0", "pK1", "pK2", "pKB",
-                                              "pKW", "pKspA", "pKspC", "TB"]
+    assert list(result["budget_sources"]) == ["ta", "ph", "sal", "pk0", "pk1", "pk2", "pkb",
+                                              "pkw", "pkspa", "pkspc", "tb"]
     for name in ventiq.UNCERTAINTY_OUTPUTS:
         budget = result["budget_" + name]
         assert budget.shape == (2, len(result["budget_sources"])) and budget.dtype == np.float64
@@ -197,3 +197,20 @@ def test_uncertainty_options_their_defaults_and_threads():
                           uncertainty={"ta": 2}, budget=True)
     assert failed["error"][1] != 0 and np.isnan(failed["u_ph_in"][1])
     assert np.isnan(failed["budget_ph_in"][1]).all() and np.isfinite(failed["u_ph_in"][0])
+
+
+def test_the_former_names_of_the_constants_still_work_with_a_deprecation_warning():
+    samples = dict(ta=2300, tc=2000, sal=35, t=20, t_out=3, budget=True)
+    now = ventiq.solve(**samples, uncertainty={"ta": 2, "constants": {"pk1": 0.01, "tb": 0.03}})
+    for former in ({"pK1": 0.01, "TB": 0.03}, {"pK1": 0.01, "tb": 0.03}):
+        with pytest.warns(DeprecationWarning, match="'pK1' is the former name of 'pk1'") as seen:
+            then = ventiq.solve(**samples, uncertainty={"ta": 2, "constants": former})
+        assert {w.filename for w in seen} == {__file__}  # shown at the caller's line
+        for name in now:
+            np.testing.assert_array_equal(then[name], now[name], err_msg=name)
+    with pytest.warns(DeprecationWarning):
+        assert ventiq.CONSTANT_UNCERTAINTIES["pKspA"] == ORR_2018["pkspa"]
+    with pytest.raises(ValueError, match="pk2 is given twice"), pytest.warns(DeprecationWarning):
+        ventiq.solve(**samples, uncertainty={"ta": 2, "constants": {"pk2": 0.01, "pK2": 0.02}})
+    with pytest.raises(KeyError):
+        ventiq.CONSTANT_UNCERTAINTIES["pK9"]

@@ -193,7 +193,7 @@ def test_argument_errors_come_at_once_not_in_a_task(field):
 def test_options_uncertainty_budget_and_flags_pass_through_lazily(field):
     small = field.isel(lat=slice(0, 8), lon=slice(0, 10))  # S = 0 at one corner
     options = dict(constants="lueker", kf="perez-fraga", boron="lee",
-                   uncertainty={"ta": 2, "tc": 2, "constants": {"pK1": 0.01}}, budget=True)
+                   uncertainty={"ta": 2, "tc": 2, "constants": {"pk1": 0.01}}, budget=True)
     lazy = ventiq.xarray.solve(small.chunk({"depth": 5, "lat": 4}), ta="talk", tc="dic",
                                sal="so", t="thetao", p=small.pres, t_out=25, **options)
     arrays = ventiq.solve(ta=small.talk.values, tc=small.dic.values, sal=small.so.values,

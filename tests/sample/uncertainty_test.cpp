@@ -252,7 +252,16 @@ TEST(Uncertainty, MeasurementUncertaintiesGoToThePairsGivenValues) {
     EXPECT_EQ(SourceName(o, kSourceGiven2), c.name2);
   }
   EXPECT_EQ(SourceName(OptionsOf(kRoy, kPairTcFco2), kSourceGiven2), "fco2");
-  EXPECT_EQ(SourceName(OptionsOf(kRoy, kPairTcFco2), kSourcePKspA), "pKspA");
+  // The one naming beside the names batch csv has always written.
+  const struct {
+    UncertaintySource source;
+    std::string_view name, batchName;
+  } named[] = {{kSourceGiven2, "fco2", "fco2"}, {kSourceTemp, "t", "temp"},
+               {kSourcePKspA, "pkspa", "pKspA"}, {kSourceTB, "tb", "TB"}};
+  for (const auto& n : named) {
+    EXPECT_EQ(SourceName(OptionsOf(kRoy, kPairTcFco2), n.source), n.name);
+    EXPECT_EQ(BatchSourceName(OptionsOf(kRoy, kPairTcFco2), n.source), n.batchName);
+  }
 }
 
 TEST(Uncertainty, NoUncertaintyNoBudget) {

@@ -54,9 +54,9 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
 }
 
 // The measured quantities' uncertainties in the module's units (ta, tc, ph,
-// gas, sal, t, tp, tsi, co2, hco3, co3; TP, TSi and the species in
-// umol/kg-SW) and the constants' (pK0, pK1, pK2, pKB, pKW, pKspA, pKspC, TB
-// as a fraction) as the engine takes them.
+// gas, then condition_sources: sal, t, tp, tsi, then co2, hco3, co3; TP, TSi
+// and the species in umol/kg-SW) and the constants' (constant_sources: pk0
+// ... pkspc, tb as a fraction) as the engine takes them.
 using MeasuredUncertainties = std::array<double, 11>;
 UncertaintySettings SettingsOf(InputPair pair, const MeasuredUncertainties& measured,
                        const std::array<double, 8>& constants) {
@@ -324,9 +324,25 @@ PYBIND11_MODULE(_ventiq, m) {
     m.attr("range_flags") = flags;
   }
   {
-    const ConstantUncertainties orr;
-    m.attr("default_constant_uncertainties") = py::make_tuple(
-        orr.pK0, orr.pK1, orr.pK2, orr.pKB, orr.pKW, orr.pKspA, orr.pKspC, orr.tbRelative);
+    // The names of the sources other than the given values (uncertainty.h):
+    // the measured conditions, then the constants with the uncertainties of
+    // Orr et al (2018), each with the former spelling the module still takes.
+    const std::array<double, kSourceCount> orr = SourceUncertainties(UncertaintySettings{});
+    py::list conditions, constants;
+    py::list defaults;
+    for (std::size_t k = kSourceSal; k < kSourceCount; ++k) {
+      const SourceNaming& naming = kSourceNames[k];
+      const py::tuple names = py::make_tuple(std::string(naming.name), std::string(naming.batchName));
+      if (k < kSourcePK0) {
+        conditions.append(names);
+      } else {
+        constants.append(names);
+        defaults.append(orr[k]);
+      }
+    }
+    m.attr("condition_sources") = conditions;
+    m.attr("constant_sources") = constants;
+    m.attr("default_constant_uncertainties") = py::tuple(defaults);
   }
   m.attr("__version__") = VENTIQ_VERSION_NUMBER;
   m.attr("option_names") = OptionNames();

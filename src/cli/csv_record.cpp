@@ -1,0 +1,183 @@
+#include "cli/csv_record.h"
+
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "records/delimited_table.h"
+#include "records/result_line.h"
+
+namespace ventiq::cli {
+namespace {
+
+// A text field of RFC 4180: quoted when it holds a comma, a quote or a line end.
+void AppendCsvText(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+  } else {
+    AppendQuotedCell(out, text);
+  }
+}
+
+// The fields of a picture such as " #.####, ####.#, ": "#.####", "####.#".
+std::vector<std::string_view> FieldPictures(std::string_view picture) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0;
+  while ((at = picture.find_first_of("#.", at)) != std::string_view::npos) {
+    const std::size_t end = picture.find_first_not_of("#.", at);
+    fields.push_back(picture.substr(at, end - at));
+    if (end == std::string_view::npos) break;
+    at = end;
+  }
+  return fields;
+}
+
+// A value through its classic picture, without padding and without the
+// overflow marker: the same rounding, a value too wide written in full.
+void AppendCsvNumber(std::string& out, std::string_view picture, float value) {
+  std::string text;
+  const PictureItem item = value;
+  FormatUsing(text, picture, std::span<const PictureItem>(&item, 1));
+  std::size_t start = text.find_first_not_of(" %");
+  if (start == std::string::npos) start = text.size();
+  std::size_t end = text.find_last_not_of(' ');
+  out.append(text, start, end == std::string::npos ? 0 : end + 1 - start);
+}
+
+template <std::size_t N>
+void AppendCsvValues(std::string& out, std::string_view picture, const std::array<float, N>& values) {
+  const std::vector<std::string_view> fields = FieldPictures(picture);
+  for (std::size_t i = 0; i < N && i < fields.size(); ++i) {
+    out.push_back(',');
+    AppendCsvNumber(out, fields[i], values[i]);
+  }
+}
+
+void AppendCsvRepeated(std::string& out, std::string_view field, int count) {
+  for (int i = 0; i < count; ++i) {
+    out.push_back(',');
+    out += field;
+  }
+}
+
+std::string_view UnitOf(std::string_view label) {
+  if (label.starts_with("TA") || label.starts_with("TC") || label.starts_with("HCO3") || label.starts_with("CO3")) {
+    return "umol/kg-SW";
+  }
+  if (label.starts_with("fCO2") || label.starts_with("pCO2")) return "uatm";
+  return "";
+}
+
+}  // namespace
+
+void AppendCsvLabels(std::string& out, std::string_view labels) {
+  std::size_t at = 0;
+  while (at < labels.size()) {
+    std::size_t end = labels.find(',', at);
+    if (end == std::string_view::npos) end = labels.size();
+    std::string_view label = labels.substr(at, end - at);
+    while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
+    while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+    if (!label.empty()) {
+      out.push_back(',');
+      out += label;
+      if (!UnitOf(label).empty()) {
+        out += " (";
+        out += UnitOf(label);
+        out += ')';
+      }
+    }
+    at = end + 1;
+  }
+}
+
+void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out) {
+  switch (r.outcome) {
+    case Outcome::Computed:
+      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, s.input));
+      AppendCsvValues(out, kTailPicture, TailValues(c.options, s));
+      break;
+    case Outcome::NoSolution: AppendCsvRepeated(out, "-999", kResultFields); break;
+    case Outcome::GivenMissing:
+    case Outcome::Refused:
+    case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", kResultFields); break;
+    case Outcome::FailedAfterPair:
+      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, r.justSolved));
+      AppendCsvRepeated(out, "", kTailFields);
+      break;
+  }
+  if (c.flag) {
+    out.push_back(',');
+    FormatCompact(out, r.outcome == Outcome::NoSolution ? kNoSolution : r.flag);
+  }
+}
+
+void AppendCsvExtras(const BatchConfig& c, SampleRangeFlags range,
+                     const std::optional<UncertaintyBudget>& budget, std::string& out) {
+  out.push_back(',');
+  bool first = true;
+  for (const std::string& key : RangeFlagKeys(range)) {
+    if (!first) out.push_back(' ');
+    first = false;
+    out += key;
+  }
+  const UncertaintyRequest& u = c.uncertainty;
+  if (!u.wanted) return;
+  const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(c.options);
+  const auto field = [&](float value) {
+    out.push_back(',');
+    if (!std::isnan(value)) out += Shortest(value);
+  };
+  for (const SampleOutput output : outputs) {
+    if (budget) {
+      field(DisplayedU(*budget, output));
+    } else {
+      out.push_back(',');
+    }
+  }
+  if (!u.budget) return;
+  for (const SampleOutput output : outputs) {
+    for (const UncertaintySource source : u.sources) {
+      if (budget) {
+        field(DisplayedPart(*budget, output, source));
+      } else {
+        out.push_back(',');
+      }
+    }
+  }
+}
+
+void AppendCsvEcho(const BatchConfig& c, const RecordFields& fields, const std::array<float, kRecordNumbers>& values,
+                   std::string& out) {
+  bool first = true;
+  const auto separate = [&] {
+    if (!first) out.push_back(',');
+    first = false;
+  };
+  for (const std::string& id : fields.ids) {
+    separate();
+    AppendCsvText(out, id);
+  }
+  for (const float value : values) {
+    separate();
+    if (value != c.mvd) FormatCompact(out, value);
+  }
+}
+
+std::array<SampleOutput, kResultFields> CsvOutputs(const SampleOptions& o) {
+  const SampleOutput gas = o.pco2Given ? kOutPco2 : kOutFco2;
+  const SampleOutput gasOut = o.pco2Given ? kOutPco2Out : kOutFco2Out;
+  std::array<SampleOutput, 2> pair{kOutPh, gas};
+  switch (o.inputPair) {
+    case kPairTaPh: pair = {kOutTc, gas}; break;
+    case kPairTaFco2: pair = {kOutTc, kOutPh}; break;
+    case kPairTcPh: pair = {kOutTa, gas}; break;
+    case kPairTcFco2: pair = {kOutTa, kOutPh}; break;
+    case kPairPhFco2: pair = {kOutTa, kOutTc}; break;
+    default: break;
+  }
+  return {pair[0],        pair[1],        kOutPhOut, gasOut,  kOutOmegaCa, kOutOmegaAr,
+          kOutOmegaCaOut, kOutOmegaArOut, kOutHco3,  kOutCo3, kOutHco3Out, kOutCo3Out};
+}
+
+}  // namespace ventiq::cli
