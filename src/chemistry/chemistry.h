@@ -231,6 +231,17 @@ struct PhSolutions {
   std::array<float, 2> pH{};    // ascending
 };
 PhSolutions SolvePhFromTcHco3(float TC, float HCO3, float K1, float K2);
+// TA with HCO3: TA = HCO3 (1 + 2 K2 / H) + NonCarbonateAlkalinity(pH) rises
+// steadily with pH, so one pH in 2 to 14 at most gives it (kNoSolution when
+// none does), found by the bracketed root finder.
+float SolvePhFromTaHco3(float TA, float HCO3, const ConstantSet& constants, const TotalSet& totals);
+// TA with CO3: TA = CO3 (2 + H / K2) + NonCarbonateAlkalinity(pH). The
+// bicarbonate that a fixed CO3 implies falls with pH while the hydroxide
+// rises: TA is lowest at one pH and a TA above that lowest has a solution on
+// either side, the second near pH 10 to 11.5 where hydroxide carries the
+// alkalinity. Each is found by the bracketed root finder on its side of the
+// lowest point within pH 2 to 12.
+PhSolutions SolvePhFromTaCo3(float TA, float CO3, const ConstantSet& constants, const TotalSet& totals);
 // TC from pH and one of the species.
 float SolveTcFromPhHco3(float pH, float HCO3, float K1, float K2);
 float SolveTcFromPhCo3(float pH, float CO3, float K1, float K2);

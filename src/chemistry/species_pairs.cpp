@@ -3,6 +3,7 @@
 // does), and TC follows from H and the species. Each step is evaluated in
 // double from stored singles and stored once (chemistry/single.h).
 #include <cmath>
+#include <optional>
 
 #include "chemistry/chemistry.h"
 #include "chemistry/fits.h"
@@ -20,6 +21,39 @@ float PhOfH(Single H) {
 bool Positive(float x) { return x > 0.0f; }
 
 bool InSolutionRange(float pH) { return pH >= kLowestSolutionPh && pH <= kHighestSolutionPh; }
+
+// The lowest point of a function of pH that falls and then rises (or only
+// does one of the two) on [low, high], by golden-section search (Kiefer,
+// 1953; Press et al, Numerical Recipes, 3rd ed., 10.2), to far below the
+// spacing of singles.
+template <class F>
+double LowestPoint(F&& f, double low, double high) {
+  const double ratio = (std::sqrt(5.0) - 1) / 2;
+  double a = low, b = high;
+  double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
+  double f1 = f(x1), f2 = f(x2);
+  while (b - a > kPhRootTolerance) {
+    if (f1 <= f2) {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - ratio * (b - a);
+      f1 = f(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + ratio * (b - a);
+      f2 = f(x2);
+    }
+  }
+  return 0.5 * (a + b);
+}
+
+float StoredPh(double pH) {
+  const Single stored = Wide(pH);
+  return stored.value();
+}
 
 }  // namespace
 }  // namespace chem
@@ -82,6 +116,36 @@ PhSolutions SolvePhFromTcHco3(float TC, float HCO3, float K1, float K2) {
     if (!InSolutionRange(pH)) continue;
     if (solutions.count == 1 && solutions.pH[0] == pH) continue;  // a double root
     solutions.pH[static_cast<std::size_t>(solutions.count++)] = pH;
+  }
+  return solutions;
+}
+
+float SolvePhFromTaHco3(float TA, float HCO3, const ConstantSet& constants, const TotalSet& totals) {
+  const double K2 = constants.K2, hco3 = HCO3;
+  const auto residual = [&](double pH) {
+    const double H = std::pow(10.0, -pH);
+    return hco3 * (1 + 2 * K2 / H) + NonCarbonateAlkalinity(pH, constants, totals) - double(TA);
+  };
+  const std::optional<double> pH = FindPhRoot(residual, kNaturalPhRange);
+  return pH ? StoredPh(*pH) : kNoSolution;
+}
+
+PhSolutions SolvePhFromTaCo3(float TA, float CO3, const ConstantSet& constants, const TotalSet& totals) {
+  const double K2 = constants.K2, co3 = CO3;
+  const auto residual = [&](double pH) {
+    const double H = std::pow(10.0, -pH);
+    return co3 * (2 + H / K2) + NonCarbonateAlkalinity(pH, constants, totals) - double(TA);
+  };
+  PhSolutions solutions;
+  if (!(K2 > 0)) return solutions;
+  const double low = kLowestSolutionPh, high = kHighestSolutionPh;
+  const double lowest = LowestPoint(residual, low, high);
+  for (const PhInterval side : {PhInterval{low, lowest}, PhInterval{lowest, high}}) {
+    const std::optional<double> pH = FindPhRoot(residual, side);
+    if (!pH) continue;
+    const float stored = StoredPh(*pH);
+    if (solutions.count == 1 && solutions.pH[0] == stored) continue;  // a double root at the lowest point
+    solutions.pH[static_cast<std::size_t>(solutions.count++)] = stored;
   }
   return solutions;
 }

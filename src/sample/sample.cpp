@@ -229,6 +229,14 @@ void SolvePhFromTcHco3Unit(const SampleOptions& o, SampleState& s) {
   s.workPh = ChosenSolution(o, s, SolvePhFromTcHco3(s.input.tc, s.givenHco3, s.k1, s.k2));
 }
 
+void SolvePhFromTaHco3Unit(SampleState& s) {
+  s.workPh = SolvePhFromTaHco3(s.input.ta, s.givenHco3, s.constants, s.totals);
+}
+
+void SolvePhFromTaCo3Unit(const SampleOptions& o, SampleState& s) {
+  s.workPh = ChosenSolution(o, s, SolvePhFromTaCo3(s.input.ta, s.givenCo3, s.constants, s.totals));
+}
+
 void SolvePhFromTcCo3Unit(SampleState& s) { s.workPh = SolvePhFromTcCo3(s.input.tc, s.givenCo3, s.k1, s.k2); }
 
 void SolveTcFromPhHco3Unit(SampleState& s) { s.input.tc = SolveTcFromPhHco3(s.workPh, s.givenHco3, s.k1, s.k2); }

@@ -254,6 +254,8 @@ void SolvePhFromFco2Co3Unit(SampleState& s);
 void SolvePhFromHco3Co3Unit(SampleState& s);
 void SolvePhFromTcHco3Unit(const SampleOptions& o, SampleState& s);
 void SolvePhFromTcCo3Unit(SampleState& s);
+void SolvePhFromTaHco3Unit(SampleState& s);
+void SolvePhFromTaCo3Unit(const SampleOptions& o, SampleState& s);
 void SolveTcFromPhHco3Unit(SampleState& s);
 void SolveTcFromPhCo3Unit(SampleState& s);
 // Pair 1 in one unit. With the constants recomputed (the road of a sample),
@@ -313,6 +315,22 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
         step([&] { SolvePhFromTaFco2Unit(s); });
         step(tcFromTaPh);
       });
+      break;
+    case kPairTaHco3:
+    case kPairTaCo3:
+      WithTaLowered(o, s, step, [&] {
+        step([&] {
+          if (o.inputPair == kPairTaHco3) {
+            SolvePhFromTaHco3Unit(s);
+          } else {
+            SolvePhFromTaCo3Unit(o, s);
+          }
+        });
+        if (!HasNoSolution(s)) step(tcFromTaPh);
+      });
+      if (HasNoSolution(s)) return false;
+      step(fco2FromTcPh);
+      step(pco2FromFco2);
       break;
     case kPairTcPh:
       taFcoFromTcPh();

@@ -139,6 +139,49 @@ TEST(AnyPair, TcWithHco3HasTwoSolutions) {
   EXPECT_NEAR(alone.input.ph, acid, kHandPh);
 }
 
+// TA with HCO3 or CO3 is solved by a root search on pH: the pH of the hand
+// calculation within what its TA allows (dTA/dpH is some 600 umol/kg-SW per
+// pH unit with HCO3 fixed, 0.3 umol/kg-SW of TA is 5e-4 in pH). TA with CO3
+// has a second solution where hydroxide carries the alkalinity: it satisfies
+// TA = CO3 (2 + H / K2) + the alkalinity of the other bases, by hand.
+TEST(AnyPair, TaWithHco3OrCo3GiveTheHandCalculation) {
+  const HandCalculation hand;
+  constexpr double kTaPh = 5e-4;
+  for (const double pH : {7.6, 8.0, 8.3}) {
+    SCOPED_TRACE("pH " + std::to_string(pH));
+    const double tc = 2100;
+    const Species sp = HandSpecies(hand, tc, pH);
+    const double ta = hand.Ta(tc * kMicro, pH) / kMicro;
+    SampleState withHco3, withCo3;
+    ASSERT_EQ(ComputeSample(OptionsFor(kPairTaHco3), CheckConditions(), static_cast<float>(ta),
+                            static_cast<float>(sp.hco3), withHco3),
+              SampleOutcome::Computed);
+    EXPECT_NEAR(withHco3.input.ph, pH, kTaPh);
+    EXPECT_NEAR(withHco3.input.tc / kMicro, tc, 0.5);
+    EXPECT_FALSE(withHco3.otherRoot);
+    ASSERT_EQ(ComputeSample(OptionsFor(kPairTaCo3), CheckConditions(), static_cast<float>(ta),
+                            static_cast<float>(sp.co3), withCo3),
+              SampleOutcome::Computed);
+    EXPECT_NEAR(withCo3.input.ph, pH, kTaPh) << "the lower solution by default";
+    EXPECT_NEAR(withCo3.input.tc / kMicro, tc, 0.5);
+    ASSERT_TRUE(withCo3.otherRoot);
+    const double other = withCo3.otherRootPh, H = std::pow(10.0, -other);
+    EXPECT_GT(other, 9.5);
+    EXPECT_LT(other, 12.0);
+    // There hydroxide is most of TA, and the printed KW is 0.007 in ln KW
+    // from the program's (the sample tests): 0.7 % of it.
+    EXPECT_NEAR(sp.co3 * (2 + H / hand.K2) + hand.NonCarbonate(H) / kMicro, ta, 0.3 + 0.007 * hand.KW / H / kMicro);
+    SampleOptions high = OptionsFor(kPairTaCo3);
+    high.root = RootChoice::High;
+    SampleState s;
+    ASSERT_EQ(ComputeSample(high, CheckConditions(), static_cast<float>(ta), static_cast<float>(sp.co3), s),
+              SampleOutcome::Computed);
+    EXPECT_EQ(s.input.ph, withCo3.otherRootPh);
+    EXPECT_EQ(s.otherRootPh, withCo3.input.ph);
+    EXPECT_NEAR(s.derivedIn.co3 / kMicro, sp.co3, 1e-4 * sp.co3) << "the CO3 given, at the other pH";
+  }
+}
+
 // Where no pH gives the two values, the sample has no solution (never a NaN
 // or an infinity as a number).
 TEST(AnyPair, SamplesWithoutSolution) {
@@ -162,6 +205,11 @@ TEST(AnyPair, SamplesWithoutSolution) {
       {kPairCo2Co3, 0, 200, "no CO2*"},
       {kPairFco2Hco3, 0, 1800, "no fCO2"},
       {kPairFco2Co3, 400, 0, "no CO3"},
+      // TA below the least that this CO3 gives at any pH (2 CO3 plus borate
+      // and hydroxide near pH 9.5); HCO3 above TA and the 0.01 mol/kg-SW of
+      // free acid at pH 2, which no pH up to 14 brings down to TA.
+      {kPairTaCo3, 500, 300, "TA below 2 CO3"},
+      {kPairTaHco3, 2300, 20000, "HCO3 beyond TA at pH 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
