@@ -7,6 +7,7 @@
 #     (bench/gen_mixed_input.awk: missing values, failing samples, odd fields),
 #     for every constants choice, pH scale, bisulfate choice and gas option;
 #     standard output, standard error and the exit status are compared;
+#   - uncertainty propagation (csv, with the budget) for every pair;
 #   - the record-layout options (ID fields, header lines, designator, no
 #     flag, titles, CR LF, --strict) and -j 1 against -j 8;
 #   - a large run (default 300,000 records) with every core and with -j 1;
@@ -79,6 +80,20 @@ for format in classic csv; do
   done
   add "crlf_p1_$format --format $format --crlf in/p1.inp"
 done
+
+# Uncertainty propagation (csv): every pair with uncertainties of its given
+# values and of the conditions, the constants' defaults and the budget, for
+# constants of the interactive program (7 counts TP in TA) and beyond it.
+for pair in 1 2 3 4 5 6; do
+  case $pair in
+    1) u="--u-ta 2 --u-tc 2" ;; 2) u="--u-ta 2 --u-ph 0.01" ;; 3) u="--u-ta 2 --u-fco2 2" ;;
+    4) u="--u-tc 2 --u-ph 0.01" ;; 5) u="--u-tc 2 --u-pco2 2 --pco2" ;; 6) u="--u-ph 0.01 --u-fco2 2" ;;
+  esac
+  for constants in 1 7 10; do
+    add "u_${pair}_${constants} --pair $pair --constants $constants --format csv --uncertainty --budget $u --u-sal 0.01 --u-t 0.05 --u-tp 0.1 --u-tsi 1 in/p$pair.inp"
+  done
+done
+add "u_1_none --format csv --uncertainty --u-ta 2 --u-tc 2 --u-constants none -j 1 in/p1.inp"
 
 # Runs one case with one binary into dir/name.{out,err,rc}.
 run_case() {

@@ -112,6 +112,12 @@ struct ConstantShifts {
   bool operator==(const ConstantShifts&) const = default;
 };
 
+// The shifts applied to the tables and gas factors that ComputeConstants gave
+// for the same request without shifts: the very steps it takes, so the
+// results are those it gives with the shifts, bit for bit.
+void ApplyConstantShifts(const ConstantShifts& shifts, ConstantSet& constants, TotalSet& totals,
+                         GasFactors& gas);
+
 // Everything that selects the engine's formulas. The defaults are those of the
 // interactive program's start.
 struct EngineOptions {
@@ -327,6 +333,11 @@ struct RevelleSolves {
 float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K0,
                            const ConstantSet& constants, const TotalSet& totals,
                            const RevelleSolves* solved = nullptr, PhSolver solver = kSolverClassic);
+
+// What ComputeRevelleFactor leaves in TA, without its solves: for choice 7
+// and TC not 0, TA lowered by TP and raised again, once for each of its two
+// solves (raising as they do a TA that cannot be stored).
+void RevelleFactorTaRoundTrips(ConstantsChoice choice, float& TA, float TC, const TotalSet& totals);
 
 struct PhOnAllScales {
   float pHNBS = 0, pHfree = 0, pHtot = 0, pHsws = 0;

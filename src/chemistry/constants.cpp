@@ -33,7 +33,32 @@ chem::Single Shifted(chem::Single K, double shift) {
   return shifted;
 }
 
+// Total boron times (1 + relative), stored; untouched when relative is 0.
+chem::Single ShiftedTotalBoron(chem::Single TB, double relative) {
+  using namespace chem;
+  if (relative == 0) return TB;
+  Single shifted = TB * Wide(1.0 + relative);
+  return shifted;
+}
+
+// The shifts of the final constants, on the chosen scale and at pressure (a
+// pK shift is the same on every scale).
+void ShiftFinalConstants(const ConstantShifts& shifts, ConstantSet& k) {
+  const auto shift = [](float& K, double by) { K = Shifted(K, by).value(); };
+  shift(k.K1, shifts.pK1);
+  shift(k.K2, shifts.pK2);
+  shift(k.KB, shifts.pKB);
+  shift(k.KW, shifts.pKW);
+}
+
 }  // namespace
+
+void ApplyConstantShifts(const ConstantShifts& shifts, ConstantSet& constants, TotalSet& totals,
+                         GasFactors& gas) {
+  totals.TB = ShiftedTotalBoron(totals.TB, shifts.tbRelative).value();
+  gas.K0 = Shifted(gas.K0, shifts.pK0).value();
+  ShiftFinalConstants(shifts, constants);
+}
 
 GasFactors ComputeConstants(PhScale scale, ConstantsChoice choice, Kso4Choice kso4Choice, float S,
                             float t, float pressureDbar, ConstantSet& constants, TotalSet& totals) {
@@ -61,8 +86,7 @@ GasFactors ComputeConstants(const EngineOptions& options, float S, float t, floa
   const Common c = CommonQuantities(S, t, pressureDbar);
 
   // The totals reach the caller's table at once, before any later step can fail.
-  Single TB = TotalBoron(choice, options.boronChoice, c.S);
-  if (shifts.tbRelative != 0) TB = TB * Wide(1.0 + shifts.tbRelative);
+  const Single TB = ShiftedTotalBoron(TotalBoron(choice, options.boronChoice, c.S), shifts.tbRelative);
   const Single TF = TotalFluoride(c.S);
   const Single TS = TotalSulfate(c.S);
   totals.TB = TB.value();
@@ -112,12 +136,8 @@ GasFactors ComputeConstants(const EngineOptions& options, float S, float t, floa
   for (Single* entry : {&k.K1, &k.K2, &k.KW, &k.KB, &k.KP1, &k.KP2, &k.KP3, &k.KSi}) {
     *entry = *entry * scaleFactor;
   }
-  // The shifts act on the final constants (a pK shift is the same on every scale).
-  k.K1 = Shifted(k.K1, shifts.pK1);
-  k.K2 = Shifted(k.K2, shifts.pK2);
-  k.KB = Shifted(k.KB, shifts.pKB);
-  k.KW = Shifted(k.KW, shifts.pKW);
   Save(k, constants);
+  ShiftFinalConstants(shifts, constants);
 
   gas.fugacityFactor = FugacityFactorWeiss(choice, c).value();
   gas.dryAirFraction = DryAirFractionWeissPrice(c).value();

@@ -234,6 +234,11 @@ float ComputeRevelleFactor(ConstantsChoice choice, float& TA, float& TC, float K
   return Revelle.value();
 }
 
+void RevelleFactorTaRoundTrips(ConstantsChoice choice, float& TA, float TC, const TotalSet& totals) {
+  if (TC == 0.0f || choice != kPeng) return;
+  for (int solve = 0; solve < 2; ++solve) TA = RaiseTaByTp(LowerTaByTp(TA, totals), totals);
+}
+
 // Formed without the overflow check of the store: a TA that cannot be stored
 // sends the solves to the sequence, which raises it there.
 bool RevelleProblems(ConstantsChoice choice, float TA, float TC, const ConstantSet& constants,

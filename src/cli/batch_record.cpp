@@ -73,9 +73,11 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     std::optional<UncertaintyBudget> budget;
     if (c.uncertainty.wanted && computation.outcome == Outcome::Computed) {
       try {
-        budget = PropagateUncertainty(c.options, computation.conditions, computation.given1, computation.given2,
-                                      c.uncertainty.settings);
-        if (budget->outcome != SampleOutcome::Computed) budget.reset();
+        // The csv columns hold no Revelle factor: its uncertainty is not propagated.
+        UncertaintySettings settings = c.uncertainty.settings;
+        settings.revelle = false;
+        budget = PropagateUncertaintyOf(s, c.options, computation.conditions, computation.given1,
+                                        computation.given2, settings);
       } catch (const RunError& error) {
         result.failed = true;
         result.warning = "uncertainty: " + RunErrorText(error.code()) + " in a perturbed sample; its u_ columns are empty";

@@ -161,11 +161,11 @@ void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std
   float given2 = 0;
   bool conditionsRead = false;
   SampleReport report;
+  SampleState state;
   try {
     code = ConditionsOf(columns, i, conditions, given1, given2);
     conditionsRead = code == kSampleComputed;
     if (code == kSampleComputed) {
-      SampleState state;
       const SampleOutcome outcome = ComputeSample(o, conditions, given1, given2, state);
       if (outcome == SampleOutcome::NoSolution) {
         code = kNoSolutionCode;
@@ -193,8 +193,12 @@ void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std
     WriteUncertaintyNotComputed(*uncertainty, i);
     return;
   }
+  // The samples made only for the Revelle factors' uncertainty are left out
+  // where neither is kept.
+  UncertaintySettings settings = uncertainty->settings;
+  settings.revelle = uncertainty->u[kOutRevelle] != nullptr || uncertainty->u[kOutRevelleOut] != nullptr;
   try {
-    const UncertaintyBudget b = PropagateUncertainty(o, conditions, given1, given2, uncertainty->settings);
+    const UncertaintyBudget b = PropagateUncertaintyOf(state, o, conditions, given1, given2, settings);
     WriteUncertainties(b, report, *uncertainty, i);
   } catch (const RunError&) {
     // Both sides of a difference failed: the value stands, its u is unknown.

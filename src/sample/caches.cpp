@@ -10,6 +10,35 @@ float HydrogenMemo::Form(float pHNow) {
   return formed;
 }
 
+namespace {
+
+void TakeTables(const KeptTables& kept, ConstantSet& constants, TotalSet& totals) {
+  constants = kept.constants;
+  totals.TB = kept.totals.TB;
+  totals.TF = kept.totals.TF;
+  totals.TS = kept.totals.TS;
+}
+
+}  // namespace
+
+GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals) {
+  if (kept.Holds(request)) {
+    TakeTables(kept, constants, totals);
+    return kept.gas;
+  }
+  ConstantsRequest withoutShifts = request;
+  withoutShifts.options.shifts = ConstantShifts{};
+  for (const KeptTables& base : unshifted) {
+    if (!base.Holds(withoutShifts)) continue;
+    TakeTables(base, constants, totals);
+    GasFactors gas = base.gas;
+    ApplyConstantShifts(request.options.shifts, constants, totals, gas);
+    return gas;
+  }
+  return ComputeConstants(request, constants, totals);
+}
+
 void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems) {
   const std::size_t n = std::min(problems.size(), kMost);
   const auto solved = SolvePhFromTaTcSideBySide(problems.first(n));

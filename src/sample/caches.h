@@ -58,20 +58,19 @@ struct KeptTables {
   }
 };
 
+// Tables of one sample's input and output conditions made without shifts,
+// handed to the computations of that sample with shifted constants or moved
+// given values (the uncertainty propagation), which then need not compute
+// them again.
+using UnshiftedTables = std::array<KeptTables, 2>;
+
 // ComputeConstants(request, constants, totals), taken from kept when it
-// holds the request: the constants, TB, TF and TS and the gas factors the
-// computation would give again (TP and TSi are the caller's either way).
-inline GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
-                                       ConstantSet& constants, TotalSet& totals) {
-  if (!kept.Holds(request)) {
-    return ComputeConstants(request.options, request.S, request.t, request.pressureDbar, constants, totals);
-  }
-  constants = kept.constants;
-  totals.TB = kept.totals.TB;
-  totals.TF = kept.totals.TF;
-  totals.TS = kept.totals.TS;
-  return kept.gas;
-}
+// holds the request, or from unshifted tables of the same request but for
+// its shifts, with the shifts applied (ApplyConstantShifts: the same bits):
+// the constants, TB, TF and TS and the gas factors the computation would
+// give again (TP and TSi are the caller's either way).
+GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals);
 
 // TA-TC solves made ahead of the solves that need them, side by side
 // (SolvePhFromTaTcSideBySide), each kept with the TA, TC and tables it was
@@ -120,6 +119,9 @@ struct SampleCaches {
   // The tables at input conditions, kept by ComputeSample once the input
   // solve is done, so that a report need not compute them again.
   KeptTables inputTables;
+  // Set by a caller that computes one sample again and again with shifted
+  // constants; none otherwise.
+  UnshiftedTables unshifted;
 };
 
 }  // namespace ventiq

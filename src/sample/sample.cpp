@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "sample/impossible_values.h"
@@ -52,8 +53,8 @@ ConstantsRequest ConstantsRequestNow(const SampleOptions& o, const SampleState& 
 }
 
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s) {
-  const GasFactors gas =
-      ComputeConstantsKept(ConstantsRequestNow(o, s), s.caches.outputTables, s.constants, s.totals);
+  const GasFactors gas = ComputeConstantsKept(ConstantsRequestNow(o, s), s.caches.outputTables,
+                                              s.caches.unshifted, s.constants, s.totals);
   s.k0 = gas.K0;
   s.fH = gas.fH;
   s.fugacityFactor = gas.fugacityFactor;
@@ -139,7 +140,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   out.request = {s.conditions.sal, s.conditions.tempOut, s.conditions.presOut, EngineOptionsOf(o)};
   out.totals = s.totals;  // TP and TSi of the sample
   try {
-    out.gas = ComputeConstants(out.request, out.constants, out.totals);
+    out.gas = ComputeConstantsKept(out.request, KeptTables{}, s.caches.unshifted, out.constants, out.totals);
   } catch (const RunError&) {
     return;  // step 14 computes them again and raises there
   }
@@ -153,18 +154,20 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   const std::optional<float> taRevelleIn = taIn ? TaAfterSolver(o, *taIn, s.totals) : std::nullopt;
   const std::optional<float> taOut = taRevelleIn ? TaForSolver(o, *taRevelleIn, s.totals) : std::nullopt;
   const std::optional<float> taRevelleOut = taOut ? TaAfterSolver(o, *taOut, s.totals) : std::nullopt;
+  if (!taRevelleOut) return;
+  const TaTcProblem phIn{*taIn, tc, &s.constants, &s.totals};
+  const TaTcProblem phOut{*taOut, tc, &out.constants, &out.totals};
+  if (!o.revelleFactor) {
+    const TaTcProblem problems[] = {phIn, phOut};
+    s.caches.solvesAhead.SolveAhead(problems);
+    return;
+  }
   std::array<TaTcProblem, 2> revelleIn, revelleOut;
-  if (!taRevelleOut ||
-      !RevelleProblems(o.constantsChoice, *taRevelleIn, tc, s.constants, s.totals, revelleIn) ||
+  if (!RevelleProblems(o.constantsChoice, *taRevelleIn, tc, s.constants, s.totals, revelleIn) ||
       !RevelleProblems(o.constantsChoice, *taRevelleOut, tc, out.constants, out.totals, revelleOut)) {
     return;
   }
-  const TaTcProblem problems[] = {{*taIn, tc, &s.constants, &s.totals},
-                                  revelleIn[0],
-                                  revelleIn[1],
-                                  {*taOut, tc, &out.constants, &out.totals},
-                                  revelleOut[0],
-                                  revelleOut[1]};
+  const TaTcProblem problems[] = {phIn, revelleIn[0], revelleIn[1], phOut, revelleOut[0], revelleOut[1]};
   s.caches.solvesAhead.SolveAhead(problems);
 }
 
@@ -248,8 +251,10 @@ namespace {
 // pH from TA and TC (TA as lowered for the solver), through the solves made
 // ahead: the Revelle factor that follows starts from TA raised again.
 void SolvePhFromTaTcAheadUnit(const SampleOptions& o, SampleState& s) {
+  const std::optional<float> revelleTa =
+      o.revelleFactor ? TaAfterSolver(o, s.input.ta, s.totals) : std::nullopt;
   s.workPh = SolvePhFromTaTcAhead(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice,
-                                  TaAfterSolver(o, s.input.ta, s.totals), s.caches.solvesAhead);
+                                  revelleTa, s.caches.solvesAhead);
 }
 
 }  // namespace
@@ -313,6 +318,11 @@ void StoreSpeciation(const SampleOptions& o, SampleState& s, DerivedResults& der
 }
 
 void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
+  if (!o.revelleFactor) {
+    RevelleFactorTaRoundTrips(o.constantsChoice, s.input.ta, s.input.tc, s.totals);
+    derived.revelle = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
   derived.revelle = ComputeRevelleFactorAhead(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
                                               s.constants, s.totals, s.caches.solvesAhead);
 }

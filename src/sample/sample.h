@@ -77,6 +77,9 @@ struct SampleOptions {
   KfChoice kfChoice = kKfDicksonRiley;
   ConstantShifts shifts;  // none: all 0
   RootChoice root = RootChoice::Natural;  // pairs 9 and 11 only
+  // False: the Revelle factor is not computed (NaN at both conditions), and
+  // none of its solves is made; for a caller that does not use it.
+  bool revelleFactor = true;
 };
 
 // The engine's options of a sample.
@@ -208,7 +211,8 @@ void Fco2FromPco2(SampleState& s);
 
 // Pair 1, straight through: the tables at output conditions and the six
 // TA-TC solves of the sample (pH, and the two solves of the Revelle factor,
-// at input and at output conditions) made ahead, side by side, once the
+// at input and at output conditions; the two of pH alone without the Revelle
+// factor) made ahead, side by side, once the
 // given values are taken. The units then take them where they would compute
 // the very same; a fault met ahead is raised by the unit that meets it, in
 // its place. Does nothing for the other pairs.

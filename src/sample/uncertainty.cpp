@@ -6,6 +6,8 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ventiq {
 
@@ -241,6 +243,24 @@ std::optional<float> HeldValue(UncertaintySource source, const SampleConditions&
   }
 }
 
+// What every perturbed sample of one propagation shares: the sample, the
+// options its samples are computed with (the Revelle factor left out where
+// its derivatives are formed apart), the unshifted tables of its conditions
+// and a state whose caches carry from one perturbed sample to the next (each
+// kept value is taken only for the very bits that made it).
+struct Perturbations {
+  const SampleOptions& options;
+  const SampleConditions& conditions;
+  float given1, given2;
+  SampleState state;
+
+  Perturbations(const SampleOptions& o, const SampleConditions& c, float g1, float g2,
+                const UnshiftedTables& unshifted)
+      : options(o), conditions(c), given1(g1), given2(g2) {
+    state.caches.unshifted = unshifted;
+  }
+};
+
 // One side of a difference: the outputs, or nullopt with no solution or a run
 // error (kept for raising when neither side can be used).
 struct Side {
@@ -248,14 +268,12 @@ struct Side {
   std::exception_ptr error;
 };
 
-Side Evaluate(const SampleOptions& o, const SampleConditions& c, float given1, float given2,
-              UncertaintySource source, double amount) {
+Side Evaluate(Perturbations& p, const SampleOptions& o, UncertaintySource source, double amount) {
   Side side;
-  SampleState s;
   try {
-    if (ComputePerturbedSample(o, c, given1, given2, PerturbationOf(source, amount), s) ==
+    if (ComputePerturbedSample(o, p.conditions, p.given1, p.given2, PerturbationOf(source, amount), p.state) ==
         SampleOutcome::Computed) {
-      side.outputs = OutputsOf(s);
+      side.outputs = OutputsOf(p.state);
     }
   } catch (const RunError&) {
     side.error = std::current_exception();
@@ -270,25 +288,19 @@ double TakenStep(std::optional<float> held, double lower, double upper) {
   return at(upper) - at(lower);
 }
 
-}  // namespace
-
-namespace {
-
 // The derivatives of all outputs by one source with step h: central where
 // both sides can be computed, else one-sided from the sample itself; NaN
 // when neither side has a solution; a run error of the only usable sides is
 // raised.
-SampleOutputs Derivatives(const SampleOptions& o, const SampleConditions& conditions, float given1,
-                          float given2, UncertaintySource source, double h,
+SampleOutputs Derivatives(Perturbations& p, const SampleOptions& o, UncertaintySource source, double h,
                           const SampleOutputs& center) {
-  const std::optional<double> floor = NonNegativeValue(o, source, conditions, given1, given2);
+  const std::optional<double> floor = NonNegativeValue(p.options, source, p.conditions, p.given1, p.given2);
   double lower = -h;
   double upper = h;
   // A value within a step of 0 is differenced forward from itself.
   if (floor && *floor - h < 0) lower = 0;
-  Side down = lower == 0 ? Side{center, nullptr}
-                         : Evaluate(o, conditions, given1, given2, source, lower);
-  Side up = Evaluate(o, conditions, given1, given2, source, upper);
+  Side down = lower == 0 ? Side{center, nullptr} : Evaluate(p, o, source, lower);
+  Side up = Evaluate(p, o, source, upper);
   if (!down.outputs && up.outputs) {
     lower = 0;
     down = Side{center, nullptr};
@@ -303,42 +315,161 @@ SampleOutputs Derivatives(const SampleOptions& o, const SampleConditions& condit
     d.fill(std::numeric_limits<double>::quiet_NaN());
     return d;
   }
-  const double taken = TakenStep(HeldValue(source, conditions, given1, given2), lower, upper);
+  const double taken = TakenStep(HeldValue(source, p.conditions, p.given1, p.given2), lower, upper);
   for (std::size_t j = 0; j < kOutputCount; ++j) d[j] = ((*up.outputs)[j] - (*down.outputs)[j]) / taken;
   return d;
 }
 
 // The Revelle factor is itself a difference quotient of fCO2 over 2 umol/kg-SW
 // of TC, formed from singles: its value carries rounding noise of about 1e-4
-// of itself, some 100 times that of the other outputs. Its derivatives take
-// steps this many times longer, which keeps that noise below 1 % of them while
-// the outputs stay close to linear over the step.
-constexpr double kRevelleStepFactor = 10;
+// of itself, some 100 times that of the other outputs, which over the steps
+// of the other outputs is as large as its change by the minor constants. Its
+// derivative by a source is the slope at 0 of the least-squares polynomial
+// through the sample and samples at -n..n times a longer step: a central
+// difference for n = 1, for n > 1 a cubic, whose slope is free of the bend up
+// to the third order over the wider span and averages the noise of all its
+// points. The steps, as multiples of DifferenceStep, keep the slope within
+// about 2 % of that of the exact factor (a double-precision evaluation of the
+// equations) for every source.
+struct RevelleSteps {
+  double factor;  // times DifferenceStep
+  int n;          // 0: the factor does not depend on the source
+};
 
-bool IsRevelle(std::size_t output) { return output == kOutRevelle || output == kOutRevelleOut; }
+RevelleSteps RevelleStepsOf(UncertaintySource source) {
+  switch (source) {
+    case kSourcePK1:
+    case kSourcePK2:
+    case kSourcePKB: return {25, 3};  // 0.05 in pK, out to 0.15
+    // The factor hardly moves with KW: a step of 0.2 in pK, out to 0.8.
+    case kSourcePKW: return {100, 4};
+    case kSourceTB: return {10, 3};  // 5 % of TB, out to 15 %
+    // K0 cancels from the ratio of two fCO2: its slope is rounding noise only.
+    case kSourcePK0: return {25, 1};
+    // Only the saturation states take the solubility products.
+    case kSourcePKspA:
+    case kSourcePKspC: return {0, 0};
+    default: return {10, 1};  // the inputs: close to linear over 10 steps
+  }
+}
 
-}  // namespace
+// The slope at 0 of the least-squares polynomial of the given degree
+// through the points (x, y), by the normal equations.
+double SlopeAtZero(const std::vector<double>& x, const std::vector<double>& y, int degree) {
+  const int m = degree + 1;
+  std::array<std::array<double, 5>, 4> a{};  // [row][column], the right side last
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    std::array<double, 4> power{};
+    power[0] = 1;
+    for (int k = 1; k < m; ++k) power[k] = power[k - 1] * x[i];
+    for (int r = 0; r < m; ++r) {
+      for (int c = 0; c < m; ++c) a[r][c] += power[r] * power[c];
+      a[r][m] += power[r] * y[i];
+    }
+  }
+  for (int p = 0; p < m; ++p) {  // Gauss-Jordan with partial pivoting
+    int best = p;
+    for (int r = p + 1; r < m; ++r) {
+      if (std::fabs(a[r][p]) > std::fabs(a[best][p])) best = r;
+    }
+    std::swap(a[p], a[best]);
+    for (int r = 0; r < m; ++r) {
+      if (r == p) continue;
+      const double f = a[r][p] / a[p][p];
+      for (int c = p; c <= m; ++c) a[r][c] -= f * a[p][c];
+    }
+  }
+  return a[1][m] / a[1][1];
+}
 
-UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleConditions& conditions,
-                                       float given1, float given2, const UncertaintySettings& settings) {
+// The derivatives of the Revelle factors by one source; where a point
+// cannot be computed (a value near 0, a side without solution), those of the
+// single long step, as Derivatives forms them.
+std::array<double, 2> RevelleDerivatives(Perturbations& p, UncertaintySource source, double h,
+                                         const SampleOutputs& center) {
+  const RevelleSteps steps = RevelleStepsOf(source);
+  if (steps.n == 0) return {0, 0};
+  const double step = steps.factor * h;
+  const std::optional<double> floor = NonNegativeValue(p.options, source, p.conditions, p.given1, p.given2);
+  const std::optional<float> held = HeldValue(source, p.conditions, p.given1, p.given2);
+  const std::size_t outputs[2] = {kOutRevelle, kOutRevelleOut};
+  if (!floor || *floor - steps.n * step >= 0) {
+    std::vector<double> x = {0};
+    std::array<std::vector<double>, 2> y = {{{center[outputs[0]]}, {center[outputs[1]]}}};
+    bool all = true;
+    for (int k = -steps.n; k <= steps.n && all; ++k) {
+      if (k == 0) continue;
+      const Side side = Evaluate(p, p.options, source, k * step);
+      all = side.outputs.has_value();
+      if (!all) break;
+      x.push_back(TakenStep(held, 0, k * step));
+      for (int r = 0; r < 2; ++r) y[r].push_back((*side.outputs)[outputs[r]]);
+    }
+    if (all) {
+      const int degree = steps.n > 1 ? 3 : 2;
+      return {SlopeAtZero(x, y[0], degree), SlopeAtZero(x, y[1], degree)};
+    }
+  }
+  const SampleOutputs d = Derivatives(p, p.options, source, step, center);
+  return {d[kOutRevelle], d[kOutRevelleOut]};
+}
+
+// The unshifted tables at the sample's input and output conditions: those
+// the sample kept where it holds them, else computed (none where that fails:
+// the perturbed samples then compute and raise it themselves).
+UnshiftedTables UnshiftedTablesOf(const SampleOptions& o, const SampleConditions& c, const SampleCaches* kept) {
+  EngineOptions options = EngineOptionsOf(o);
+  options.shifts = ConstantShifts{};
+  const ConstantsRequest requests[2] = {{c.sal, c.tempIn, c.presIn, options}, {c.sal, c.tempOut, c.presOut, options}};
+  UnshiftedTables tables;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const ConstantsRequest& r = requests[i];
+    if (kept != nullptr) {
+      const KeptTables* found = kept->inputTables.Holds(r)    ? &kept->inputTables
+                                : kept->outputTables.Holds(r) ? &kept->outputTables
+                                                              : nullptr;
+      if (found != nullptr) {
+        tables[i] = *found;
+        continue;
+      }
+    }
+    try {
+      ConstantSet k;
+      TotalSet t;
+      const GasFactors gas = ComputeConstants(r, k, t);
+      tables[i].Keep(r, k, t, gas);
+    } catch (const RunError&) {
+    }
+  }
+  return tables;
+}
+
+UncertaintyBudget Propagate(const SampleOptions& o, const SampleConditions& conditions, float given1, float given2,
+                            const UncertaintySettings& settings, const SampleState& center) {
   UncertaintyBudget b;
-  SampleState center;
-  b.outcome = ComputeSample(o, conditions, given1, given2, center);
-  if (b.outcome != SampleOutcome::Computed) return b;
   b.value = OutputsOf(center);
+  // The other outputs' derivatives need no Revelle factor: their samples
+  // leave it out (and its four solves), which changes none of their bits.
+  SampleOptions withoutRevelle = o;
+  withoutRevelle.revelleFactor = false;
+  SampleConditions rules = conditions;
+  ApplyChoiceRules(o.constantsChoice, rules);
+  Perturbations p(o, conditions, given1, given2, UnshiftedTablesOf(o, rules, &center.caches));
 
   const std::array<double, kSourceCount> u = SourceUncertainties(settings);
   for (std::size_t i = 0; i < kSourceCount; ++i) {
     if (u[i] == 0) continue;
     const auto source = static_cast<UncertaintySource>(i);
     const double h = DifferenceStep(o, source, given1, given2);
-    const SampleOutputs d = Derivatives(o, conditions, given1, given2, source, h, b.value);
-    const SampleOutputs dLong = Derivatives(o, conditions, given1, given2, source,
-                                            kRevelleStepFactor * h, b.value);
+    SampleOutputs d = Derivatives(p, withoutRevelle, source, h, b.value);
+    std::array<double, 2> revelle;
+    revelle.fill(std::numeric_limits<double>::quiet_NaN());
+    if (settings.revelle) revelle = RevelleDerivatives(p, source, h, b.value);
+    d[kOutRevelle] = revelle[0];
+    d[kOutRevelleOut] = revelle[1];
     for (std::size_t j = 0; j < kOutputCount; ++j) {
-      const double derivative = IsRevelle(j) ? dLong[j] : d[j];
-      b.sensitivity[j][i] = derivative;
-      b.variance[j][i] = (derivative * u[i]) * (derivative * u[i]);
+      b.sensitivity[j][i] = d[j];
+      b.variance[j][i] = (d[j] * u[i]) * (d[j] * u[i]);
     }
   }
   for (std::size_t j = 0; j < kOutputCount; ++j) {
@@ -347,6 +478,26 @@ UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleCondi
     b.u[j] = std::sqrt(sum);
   }
   return b;
+}
+
+}  // namespace
+
+UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleConditions& conditions,
+                                       float given1, float given2, const UncertaintySettings& settings) {
+  SampleState center;
+  const SampleOutcome outcome = ComputeSample(o, conditions, given1, given2, center);
+  if (outcome != SampleOutcome::Computed) {
+    UncertaintyBudget b;
+    b.outcome = outcome;
+    return b;
+  }
+  return Propagate(o, conditions, given1, given2, settings, center);
+}
+
+UncertaintyBudget PropagateUncertaintyOf(const SampleState& computed, const SampleOptions& o,
+                                         const SampleConditions& conditions, float given1, float given2,
+                                         const UncertaintySettings& settings) {
+  return Propagate(o, conditions, given1, given2, settings, computed);
 }
 
 }  // namespace ventiq

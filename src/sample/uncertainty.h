@@ -9,8 +9,9 @@
 //   u(y)^2 = sum over sources x of (dy/dx u(x))^2.
 // Each derivative is a central difference through ComputeSample itself, so it
 // sees exactly the engine that computes the value; the step of each source
-// is DifferenceStep (uncertainty.cpp gives each and the reason for it), ten
-// times longer for the Revelle factor, itself a difference quotient. A
+// is DifferenceStep (uncertainty.cpp gives each and the reason for it). The
+// Revelle factor, itself a difference quotient of singles, takes the
+// least-squares slope through samples at longer steps. A
 // constant's shift acts at input and at output conditions alike (one fit,
 // one error); the temperature's at the input temperature only. The
 // terms of the sum are the budget: the part of the variance of each output
@@ -82,6 +83,9 @@ inline constexpr ConstantUncertainties kNoConstantUncertainties{0, 0, 0, 0, 0, 0
 struct UncertaintySettings {
   InputUncertainties inputs;
   ConstantUncertainties constants;  // Orr et al (2018) unless changed
+  // False: the Revelle factors get no uncertainty (their u, sensitivities
+  // and parts are NaN), and none of the samples made only for them is computed.
+  bool revelle = true;
 };
 
 // Uncertainties by measured quantity, as a user gives them; the pair of the
@@ -178,5 +182,11 @@ struct UncertaintyBudget {
 // ComputeSample does for the unperturbed sample.
 UncertaintyBudget PropagateUncertainty(const SampleOptions& o, const SampleConditions& conditions,
                                        float given1, float given2, const UncertaintySettings& settings);
+
+// The same for a sample already computed: computed is the state that
+// ComputeSample(o, conditions, given1, given2) left, with outcome Computed.
+UncertaintyBudget PropagateUncertaintyOf(const SampleState& computed, const SampleOptions& o,
+                                         const SampleConditions& conditions, float given1, float given2,
+                                         const UncertaintySettings& settings);
 
 }  // namespace ventiq

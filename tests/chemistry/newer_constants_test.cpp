@@ -225,6 +225,31 @@ TEST(ConstantShifts, RaiseEachPkByItsShift) {
   EXPECT_NEAR(std::log10(s1.omegaAr / s0.omegaAr), -0.02, 1e-6);
 }
 
+// The shifts applied to the tables computed without them are the tables
+// computed with them, bit for bit, on every scale and at pressure.
+TEST(ConstantShifts, AppliedAfterwardsGiveTheShiftedTables) {
+  ConstantShifts shifts;
+  shifts.pK0 = 0.002;
+  shifts.pK1 = -0.0075;
+  shifts.pK2 = 0.015;
+  shifts.pKB = -0.01;
+  shifts.pKW = 0.2;
+  shifts.tbRelative = -0.02;
+  for (ConstantsChoice choice : {kRoy, kPeng, kLueker2000, kSulpis2020}) {
+    for (PhScale scale : {PhScale::Total, PhScale::Free, PhScale::Nbs}) {
+      EngineOptions o = Options(choice, scale);
+      const Result plain = Compute(o, 34.5f, 3.0f, 4500.0f);
+      o.shifts = shifts;
+      const Result shifted = Compute(o, 34.5f, 3.0f, 4500.0f);
+      Result applied = plain;
+      ApplyConstantShifts(shifts, applied.k, applied.totals, applied.gas);
+      EXPECT_TRUE(SameBits(applied.k, shifted.k)) << choice;
+      EXPECT_EQ(std::memcmp(&applied.totals, &shifted.totals, sizeof applied.totals), 0) << choice;
+      EXPECT_EQ(std::memcmp(&applied.gas, &shifted.gas, sizeof applied.gas), 0) << choice;
+    }
+  }
+}
+
 struct RangeCase {
   const char* what;
   EngineOptions options;

@@ -485,5 +485,36 @@ TEST(RunSampleRoad, SolvingAheadGivesWhatTheRunsRoadGives) {
   }
 }
 
+// Without the Revelle factor every other result is the same, bit for bit,
+// for every pair and choice (7 lowers and raises TA around each of the
+// factor's solves), at input and at output conditions.
+TEST(ComputeSample, WithoutTheRevelleFactorEveryOtherResultIsTheSame) {
+  const float given[7][2] = {{0, 0}, {2300, 2100}, {2300, 8.0f}, {2300, 400}, {2100, 8.0f}, {2100, 400}, {8.0f, 400}};
+  SampleConditions c = CheckConditions(2.5f, 30);
+  c.tempOut = 2;
+  c.presOut = 4000;
+  for (ConstantsChoice choice = kRoy; choice <= kLastConstantsChoice; ++choice) {
+    for (InputPair pair = kPairTaTc; pair <= kPairPhFco2; ++pair) {
+      SCOPED_TRACE("choice " + std::to_string(choice) + " pair " + std::to_string(pair));
+      SampleOptions o = OptionsFor(pair, choice);
+      if (choice == kFreshwater) o.phScale = PhScale::Fresh;
+      SampleState with, without;
+      ASSERT_EQ(ComputeSample(o, c, given[pair][0], given[pair][1], with), SampleOutcome::Computed);
+      o.revelleFactor = false;
+      ASSERT_EQ(ComputeSample(o, c, given[pair][0], given[pair][1], without), SampleOutcome::Computed);
+      EXPECT_TRUE(std::isnan(without.derivedIn.revelle) && std::isnan(without.derivedOut.revelle));
+      EXPECT_GT(with.derivedIn.revelle, 5);
+      without.derivedIn.revelle = with.derivedIn.revelle;
+      without.derivedOut.revelle = with.derivedOut.revelle;
+      EXPECT_EQ(std::memcmp(&with.input, &without.input, sizeof with.input), 0);
+      EXPECT_EQ(std::memcmp(&with.derivedIn, &without.derivedIn, sizeof(DerivedResults)), 0);
+      EXPECT_EQ(std::memcmp(&with.derivedOut, &without.derivedOut, sizeof(DerivedResults)), 0);
+      const float withOut[] = {with.phOut, with.fco2Out, with.pco2Out};
+      const float withoutOut[] = {without.phOut, without.fco2Out, without.pco2Out};
+      EXPECT_EQ(std::memcmp(withOut, withoutOut, sizeof withOut), 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ventiq

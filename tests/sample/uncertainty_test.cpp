@@ -229,6 +229,28 @@ TEST(Uncertainty, ZeroPerturbationIsTheSampleItself) {
   }
 }
 
+// Without the Revelle factor's uncertainty, and for a sample computed
+// before, every other output's u and budget are the same, bit for bit.
+TEST(Uncertainty, LeavingOutTheRevelleFactorChangesNoOtherOutput) {
+  for (const Case& c : kCases) {
+    const UncertaintyBudget all = PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, c.settings);
+    UncertaintySettings settings = c.settings;
+    settings.revelle = false;
+    SampleState computed;
+    ASSERT_EQ(ComputeSample(c.options, c.conditions, c.given1, c.given2, computed), SampleOutcome::Computed);
+    const UncertaintyBudget some =
+        PropagateUncertaintyOf(computed, c.options, c.conditions, c.given1, c.given2, settings);
+    for (std::size_t j = 0; j < kOutputCount; ++j) {
+      if (j == kOutRevelle || j == kOutRevelleOut) {
+        EXPECT_TRUE(std::isnan(some.u[j])) << c.what;
+        continue;
+      }
+      EXPECT_EQ(std::memcmp(&all.u[j], &some.u[j], sizeof(double)), 0) << c.what << ": " << kOutputNames[j];
+      EXPECT_EQ(std::memcmp(&all.variance[j], &some.variance[j], sizeof all.variance[j]), 0) << c.what;
+    }
+  }
+}
+
 // The user's uncertainties by quantity reach the given values of the pair.
 TEST(Uncertainty, MeasurementUncertaintiesGoToThePairsGivenValues) {
   MeasurementUncertainties m;
@@ -270,6 +292,136 @@ TEST(Uncertainty, NoUncertaintyNoBudget) {
   const Case& c = kCases[0];
   const UncertaintyBudget b = PropagateUncertainty(c.options, c.conditions, c.given1, c.given2, settings);
   for (double u : b.u) EXPECT_EQ(u, 0);
+}
+
+// ------------------------------------------- the Revelle factor's budget
+//
+// A double-precision Revelle factor from the equations, on the tables the
+// engine computes for the sample's conditions: TA of Dickson (1981) (carbonate,
+// borate, water, phosphate and silicate alkalinity less free H, HSO4 and HF,
+// with H free = H / (1 + TS / KSO4)), H solved from TA and TC by bisection,
+// and Revelle = (TC / fCO2) dfCO2/dTC at constant TA, with
+// fCO2 = TC H^2 / ((H^2 + K1 H + K1 K2) K0), so that
+// Revelle = 1 + TC (2 / H - (2 H + K1) / D) dH/dTC and
+// dH/dTC = -(dTA/dTC) / (dTA/dH). Its derivatives by each source are
+// central differences in double, whose error is some 1e-6 of them.
+struct DoubleTables {
+  double K1, K2, KW, KB, KF, KSO4, KP1, KP2, KP3, KSi;
+  double TB, TF, TS, TP, TSi;
+};
+
+DoubleTables TablesAt(const SampleOptions& o, const SampleConditions& c, float t, float p) {
+  ConstantSet k;
+  TotalSet totals;
+  totals.TP = c.tp;
+  totals.TSi = c.tsi;
+  ComputeConstants(EngineOptionsOf(o), c.sal, t, p, k, totals);
+  return {k.K1,  k.K2,  k.KW,  k.KB,  k.KF,  k.KSO4,    k.KP1,     k.KP2,
+          k.KP3, k.KSi, totals.TB, totals.TF, totals.TS, totals.TP, totals.TSi};
+}
+
+double AlkalinityOf(const DoubleTables& k, double TC, double H) {
+  const double D = H * H + k.K1 * H + k.K1 * k.K2;
+  const double carbonate = TC * k.K1 * (H + 2 * k.K2) / D;
+  const double borate = k.TB * k.KB / (k.KB + H);
+  const double water = k.KW / H;
+  const double h3 = H * H * H;
+  const double p12 = k.KP1 * k.KP2, p123 = p12 * k.KP3;
+  const double phosphate = k.TP * (p12 * H + 2 * p123 - h3) / (h3 + k.KP1 * H * H + p12 * H + p123);
+  const double silicate = k.TSi * k.KSi / (k.KSi + H);
+  const double hFree = H / (1 + k.TS / k.KSO4);
+  const double hso4 = k.TS / (1 + k.KSO4 / hFree);
+  const double hf = k.TF / (1 + k.KF / hFree);
+  return carbonate + borate + water + phosphate + silicate - hFree - hso4 - hf;
+}
+
+double HydrogenOf(const DoubleTables& k, double TA, double TC) {
+  double low = std::log(1e-12), high = std::log(1e-3);  // TA falls as H rises
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (low + high);
+    (AlkalinityOf(k, TC, std::exp(mid)) > TA ? low : high) = mid;
+  }
+  return std::exp(0.5 * (low + high));
+}
+
+double RevelleOf(const DoubleTables& k, double TA, double TC) {
+  const double H = HydrogenOf(k, TA, TC);
+  const double D = H * H + k.K1 * H + k.K1 * k.K2;
+  const double e = 1e-6 * H;
+  const double dTAdH = (AlkalinityOf(k, TC, H + e) - AlkalinityOf(k, TC, H - e)) / (2 * e);
+  const double dTAdTC = k.K1 * (H + 2 * k.K2) / D;
+  return 1 + TC * (2 / H - (2 * H + k.K1) / D) * (-dTAdTC / dTAdH);
+}
+
+// The tables, TA and TC moved by a source (pK shifts and the relative TB as
+// the engine takes them; TA and TC in mol/kg-SW).
+struct Moving {
+  DoubleTables k;
+  double TA, TC;
+};
+Moving MovedBy(Moving m, UncertaintySource source, double amount) {
+  const double factor = std::pow(10.0, -amount);
+  switch (source) {
+    case kSourceGiven1: m.TA += amount; break;
+    case kSourceGiven2: m.TC += amount; break;
+    case kSourcePK1: m.k.K1 *= factor; break;
+    case kSourcePK2: m.k.K2 *= factor; break;
+    case kSourcePKB: m.k.KB *= factor; break;
+    case kSourcePKW: m.k.KW *= factor; break;
+    case kSourceTB: m.k.TB *= 1 + amount; break;
+    default: break;
+  }
+  return m;
+}
+
+// dRevelle / dsource in the units of the budget (TA and TC per umol/kg-SW).
+double ReferenceDerivative(const Moving& m, UncertaintySource source) {
+  const bool given = source == kSourceGiven1 || source == kSourceGiven2;
+  const double h = given ? 1e-8 : 1e-4;
+  const auto at = [&](double amount) {
+    const Moving moved = MovedBy(m, source, amount);
+    return RevelleOf(moved.k, moved.TA, moved.TC);
+  };
+  return (at(h) - at(-h)) / (2 * h) * (given ? 1e-6 : 1.0);
+}
+
+// Pair 1 (TA, TC, which hold at both conditions): the Revelle factor's
+// derivative by each source, at input and at output conditions, against
+// the double-precision reference.
+TEST(Uncertainty, RevelleBudgetAgreesWithADoublePrecisionReference) {
+  const struct {
+    const char* what;
+    ConstantsChoice choice;
+    float ta, tc;
+    SampleConditions c;
+  } cases[] = {
+      {"Lueker, warm surface to cold deep", kLueker2000, 2300, 2100, Conditions(35, 25, 0, 2, 4000)},
+      {"Roy, cold surface to warm", kRoy, 2250, 2150, Conditions(33, 2, 0, 28, 0)},
+      {"Sulpis, mid-depth", kSulpis2020, 2400, 2250, Conditions(34.5f, 10, 1500, 4, 3000)},
+  };
+  const UncertaintySource sources[] = {kSourceGiven1, kSourceGiven2, kSourcePK1, kSourcePK2,
+                                       kSourcePKB,    kSourcePKW,    kSourceTB};
+  for (const auto& c : cases) {
+    const SampleOptions o = OptionsOf(c.choice, kPairTaTc);
+    UncertaintySettings settings;
+    settings.inputs.given1 = 2;
+    settings.inputs.given2 = 2;
+    const UncertaintyBudget b = PropagateUncertainty(o, c.c, c.ta, c.tc, settings);
+    ASSERT_EQ(b.outcome, SampleOutcome::Computed);
+    const double ta = StoreMicro(c.ta), tc = StoreMicro(c.tc);
+    const Moving at[2] = {{TablesAt(o, c.c, c.c.tempIn, c.c.presIn), ta, tc},
+                          {TablesAt(o, c.c, c.c.tempOut, c.c.presOut), ta, tc}};
+    const SampleOutput outputs[2] = {kOutRevelle, kOutRevelleOut};
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_NEAR(b.value[outputs[side]] / RevelleOf(at[side].k, ta, tc), 1.0, 2e-3) << c.what;
+      for (const UncertaintySource source : sources) {
+        const double reference = ReferenceDerivative(at[side], source);
+        const double derivative = b.sensitivity[outputs[side]][source];
+        EXPECT_NEAR(derivative / reference, 1.0, 0.03)
+            << c.what << ": " << kOutputNames[outputs[side]] << " by " << kSourceNames[source].name;
+      }
+    }
+  }
 }
 
 }  // namespace
