@@ -300,7 +300,7 @@ TEST(BatchCsvUncertainty, ColumnsAreThePropagatedValues) {
   conditions.tempOut = 2;
   conditions.presOut = 3000;
   const UncertaintyBudget b = PropagateUncertainty(config.options, conditions, 2350, 2200, config.uncertainty.settings);
-  const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(config.options);
+  const std::vector<SampleOutput> outputs = CsvOutputs(config.options);
   const std::size_t sources = config.uncertainty.sources.size();
   const std::size_t uAt = 1 + 9 + kResultFields + 2;  // ID, nine values, results, flag, range_flags
   ASSERT_EQ(fields.size(), uAt + kResultFields * (1 + sources)) << line;

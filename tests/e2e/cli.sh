@@ -406,7 +406,11 @@ ventiq sample --constants l|lueker
 ventiq batch --boron l|lee
 ventiq sample --kf p|perez-fraga
 ventiq batch --u-constants n|none
-ventiq batch --u-co|--u-constants
+ventiq batch --u-cons|--u-constants
+ventiq batch --u-co|--u-co2 --u-co3 --u-constants
+ventiq batch --pair tc-h|tc-hco3
+ventiq table --root l|low
+ventiq sample --hc|--hco3
 ventiq sample --bu|--budget
 ventiq batch --no-r|--no-range-warnings
 CASES
