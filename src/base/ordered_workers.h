@@ -66,10 +66,10 @@ inline unsigned ThreadsTheAddressSpaceTakes() {
 template <class Block, class WorkerState, class Work>
 class OrderedWorkers {
  public:
-  // Starts up to threads threads (at least one is asked for), as many as
-  // the system gives.
+  // Starts up to threads threads, as many as the system gives; with none
+  // (0 asked for) Submit computes each block.
   OrderedWorkers(unsigned threads, Work work) : work_(std::move(work)) {
-    threads = std::clamp(threads, 1u, ThreadsTheAddressSpaceTakes());
+    threads = std::min(threads, ThreadsTheAddressSpaceTakes());
     try {
       threads_.reserve(threads);
       for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });

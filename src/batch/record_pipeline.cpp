@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "base/ordered_workers.h"
+#include "base/ordered_pipeline.h"
 #include "batch/batch.h"
 #include "batch/batch_reader.h"
 #include "files/file_io.h"
@@ -15,19 +15,15 @@
 namespace ventiq {
 namespace {
 
-// Turns per block, and blocks in flight per worker, up to a total: enough to
-// keep every core busy while the main thread writes (the main thread is the
-// slower side), few enough to bound the memory on a machine of many cores.
+// Turns per block: enough to keep every core busy while the main thread
+// writes (the main thread is the slower side).
 constexpr std::size_t kBlockTurns = 1024;
-constexpr std::size_t kBlocksPerWorker = 4;
-constexpr std::size_t kMostBlocksInFlight = 32;
 
 }  // namespace
 
 struct RecordPipeline::Block {
   std::vector<RecordTurn> turns = std::vector<RecordTurn>(kBlockTurns);
   std::size_t used = 0;
-  bool failedRead = false;  // the last turn's read ran out of memory
 };
 
 namespace {
@@ -82,43 +78,58 @@ struct ComputeRecords {
 
 }  // namespace
 
-class RecordPipeline::Workers : public OrderedWorkers<Block, SampleState, ComputeRecords> {
-  using OrderedWorkers::OrderedWorkers;
+// The blocks of turns through the ordered block pipeline: the main thread
+// reads them from the input NextTurn was given, the workers compute them.
+struct RecordPipeline::Job {
+  using Block = RecordPipeline::Block;
+  using State = SampleState;
+  ComputeRecords compute;
+  int idFields = 0;
+  BatchInputFile* input = nullptr;
+  RecordLayout* layout = nullptr;
+
+  ReadEnd Read(Block& block);
+  bool WouldWait() const { return input->WouldWait(); }
+  void Process(Block& block, SampleState& s) const { compute(block, s); }
+};
+
+class RecordPipeline::Pipeline : public OrderedPipeline<Job> {
+  using OrderedPipeline::OrderedPipeline;
 };
 
 RecordPipeline::RecordPipeline(const ProgramState& state)
     : options_(SampleOptionsOf(state.options)),
       batch_(state.batch),
-      workers_(std::make_unique<Workers>(std::thread::hardware_concurrency(), ComputeRecords{options_, batch_})) {}
+      job_(std::make_unique<Job>(Job{ComputeRecords{options_, batch_}, batch_.idFields})),
+      pipeline_(std::make_unique<Pipeline>(*job_, std::thread::hardware_concurrency())) {}
 
 RecordPipeline::~RecordPipeline() = default;
 
 // The turns of the loop as the run would meet them: the end test, then (when
 // bytes are left) one record. What the end test or the read raises is kept
 // with its turn, and the reading goes on where it stopped, as the run does
-// after the trap's continue; a signal ends the run at once.
-void RecordPipeline::ReadBlock(BatchInputFile& input, RecordLayout& layout, Block& block, std::size_t turns) {
+// after the trap's continue; a signal ends the run at once. An input that
+// would wait for its writer (a FIFO, a device) ends the block, so that the
+// records that have come are written before the next is waited for.
+ReadEnd RecordPipeline::Job::Read(Block& block) {
   block.used = 0;
-  block.failedRead = false;
-  while (block.used < turns && !readToEnd_) {
+  while (block.used < kBlockTurns) {
+    if (block.used > 0 && input->WouldWait()) return ReadEnd::More;
     RecordTurn& turn = block.turns[block.used++];
     turn.atEnd = false;
     turn.endTestFailure = nullptr;
     turn.readFailure = nullptr;
     turn.clean = false;
     try {
-      turn.atEnd = input.AtEnd();
+      turn.atEnd = input->AtEnd();
     } catch (const RunError&) {
       turn.endTestFailure = std::current_exception();
     } catch (const std::bad_alloc&) {
       turn.endTestFailure = std::current_exception();
     }
-    if (turn.atEnd) {
-      readToEnd_ = true;
-      break;
-    }
+    if (turn.atEnd) return ReadEnd::Last;
     try {
-      ScanRecord(input, batch_.idFields, layout, turn.fields);
+      ScanRecord(*input, idFields, *layout, turn.fields);
     } catch (const std::bad_alloc&) {
       // The read stopped inside the record: what it read stays, unconverted.
       // The block ends here, and nothing more is read ahead until the run
@@ -128,47 +139,23 @@ void RecordPipeline::ReadBlock(BatchInputFile& input, RecordLayout& layout, Bloc
       turn.readFailure = std::current_exception();
       turn.fields.numbers.fill(0);
       turn.fields.present.fill(false);
-      block.failedRead = true;
-      return;
+      return ReadEnd::Held;
     }
   }
+  return ReadEnd::More;
 }
 
 RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input, RecordLayout& layout) {
-  if (current_ && next_ < current_->used) return current_->turns[next_++];
-  if (current_) spare_.push_back(std::move(current_));
-  // A FIFO or device may make the read wait for its writer: then the records
-  // go one at a time, so that each is written before the next is waited for.
-  const bool ahead = input.IsRegularFile();
-  const std::size_t workers = std::max(1u, workers_->Threads());  // none: Submit computes
-  const std::size_t limit = ahead ? std::min(kBlocksPerWorker * workers, kMostBlocksInFlight) : 1;
-  while (!readToEnd_ && workers_->InFlight() < limit) {
-    std::unique_ptr<Block> block;
-    if (spare_.empty()) {
-      // Reading ahead is for speed: short of memory, the blocks in flight
-      // are enough to go on with.
-      try {
-        block = std::make_unique<Block>();
-      } catch (const std::bad_alloc&) {
-        if (workers_->InFlight() == 0) throw;
-        break;
-      }
-    } else {
-      block = std::move(spare_.back());
-      spare_.pop_back();
-    }
-    ReadBlock(input, layout, *block, ahead ? kBlockTurns : 1);
-    const bool failedRead = block->failedRead;
-    workers_->Submit(std::move(block));
-    if (failedRead) break;
-  }
-  if (readToEnd_) workers_->Finish();
-  current_ = workers_->TakeNext();
+  if (current_ != nullptr && next_ < current_->used) return current_->turns[next_++];
+  job_->input = &input;
+  job_->layout = &layout;
+  current_ = pipeline_->Next();
   next_ = 0;
-  if (!current_ || current_->used == 0) {  // nothing left: the end test finds the end again
-    current_ = std::make_unique<Block>();
-    current_->used = 1;
-    current_->turns[0].atEnd = true;
+  if (current_ == nullptr || current_->used == 0) {  // nothing left: the end test finds the end again
+    current_ = nullptr;
+    endTurn_ = RecordTurn{};
+    endTurn_.atEnd = true;
+    return endTurn_;
   }
   return current_->turns[next_++];
 }

@@ -1,6 +1,7 @@
 // The record pipeline of a batch run. The main thread reads the turns of the
 // record loop ahead from the input file (the end test, then the record), in
-// blocks; worker threads compute each record the way the road of a sample
+// blocks of the ordered block pipeline (base/ordered_pipeline.h); worker
+// threads compute each record the way the road of a sample
 // does and make the pieces of its line; the main thread takes the turns back
 // in the order of the file and writes them. So the output, the screen and
 // every trap are those of a run that computes record after record, and
@@ -68,23 +69,23 @@ class RecordPipeline {
 
  private:
   struct Block;
+  struct Job;
+  class Pipeline;
   struct Pending {
     std::array<float, kRecordNumbers> values{};
     RecordPoint reached = RecordPoint::None;
     bool present = false;
   };
-  class Workers;
 
-  void ReadBlock(BatchInputFile& input, RecordLayout& layout, Block& block, std::size_t turns);
   void Apply(ProgramState& state, Pending& record, RecordPoint point) const;
 
   SampleOptions options_;
   BatchSettings batch_;
-  std::unique_ptr<Workers> workers_;
-  std::vector<std::unique_ptr<Block>> spare_;
-  std::unique_ptr<Block> current_;
+  std::unique_ptr<Job> job_;
+  std::unique_ptr<Pipeline> pipeline_;
+  Block* current_ = nullptr;
   std::size_t next_ = 0;  // the next turn of current_
-  bool readToEnd_ = false;
+  RecordTurn endTurn_;  // the turn at the end of the input
   Pending previous_, record_;
 };
 

@@ -64,9 +64,7 @@ int RunUntilSignal(const BatchConfig& c) {
       }
     }
     if (!headerShort && !totals.readFailed) {
-      if (c.jobs <= 1 || !RunThreaded(c, input, *output, totals, progress)) {
-        RunInline(c, input, *output, totals, progress);
-      }
+      RunBlocks(c, input, *output, totals, progress);
     }
     ThrowIfSignalReceived();
     progress.Finish();

@@ -4,7 +4,7 @@
 
 #include "base/run_error.h"
 #include "cli/batch_blocks.h"
-#include "cli/ordered_run.h"
+#include "base/ordered_pipeline.h"
 #include "records/record_layout.h"
 
 namespace ventiq::cli {
@@ -38,60 +38,43 @@ bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
   return !block.endOfInput;
 }
 
-// The threaded run: the reader thread scans, the workers convert, compute
-// and format, the calling thread writes in order (cli/ordered_run.h).
+// The blocks of the run through the ordered block pipeline: the calling
+// thread scans, the workers convert, compute and format.
 struct BatchJob {
   using Block = cli::Block;
   using State = SampleState;
   const BatchConfig& c;
   BatchInputFile& input;
-  RecordLayout layout;  // read by the reader thread alone
+  RecordLayout layout;
+  long long next = 1;  // the number of the next record
 
-  void Read(Block& block, long long first) {
-    block.firstRecord = first;
+  ReadEnd Read(Block& block) {
+    block.firstRecord = next;
     block.endOfInput = block.readFailed = false;
     ParseBlock(c, input, layout, block);
+    next += static_cast<long long>(block.used);
+    return block.endOfInput ? ReadEnd::Last : ReadEnd::More;
   }
-  static long long Rows(const Block& block) { return static_cast<long long>(block.used); }
-  static bool AtEnd(const Block& block) { return block.endOfInput; }
+  bool WouldWait() const { return input.WouldWait(); }
   void Process(Block& block, SampleState& s) const { ProcessBlock(c, block, s); }
 };
 
 }  // namespace
 
-void RunInline(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress) {
-  SampleState s;
-  Block block;
-  RecordLayout layout;
-  for (bool more = true; more;) {
-    block.firstRecord = totals.records + 1;
-    ParseBlock(c, input, layout, block);
-    ProcessBlock(c, block, s);
-    more = WriteBlock(block, output, totals);
-    progress.Update(totals.records, input.BytesTaken());
-    if (more && input.WouldWait()) output.FlushWholeLines();
-  }
-}
-
-bool RunThreaded(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
-                 ProgressLine& progress) {
+void RunBlocks(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
+               ProgressLine& progress) {
   BatchJob job{c, input, {}};
-  OrderedRun<BatchJob> run(job, input, c.jobs);
-  const bool ran = run.Run(
-      [&](const Block& block) {
-        const bool more = WriteBlock(block, output, totals);
-        progress.Update(totals.records, run.BytesTaken());
-        return more;
-      },
-      [&] {
-        output.FlushWholeLines();
-        progress.Update(totals.records, run.BytesTaken());
-      });
-  if (ran && run.OutOfMemory() && !totals.stopped && !totals.readFailed) {
-    totals.readFailed = true;
-    totals.readError = kOutOfMemory;
+  // -j 1: the calling thread computes too.
+  OrderedPipeline<BatchJob> pipeline(job, c.jobs > 1 ? c.jobs : 0);
+  const auto whileWaiting = [&] {
+    output.FlushWholeLines();
+    progress.Update(totals.records, input.BytesTaken());
+  };
+  while (const Block* block = pipeline.Next(whileWaiting)) {
+    const bool more = WriteBlock(*block, output, totals);
+    progress.Update(totals.records, input.BytesTaken());
+    if (!more) break;
   }
-  return ran;
 }
 
 }  // namespace ventiq::cli

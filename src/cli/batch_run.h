@@ -1,7 +1,6 @@
-// The runs of `ventiq batch` over the blocks of its input: on the calling
-// thread alone, or threaded, the reader thread scanning, the workers
-// converting, computing and formatting and the calling thread writing the
-// finished blocks in input order (cli/ordered_run.h).
+// The run of `ventiq batch` over the blocks of its input: the calling thread
+// scans them and writes the finished blocks in input order, the workers
+// convert, compute and format them (base/ordered_pipeline.h).
 #pragma once
 
 #include <string>
@@ -22,10 +21,10 @@ struct RunTotals {
   int readError = 0;
 };
 
-void RunInline(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress);
-
-// False, with nothing read, when the system gives no thread for the reader.
-bool RunThreaded(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
-                 ProgressLine& progress);
+// The blocks of the input after its header, written in input order: with
+// -j 1 on the calling thread alone, else computed on c.jobs worker threads
+// (base/ordered_pipeline.h).
+void RunBlocks(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
+               ProgressLine& progress);
 
 }  // namespace ventiq::cli

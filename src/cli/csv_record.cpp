@@ -1,8 +1,6 @@
 #include "cli/csv_record.h"
 
 #include <cmath>
-#include <span>
-#include <vector>
 
 #include "records/delimited_table.h"
 #include "records/result_line.h"
@@ -19,45 +17,23 @@ void AppendCsvText(std::string& out, std::string_view text) {
   }
 }
 
-// The fields of a picture such as " #.####, ####.#, ": "#.####", "####.#".
-std::vector<std::string_view> FieldPictures(std::string_view picture) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while ((at = picture.find_first_of("#.", at)) != std::string_view::npos) {
-    const std::size_t end = picture.find_first_not_of("#.", at);
-    fields.push_back(picture.substr(at, end - at));
-    if (end == std::string_view::npos) break;
-    at = end;
-  }
-  return fields;
-}
-
-// A value through its classic picture, without padding and without the
-// overflow marker: the same rounding, a value too wide written in full.
-void AppendCsvNumber(std::string& out, std::string_view picture, float value) {
-  std::string text;
-  const PictureItem item = value;
-  FormatUsing(text, picture, std::span<const PictureItem>(&item, 1));
-  std::size_t start = text.find_first_not_of(" %");
-  if (start == std::string::npos) start = text.size();
-  std::size_t end = text.find_last_not_of(' ');
-  out.append(text, start, end == std::string::npos ? 0 : end + 1 - start);
-}
-
-void AppendCsvValues(std::string& out, std::string_view picture, std::span<const float> values) {
-  const std::vector<std::string_view> fields = FieldPictures(picture);
-  for (std::size_t i = 0; i < values.size() && i < fields.size(); ++i) {
-    out.push_back(',');
-    AppendCsvNumber(out, fields[i], values[i]);
-  }
+// The values through the fields of a classic picture, each after a comma,
+// without padding and without the overflow marker: the same rounding, a
+// value too wide written in full.
+void AppendCsvValues(std::string& out, const ParsedPicture& picture, std::span<const float> values) {
+  picture.FormatFieldsTrimmed(out, values, ',');
 }
 
 // The pH of the solution not taken, for a pair with two (empty where there
 // is none), after the parameters at input conditions.
 void AppendOtherRoot(std::string& out, const SampleOptions& o, const SampleState& s) {
   if (!HasTwoSolutions(o.inputPair)) return;
-  out.push_back(',');
-  if (s.otherRoot) AppendCsvNumber(out, "#.####", s.otherRootPh);
+  static const ParsedPicture kOtherRootPicture(" #.####, ");
+  if (s.otherRoot) {
+    AppendCsvValues(out, kOtherRootPicture, std::span<const float>(&s.otherRootPh, 1));
+  } else {
+    out.push_back(',');
+  }
 }
 
 // The result fields of a record: the pair's at input conditions, the other
@@ -108,16 +84,16 @@ void AppendCsvLabels(std::string& out, std::string_view labels) {
 void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out) {
   switch (r.outcome) {
     case Outcome::Computed:
-      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, s.input).Used());
+      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, s.input).Used());
       AppendOtherRoot(out, c.options, s);
-      AppendCsvValues(out, kTailPicture, TailValues(c.options, s));
+      AppendCsvValues(out, ParsedTailPicture(), TailValues(c.options, s));
       break;
     case Outcome::NoSolution: AppendCsvRepeated(out, "-999", ResultFieldCount(c.options.inputPair)); break;
     case Outcome::GivenMissing:
     case Outcome::Refused:
     case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", ResultFieldCount(c.options.inputPair)); break;
     case Outcome::FailedAfterPair:
-      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, r.justSolved).Used());
+      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, r.justSolved).Used());
       AppendOtherRoot(out, c.options, s);
       AppendCsvRepeated(out, "", kTailFields);
       break;

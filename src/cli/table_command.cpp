@@ -17,15 +17,15 @@
 #include <memory>
 #include <new>
 
+#include "base/ordered_pipeline.h"
 #include "base/signals.h"
 #include "base/version.h"
 #include "cli/cli.h"
 #include "cli/command_output.h"
-#include "cli/ordered_run.h"
-#include "python/sample_loop.h"
 #include "records/delimited_table.h"
 #include "sample/impossible_values.h"
 #include "sample/option_names.h"
+#include "sample/sample_columns.h"
 
 namespace ventiq::cli {
 namespace {
@@ -347,55 +347,41 @@ bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
   return !block.endOfInput;
 }
 
-// The threaded run (cli/ordered_run.h).
+// The blocks of the run through the ordered block pipeline
+// (base/ordered_pipeline.h): the calling thread finds where rows end, the
+// workers split, compute and format them.
 struct TableJob {
   using Block = cli::Block;
   using State = Scratch;
   const Plan& plan;
   BatchInputFile& input;
+  long long next = 2;  // the number of the next row: the header is row 1
 
-  void Read(Block& block, long long first) {
-    block.firstRow = first + 1;  // the header is row 1
+  ReadEnd Read(Block& block) {
+    block.firstRow = next;
     block.endOfInput = block.readFailed = false;
     ReadBlock(plan, input, block);
+    next += static_cast<long long>(block.used);
+    return block.endOfInput ? ReadEnd::Last : ReadEnd::More;
   }
-  static long long Rows(const Block& block) { return static_cast<long long>(block.used); }
-  static bool AtEnd(const Block& block) { return block.endOfInput; }
+  bool WouldWait() const { return input.WouldWait(); }
   void Process(Block& block, Scratch& scratch) const { ProcessBlock(plan, block, scratch); }
 };
 
-// False, with nothing read, when the system gives no thread for the reader.
-bool RunThreaded(const Plan& plan, unsigned jobs, BatchInputFile& input, OutputFile& output, RunTotals& totals,
-                 ProgressLine& progress) {
+// The rows after the header, written in input order: with -j 1 on the
+// calling thread alone, else computed on jobs worker threads.
+void RunBlocks(const Plan& plan, unsigned jobs, BatchInputFile& input, OutputFile& output, RunTotals& totals,
+               ProgressLine& progress) {
   TableJob job{plan, input};
-  OrderedRun<TableJob> run(job, input, jobs);
-  const bool ran = run.Run(
-      [&](const Block& block) {
-        const bool more = WriteBlock(block, output, totals);
-        progress.Update(totals.rows, run.BytesTaken());
-        return more;
-      },
-      [&] {
-        output.FlushWholeLines();
-        progress.Update(totals.rows, run.BytesTaken());
-      });
-  if (ran && run.OutOfMemory() && !totals.readFailed) {
-    totals.readFailed = true;
-    totals.readError = kOutOfMemory;
-  }
-  return ran;
-}
-
-void RunInline(const Plan& plan, BatchInputFile& input, OutputFile& output, RunTotals& totals, ProgressLine& progress) {
-  Scratch scratch;
-  Block block;
-  for (bool more = true; more;) {
-    block.firstRow = totals.rows + 2;
-    ReadBlock(plan, input, block);
-    ProcessBlock(plan, block, scratch);
-    more = WriteBlock(block, output, totals);
+  OrderedPipeline<TableJob> pipeline(job, jobs > 1 ? jobs : 0);
+  const auto whileWaiting = [&] {
+    output.FlushWholeLines();
     progress.Update(totals.rows, input.BytesTaken());
-    if (more && input.WouldWait()) output.FlushWholeLines();
+  };
+  while (const Block* block = pipeline.Next(whileWaiting)) {
+    const bool more = WriteBlock(*block, output, totals);
+    progress.Update(totals.rows, input.BytesTaken());
+    if (!more) break;
   }
 }
 
@@ -573,9 +559,7 @@ int RunUntilSignal(const TableConfig& config) {
   try {
     output.WriteLines(HeaderLine(plan, header.bytes, byteOrderMark));
     if (!input.IsRegularFile()) output.FlushWholeLines();  // before the first wait for a slow pipe
-    if (config.jobs <= 1 || !RunThreaded(plan, config.jobs, input, output, totals, progress)) {
-      RunInline(plan, input, output, totals, progress);
-    }
+    RunBlocks(plan, config.jobs, input, output, totals, progress);
     ThrowIfSignalReceived();
     progress.Finish();
     output.Close();

@@ -166,8 +166,7 @@ bool BatchInputFile::WouldWait() const {
 namespace {
 
 // How often a wait for a pipe or device looks for a signal: a thread that
-// blocks the ending signals (the command line's reader) is not interrupted
-// by them.
+// blocks the ending signals is not interrupted by them.
 constexpr int kSignalLookMilliseconds = 100;
 
 }  // namespace
@@ -183,7 +182,6 @@ bool BatchInputFile::Fill() {
       const int polled = poll(&ready, 1, kSignalLookMilliseconds);
       if (polled > 0 || (polled < 0 && errno != EINTR)) break;  // the read tells what a failure was
       ThrowIfSignalReceived();
-      if (abandoned_.load()) throw InputAbandoned{};
     }
   }
   ssize_t got;

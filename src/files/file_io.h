@@ -6,7 +6,6 @@
 
 #include <sys/types.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,12 +90,6 @@ class BatchInputFile {
   // hands it on before it waits.
   bool WouldWait() const;
 
-  // For a reader on another thread that is no longer wanted (the run has
-  // stopped): a wait for a pipe or device to give more ends, throwing
-  // InputAbandoned, within a fraction of a second.
-  struct InputAbandoned {};
-  void AbandonWaits() noexcept { abandoned_.store(true); }
-
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
   BatchInputFile(int fd, dev_t device, ino_t inode, bool regular);
@@ -110,7 +103,6 @@ class BatchInputFile {
   std::size_t next_ = 0, end_ = 0;
   std::uint64_t filled_ = 0;  // bytes read into the buffer so far
   bool atEof_ = false;
-  std::atomic<bool> abandoned_{false};
 };
 
 // An output file or device. Lines end in CR LF. Output is collected in a

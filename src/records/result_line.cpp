@@ -117,22 +117,21 @@ void AppendPicture(std::string& out, const ParsedPicture& picture, const std::ar
   picture.FormatNumbers(out, std::span<const float>(values));
 }
 
-// The pictures of the result line, taken apart once.
+}  // namespace
+
 const ParsedPicture& ParsedPairPicture(InputPair pair) {
   static const std::vector<ParsedPicture> parsed = [] {
     std::vector<ParsedPicture> pictures;
     for (InputPair p = 0; p <= kLastPair; ++p) pictures.emplace_back(std::string(PairPicture(p)));
     return pictures;
   }();
-  return parsed[static_cast<std::size_t>(pair)];
+  return parsed[IsPair(pair) ? static_cast<std::size_t>(pair) : 0];
 }
 
 const ParsedPicture& ParsedTailPicture() {
   static const ParsedPicture parsed(kTailPicture);
   return parsed;
 }
-
-}  // namespace
 
 std::string_view ConstantsName(ConstantsChoice choice) { return Pick(kConstantsNames, choice); }
 std::string_view Kso4Name(Kso4Choice choice) { return Pick(kKso4Names, choice); }
