@@ -1,5 +1,6 @@
 # Type hints of ventiq.xarray.
-from typing import Any, Literal, Mapping, Sequence, Union
+import os
+from typing import Any, Literal, Mapping, MutableMapping, Sequence, Union
 
 import xarray
 
@@ -21,3 +22,9 @@ def solve(data: xarray.Dataset | None = ..., *, ta: Input | None = ...,
           temperature: Literal["insitu", "potential", "conservative"] | None = ...,
           lon: Input | None = ..., lat: Input | None = ...,
           root: Literal["high", "low"] | None = ...) -> xarray.Dataset: ...
+
+def to_zarr(result: xarray.Dataset,
+            store: MutableMapping[str, Any] | str | os.PathLike[str] | None = ...,
+            **kwargs: Any) -> Any: ...
+
+def to_netcdf(result: xarray.Dataset, path: str | os.PathLike[str], **kwargs: Any) -> Any: ...

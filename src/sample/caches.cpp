@@ -12,20 +12,16 @@ float HydrogenMemo::Form(float pHNow) {
 
 SolubilityProducts SolubilityMemo::Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
                                       float pressureDbar) {
-  const Kept key{choice, shifts.pKspA, shifts.pKspC, S, t, pressureDbar, {}};
+  static_assert(sizeof(Key) == 2 * sizeof(double) + 4 * sizeof(float), "a Key has no padding");
+  const Key key{shifts.pKspA, shifts.pKspC, S, t, pressureDbar, choice};
   for (std::size_t i = 0; i < count; ++i) {
-    const Kept& k = kept[i];
-    if (k.choice == choice && SameBits(k.pKspA, key.pKspA) && SameBits(k.pKspC, key.pKspC) && SameBits(k.S, S) &&
-        SameBits(k.t, t) && SameBits(k.pressureDbar, pressureDbar)) {
-      return k.products;
-    }
+    if (SameBits(kept[i].key, key)) return kept[i].products;
   }
-  Kept formed = key;
-  formed.products = ComputeSolubilityProducts(choice, shifts, S, t, pressureDbar);
-  kept[next] = formed;
+  const SolubilityProducts formed = ComputeSolubilityProducts(choice, shifts, S, t, pressureDbar);
+  kept[next] = {key, formed};
   next = (next + 1) % kept.size();
   count = std::min(count + 1, kept.size());
-  return formed.products;
+  return formed;
 }
 
 namespace {

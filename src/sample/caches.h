@@ -44,10 +44,14 @@ struct HydrogenMemo {
 // (a sample's input and output conditions), each with the arguments that
 // made it. Only products formed without a fault are kept.
 struct SolubilityMemo {
-  struct Kept {
-    ConstantsChoice choice = 0;
+  // The arguments, packed without padding so that their bits compare at once.
+  struct Key {
     double pKspA = 0, pKspC = 0;
     float S = 0, t = 0, pressureDbar = 0;
+    std::int32_t choice = 0;
+  };
+  struct Kept {
+    Key key;
     SolubilityProducts products;
   };
   std::array<Kept, 2> kept;

@@ -98,19 +98,33 @@ def test_in_memory_field_is_ventiq_solve_on_its_arrays_with_coordinates_and_attr
     assert in_memory.attrs["ph_scale"] == "nbs"
 
 
-def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
-    lazy = solve(field.chunk(CHUNKS))
-    assert lazy.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
+def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory, tmp_path):
+    chunked = field.chunk(CHUNKS)
+    lazy = solve(chunked)
+    assert lazy.ph_in.chunks == chunked.talk.chunks
     # One task of the sample loop per chunk computes every result; each
-    # result is only looked up in it, whatever the number of results.
-    for result in (lazy, solve(field.chunk(CHUNKS))[["ph_in", "error"]]):
-        graph = result.__dask_graph__()
-        loop = [name for name in graph.layers if name.startswith("compute_block-")]
-        assert len(loop) == 1 and len(graph.layers[loop[0]]) == 12
-        picks = [name for name in graph.layers if name.startswith("_pick-")]
-        assert len(picks) == len(result.data_vars)
-        assert all(graph.dependencies[name] == set(loop) for name in picks)
+    # result variable is a lookup in it.
+    graph = lazy.__dask_graph__()
+    loop = [name for name in graph.layers if name.startswith("ventiq-solve-")]
+    assert len(loop) == 1 and len(graph.layers[loop[0]]) == 12
     assert_same_bits(lazy.compute(scheduler="threads"), in_memory)
+    # Written by ventiq.xarray, the reads, lookups and writes of a chunk are
+    # part of its one task: the graph has a task per chunk and those the
+    # chunks share (each piece of the 1-D pressure and its layout for the
+    # chunks of its depths; the end of the write), as many with three
+    # variables as with all 57.
+    shared = 2 * len(chunked.chunks["depth"]) + 2
+    for write in (ventiq.xarray.to_zarr, ventiq.xarray.to_netcdf):
+        sizes = []
+        for quantities in (None, ["ph_in"]):
+            result = ventiq.xarray.solve(chunked, ta="talk", tc="dic", sal="so", t="thetao",
+                                         p="pres", t_out=25, p_out=0, quantities=quantities)
+            path = tmp_path / f"{write.__name__}-{len(result.data_vars)}"
+            graph = dict(write(result, str(path), compute=False).__dask_graph__())
+            chunks = [k for k in graph if isinstance(k, tuple) and k[0].startswith("ventiq-chunk-")]
+            assert len(chunks) == 12
+            sizes.append(len(graph))
+        assert sizes == [12 + shared] * 2
 
 
 def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_memory):
@@ -133,25 +147,35 @@ def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, 
             distributed.Client(cluster) as client:
         assert len(client.scheduler_info()["workers"]) == 2
         result = solve(field.chunk(CHUNKS)).compute()
+        # One NetCDF file written by both processes, a chunk at a time.
+        ventiq.xarray.to_netcdf(solve(field.chunk(CHUNKS)), tmp_path / "field.nc")
         # ventiq.solve in a task takes one of the worker's threads, not every core.
         assert client.submit(ventiq._threads, None).result() == 1
         assert client.submit(ventiq._threads, 3).result() == 3
     assert_same_bits(result, in_memory)
+    with xr.open_dataset(tmp_path / "field.nc") as back:
+        assert_same_bits(back.load(), in_memory)
     assert ventiq._threads(None) == len(os.sched_getaffinity(0))
 
 
-def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
+@pytest.mark.parametrize("write", ["xarray", "ventiq"])
+def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path, write):
     path = tmp_path / "field.nc"
-    solve(field.chunk(CHUNKS)).to_netcdf(path)
+    lazy = solve(field.chunk(CHUNKS))
+    lazy.to_netcdf(path) if write == "xarray" else ventiq.xarray.to_netcdf(lazy, path)
     with xr.open_dataset(path) as back:
         assert_same_bits(back.load(), in_memory)
+        # Stored in the chunks of the computation, each written whole.
+        assert back.ph_in.encoding["chunksizes"] == (5, 40, 50)
 
 
-def test_zarr_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
+@pytest.mark.parametrize("write", ["xarray", "ventiq"])
+def test_zarr_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path, write):
     pytest.importorskip("zarr")
     path = tmp_path / "field.zarr"
+    lazy = solve(field.chunk(CHUNKS))
     # Written chunk by chunk: each chunk of each variable is one object of the store.
-    solve(field.chunk(CHUNKS)).to_zarr(path)
+    lazy.to_zarr(path) if write == "xarray" else ventiq.xarray.to_zarr(lazy, path)
     assert len(list((path / "ph_in").glob("*.*.*"))) == 12
     with xr.open_zarr(path) as back:
         assert back.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
