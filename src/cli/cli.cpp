@@ -193,6 +193,13 @@ std::string Wrapped(std::string_view lead, const std::vector<std::string>& words
   return text + line + "\n";
 }
 
+// The names of the values a table's columns may hold (--map NAME=COLUMN).
+std::string TableValueNames() {
+  std::string names;
+  for (const TableColumnName& n : kTableColumnNames) names += (names.empty() ? "" : ", ") + std::string(n.name);
+  return names;
+}
+
 // The names of the results and of the uncertainty sources, from their tables.
 std::string TableNamesFooter() {
   std::vector<std::string> quantities;
@@ -218,8 +225,8 @@ int Table(int argc, char** argv) {
   app.add_option("INPUT", config.input, "the input table; standard input when absent or -");
   app.add_option("-o,--output", config.output, "the output file (default: standard output)")->option_text("FILE");
   cli::AddEngineOptions(app, config.engine, true);
-  app.add_option("--map", maps, "the value NAME (sal, t, p, t_out, p_out, ta, tc, ph, fco2, pco2, tp, tsi,\n"
-                                "co2, hco3, co3) is in the column whose header is COLUMN (repeatable)")
+  app.add_option("--map", maps, "the value NAME (" + TableValueNames() + ")\n"
+                                "is in the column whose header is COLUMN (repeatable)")
       ->option_text("NAME=COLUMN")
       ->expected(1)
       ->allow_extra_args(false)
@@ -259,9 +266,7 @@ int Table(int argc, char** argv) {
             if (at != std::string::npos && map.substr(0, at) == n.name) value = n.value;
           }
           if (!value || at + 1 >= map.size()) {
-            throw UsageError("--map " + map +
-                             ": give NAME=COLUMN, NAME one of sal, t, p, t_out, p_out, ta, tc, ph, fco2, pco2, tp, tsi, co2,"
-                             " hco3, co3");
+            throw UsageError("--map " + map + ": give NAME=COLUMN, NAME one of " + TableValueNames());
           }
           config.mappings.push_back({*value, map.substr(at + 1)});
         }

@@ -12,6 +12,7 @@ output, and the result cells the numbers of ventiq.solve.
 """
 
 import csv
+import inspect
 import io
 import json
 import math
@@ -254,3 +255,16 @@ def test_output_conditions_follow_one_rule_in_sample_table_and_solve(output, tmp
 
 def rows_of_text(text):
     return list(csv.reader(io.StringIO(text, newline="")))
+
+
+def test_ventiq_table_and_solve_name_values_and_results_alike():
+    """The values a table's columns hold (--map NAME) are solve's keyword
+    arguments, and the quantities of --quantities are solve's results."""
+    shown = subprocess.run([os.environ["VENTIQ_PROGRAM"], "table", "--help"], capture_output=True,
+                           check=True).stdout.decode()
+    values = re.search(r"--map NAME=COLUMN +the value NAME \(([^)]*)\)", shown)[1].split(", ")
+    keywords = list(inspect.signature(ventiq.solve).parameters)
+    assert sorted(values) == sorted(keywords[:keywords.index("constants")])
+    listed = re.search(r"The quantities of --quantities, each with _in \(and _out\):(.*?), all \(every",
+                       shown, re.S)[1]
+    assert listed.split() == [q[0] + "," for q in ventiq.QUANTITIES[:-1]] + [ventiq.QUANTITIES[-1][0]]
