@@ -8,7 +8,7 @@ _ventiq() {
     words=("${COMP_WORDS[@]}")
     cword=$COMP_CWORD
   }
-  local common="--pair --root --constants --kso4 --scale --boron --kf --uncertainty --budget --u-ta --u-tc --u-ph --u-fco2 --u-pco2 --u-co2 --u-hco3 --u-co3 --u-sal --u-t --u-tp --u-tsi --u-constants --help"
+  local common="--pair --root --constants --kso4 --scale --boron --kf --solver --uncertainty --budget --u-ta --u-tc --u-ph --u-fco2 --u-pco2 --u-co2 --u-hco3 --u-co3 --u-sal --u-t --u-tp --u-tsi --u-constants --help"
   local batch="$common --pco2 -o --output --header-lines --id-fields --missing --no-flag --title --format --crlf --strict -j --jobs -q --quiet --range-warnings --no-range-warnings"
   local table="$common --pco2 -o --output --map --quantities --delimiter --decimal-comma --provenance -j --jobs -q --quiet"
   local sample="$common --ta --tc --ph --fco2 --pco2 --co2 --hco3 --co3 --sal --tp --tsi --t-in --p-in --t-out --p-out --json --sensitivities"
@@ -19,6 +19,7 @@ _ventiq() {
     --constants) COMPREPLY=($(compgen -W "roy goyet-poisson hansson mehrbach hansson-mehrbach geosecs peng freshwater lueker millero2010 waters2014 sulpis2020" -- "$cur")); return ;;
     --boron) COMPREPLY=($(compgen -W "uppstrom lee" -- "$cur")); return ;;
     --kf) COMPREPLY=($(compgen -W "dickson-riley perez-fraga" -- "$cur")); return ;;
+    --solver) COMPREPLY=($(compgen -W "bracketed classic" -- "$cur")); return ;;
     --u-constants) COMPREPLY=($(compgen -W "default none" -- "$cur")); return ;;
     --kso4) COMPREPLY=($(compgen -W "dickson khoo" -- "$cur")); return ;;
     --scale) COMPREPLY=($(compgen -W "total seawater free nbs" -- "$cur")); return ;;

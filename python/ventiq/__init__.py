@@ -25,7 +25,7 @@ import numpy as _np
 from . import _ventiq
 
 __all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KSO4", "BORON",
-           "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
+           "KF", "SOLVERS", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
            "ROOTS", "MISSING_INPUT", "IMPOSSIBLE_INPUT", "NO_SOLUTION"]
 
 #: The version of the program the compiled module was built from ("1.5"; the
@@ -62,6 +62,10 @@ KF = dict(_ventiq.option_names["kf"])
 #: The solution root= takes where the pair has two (tc with hco3, ta with
 #: co3): the one of higher or of lower pH.
 ROOTS = dict(_ventiq.option_names["root"])
+#: The pH solves from TA: bracketed (Newton's iteration, then a bracketed root
+#: finder on pH 2 to 14 where it does not finish) or classic (the interactive
+#: program's Newton iteration alone, run error 6 where it does not finish).
+SOLVERS = dict(_ventiq.option_names["solver"])
 
 #: The bits of "range_flags_in" and "range_flags_out": bit -> (key, the role
 #: of the fit). A set bit says the sample lies outside the published salinity
@@ -167,7 +171,7 @@ class _Options:
     """The options of a computation, checked: what the compiled loop takes."""
 
     def __init__(self, given, constants, kso4, scale, boron="uppstrom", kf="dickson-riley",
-                 uncertainty=None, budget=False, root=None):
+                 uncertainty=None, budget=False, root=None, *, solver="bracketed"):
         if len(given) != 2:
             raise ValueError("give exactly two of ta, tc, ph, fco2, pco2, co2, hco3, co3 "
                              f"(given: {', '.join(given) or 'none'})")
@@ -196,6 +200,7 @@ class _Options:
         self.kso4 = _choice(kso4, KSO4, "kso4")
         self.boron = _choice(boron, BORON, "boron")
         self.kf = _choice(kf, KF, "kf")
+        self.solver = _choice(solver, SOLVERS, "solver")
         self.measured, self.constant_u = _uncertainties(uncertainty)
         if budget and self.measured is None:
             raise ValueError("budget=True needs uncertainty={...}")
@@ -224,6 +229,7 @@ class _Options:
         attributes = {"constants": f"{self.constants} ({constants})", "kso4": kso4,
                       "boron": {v: k for k, v in BORON.items()}[self.boron],
                       "kf": {v: k for k, v in KF.items()}[self.kf],
+                      "solver": {v: k for k, v in SOLVERS.items()}[self.solver],
                       "ph_scale": scale, "given": ", ".join(self.given)}
         if self.two_solutions:
             taken = {v: k for k, v in ROOTS.items()}.get(self.root)
@@ -395,7 +401,7 @@ def _threads(threads):
 def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=None, co3=None,
           sal, t, tp=0.0, tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy",
           kso4="dickson", scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None,
-          budget=False, quantities=None, threads=None, root=None):
+          budget=False, quantities=None, threads=None, solver="bracketed", root=None):
     """The CO2 system of every sample from two given values.
 
     Given values: exactly two of ``ta``, ``tc`` (umol/kg-SW), ``ph`` (on the
@@ -431,7 +437,12 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=Non
     ``boron`` uppstrom (Uppstrom 1974, the default) or lee (Lee et al 2010),
     the total boron of the seawater constants (GEOSECS and Peng keep their
     own); ``kf`` dickson-riley (Dickson and Riley 1979, the default) or
-    perez-fraga (Perez and Fraga 1987).
+    perez-fraga (Perez and Fraga 1987); ``solver`` bracketed (the default:
+    Newton's iteration on pH, and for a solve it does not finish a bracketed
+    root finder on pH 2 to 14, so that error 6 means that no pH there
+    balances the alkalinity) or classic (the interactive program's Newton
+    iteration alone, which fails with error 6 on some river and estuary
+    waters, among them many with the Peng constants below S 5).
 
     ``uncertainty``: a dict of standard uncertainties, by measured quantity
     (scalars, in the units of the arguments): ``ta``, ``tc`` (umol/kg-SW),
@@ -489,7 +500,7 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=Non
     """
     values = dict(ta=ta, tc=tc, ph=ph, fco2=fco2, pco2=pco2, co2=co2, hco3=hco3, co3=co3)
     options = _Options(_given_names(values), constants, kso4, scale, boron, kf, uncertainty,
-                       budget, root)
+                       budget, root, solver=solver)
     with_output = _ventiq.output_conditions_asked(t_out is not None, p_out is not None)
     names = options.result_names(with_output, quantities)
     inputs = dict(sal=sal, tp=tp, tsi=tsi, t=t, p=p, t_out=t_out, p_out=p_out,
@@ -536,7 +547,7 @@ def _compute(options, with_output, names, threads, inputs):
         columns.get("t_out"), columns.get("p_out"), columns["given1"], columns["given2"],
         count, with_output, rows, outputs, threads, options.measured,
         options.constant_u or _ventiq.default_constant_uncertainties, options.budget,
-        options.root)
+        solver=options.solver, root=options.root)
     arrays = {all_rows[i]: table[k] for k, i in enumerate(rows)}
     arrays.update(error=error, range_flags_in=range_in, range_flags_out=range_out)
     arrays[_OTHER_ROOT] = other_root

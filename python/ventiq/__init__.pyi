@@ -17,6 +17,7 @@ KSO4: dict[str, int]
 BORON: dict[str, int]
 KF: dict[str, int]
 ROOTS: dict[str, int]
+SOLVERS: dict[str, int]
 SCALES: dict[str, int]
 RANGE_FLAGS: dict[int, tuple[str, str]]
 UNCERTAINTY_OUTPUTS: tuple[str, ...]
@@ -50,7 +51,7 @@ def solve(*, ta: Values | None = ..., tc: Values | None = ..., ph: Values | None
           scale: str | None = ..., boron: Choice = ..., kf: Choice = ...,
           uncertainty: _Uncertainty | Mapping[str, Any] | None = ..., budget: bool = ...,
           quantities: str | Sequence[str] | None = ...,
-          threads: int | None = ...,
+          threads: int | None = ..., solver: Choice = ...,
           root: Literal["high", "low"] | None = ...) -> dict[str, np.ndarray]: ...
 
 def result_names(with_output: bool = ..., quantities: str | Sequence[str] | None = ...,

@@ -255,7 +255,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=Non
           co3=None, sal, t, tp=0.0, tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy",
           kso4="dickson", scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None,
           budget=False, quantities=None, threads=None, salinity=None, temperature=None,
-          lon=None, lat=None, root=None):
+          lon=None, lat=None, solver="bracketed", root=None):
     """ventiq.solve on xarray objects; returns an xarray.Dataset.
 
     Each of ta, tc, ph, fco2, pco2, co2, hco3, co3, sal, tp, tsi, t, p, t_out,
@@ -325,7 +325,8 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=Non
     values = {name: _resolve(data, name, value) for name, value in arguments.items()}
     given = _given_names(values)
     # option and unit errors now, not in a task
-    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget, root)
+    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget, root,
+                       solver=solver)
     plan = _units.Plan({k: v.attrs if isinstance(v, _xr.DataArray) else None
                         for k, v in values.items() if v is not None},
                        {k: _what(k, arguments[k], v) for k, v in values.items()},

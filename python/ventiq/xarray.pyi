@@ -21,6 +21,7 @@ def solve(data: xarray.Dataset | None = ..., *, ta: Input | None = ...,
           salinity: Literal["practical", "absolute"] | None = ...,
           temperature: Literal["insitu", "potential", "conservative"] | None = ...,
           lon: Input | None = ..., lat: Input | None = ...,
+          solver: Choice = ...,
           root: Literal["high", "low"] | None = ...) -> xarray.Dataset: ...
 
 def to_zarr(result: xarray.Dataset,

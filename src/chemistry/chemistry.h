@@ -165,15 +165,22 @@ float HydrogenOfPh(float pH);
 //     steps, so that every solve the classic one finishes within them gives
 //     the same bits; a solve it does not finish (the limit, a cycle, an
 //     arithmetic fault of the iteration) is made again by the bracketed root
-//     finder (chemistry/ph_root.h) on pH 2 to 14. Run error 6 then means that
-//     no pH there balances the alkalinity equation.
+//     finder (chemistry/ph_root.h), on the bracket the Newton steps have
+//     shown or else on pH 2 to 14. Run error 6 then means that no pH from 2
+//     to 14 balances the alkalinity equation.
 // The Newton slope has no phosphate or silicate term, so where those
 // dominate (river water with much silicate, Peng et al at low salinity) its
-// capped steps can circle for ever.
+// capped steps can circle for ever, or converge only slowly. Ocean waters
+// converge within 20 steps; in seeded river sets (S 0.05-5, TA 50-500
+// umol/kg-SW) about 0.2 % of the solves (3 % with Peng et al) converge after
+// more than 50 steps, and the bracketed solver gives them the root instead,
+// within the iteration's own tolerance of 0.0001 of its pH. The limit keeps a
+// sample whose solves all fail at the cost of a few ocean samples
+// (bench/solver_bench.sh).
 using PhSolver = std::int16_t;
 inline constexpr PhSolver kSolverBracketed = 1;
 inline constexpr PhSolver kSolverClassic = 2;
-inline constexpr long kNewtonStepLimit = 100;
+inline constexpr long kNewtonStepLimit = 50;
 
 // Input-pair solvers. pH is on the scale of the ConstantSet in use.
 float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2);
@@ -189,6 +196,8 @@ float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& const
 // NonCarbonateAlkalinity is BAlk + OH + PAlk + SiAlk - Hfree - HSO4 - HF at
 // pH, the terms of the alkalinity equation beside the carbonate alkalinity.
 double NonCarbonateAlkalinity(double pH, const ConstantSet& constants, const TotalSet& totals);
+// The same at H = 10^-pH (in double), for a residual that has formed H.
+double NonCarbonateAlkalinityAtH(double H, const ConstantSet& constants, const TotalSet& totals);
 double TaTcResidual(double pH, float TA, float TC, const ConstantSet& constants, const TotalSet& totals);
 double TaFco2Residual(double pH, float TA, float fCO2, float K0, const ConstantSet& constants,
                       const TotalSet& totals);
@@ -382,7 +391,7 @@ struct FitValidity {
 // The fit the options use in the role of `flag` (one bit), with its range;
 // nullopt when the options use no fit in that role (KB of fresh water, fH on
 // the total scale with choices 1-5) or the fit's paper gives no range the
-// engine records (KF of Dickson and Riley 1979, KB of Li et al 1969).
+// engine records (KB of Li et al 1969).
 std::optional<FitValidity> FitValidityOf(const EngineOptions& options, FitRangeFlags flag);
 // The bits of the fits whose range excludes (S, t); 0 when all are inside.
 FitRangeFlags FitsOutOfRange(const EngineOptions& options, float S, float t);

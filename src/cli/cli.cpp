@@ -59,7 +59,9 @@ constexpr std::string_view kBatchFooter =
     "2 usage error; 3 the input cannot be opened or read; 4 the output cannot be\n"
     "written; 5 --strict stopped at the first record that failed.\n"
     "Constants 9-12, --boron lee, --kf perez-fraga and --uncertainty need --format\n"
-    "csv: the classic header names only what the interactive program offers.\n"
+    "csv: the classic header names only what the interactive program offers. The\n"
+    "classic format always solves with the interactive program's Newton iteration\n"
+    "(--solver classic); csv with the bracketed solver unless --solver classic.\n"
     "A sample outside a fit's published range is computed, named in the csv column\n"
     "range_flags and warned about on standard error (the exit status stays 0).\n";
 
@@ -134,6 +136,12 @@ int Batch(int argc, char** argv) {
                              ": the classic header cannot name it; use --format csv");
           }
           if (config.uncertainty.wanted) throw UsageError("--uncertainty: the classic format has no u_ columns; use --format csv");
+          // The classic output is the interactive batch mode's, byte for byte:
+          // its solver too.
+          if (config.options.solver == kSolverBracketed && !engine.solver.empty()) {
+            throw UsageError("--solver bracketed: the classic format solves as the interactive batch mode does; use --format csv");
+          }
+          config.options.solver = kSolverClassic;
         }
         config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
         for (const std::string& title : config.titles) {

@@ -72,8 +72,8 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
                  "carbonic acid constants: 1-8 or roy, goyet-poisson, hansson, mehrbach,\n"
                  "hansson-mehrbach, geosecs, peng, freshwater (default roy); beyond the\n"
                  "interactive program 9-12 or lueker (Lueker et al 2000), millero2010\n"
-                 "(Millero 2010), waters2014 (Waters, Millero and Woosley 2014), sulpis2020\n"
-                 "(Sulpis et al 2020)")
+                 "(Millero 2010, its seawater-scale set at every pressure), waters2014\n"
+                 "(Waters, Millero and Woosley 2014), sulpis2020 (Sulpis et al 2020)")
       ->transform(CLI::CheckedTransformer(NameMap(kConstantsChoiceNames), CLI::ignore_case))
       ->option_text("SET");
   app.add_option("--kso4", text.kso4, "bisulfate constant: dickson (default) or khoo")
@@ -93,6 +93,13 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
                  "or perez-fraga (Perez and Fraga 1987)")
       ->transform(CLI::CheckedTransformer(NameMap(kKfChoiceNames), CLI::ignore_case))
       ->option_text("NAME");
+  app.add_option("--solver", text.solver,
+                 "pH from TA: bracketed (default: Newton's iteration, then a bracketed root\n"
+                 "finder on pH 2 to 14 for a solve it does not finish) or classic (the\n"
+                 "interactive program's Newton iteration alone, which fails with error 6 on\n"
+                 "some river and estuary waters)")
+      ->transform(CLI::CheckedTransformer(NameMap(kSolverNames), CLI::ignore_case))
+      ->option_text("NAME");
   if (pco2Flag) app.add_flag("--pco2", text.pco2, "the gas values are pCO2 (default fCO2)");
 }
 
@@ -103,6 +110,7 @@ SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defau
   o.kso4Choice = NumberOf(text.kso4, kKso4Dickson);
   o.boronChoice = NumberOf(text.boron, kBoronUppstrom);
   o.kfChoice = NumberOf(text.kf, kKfDicksonRiley);
+  o.solver = NumberOf(text.solver, kSolverBracketed);
   o.pco2Given = text.pco2;
   for (const NamedRoot& entry : kRootNames) {
     if (entry.name == text.root) o.root = entry.root;

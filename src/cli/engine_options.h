@@ -30,11 +30,12 @@ struct EngineOptionText {
   std::string scale;      // total | seawater | free | nbs
   std::string boron;      // uppstrom | lee
   std::string kf;         // dickson-riley | perez-fraga
+  std::string solver;     // bracketed | classic
   bool pco2 = false;      // the gas value is pCO2
 };
 
-// Adds --pair, --root, --constants, --kso4, --scale, --boron and --kf (and, with
-// pco2Flag, --pco2 as the fCO2/pCO2 choice) to app.
+// Adds --pair, --root, --constants, --kso4, --scale, --boron, --kf and
+// --solver (and, with pco2Flag, --pco2 as the fCO2/pCO2 choice) to app.
 void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag);
 
 // The options as the computation takes them. The pH scale follows the rules
@@ -43,7 +44,8 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag);
 // scale and the Dickson KSO4 (a --scale or --kso4 with them is a usage error).
 // --boron applies to the constants with the seawater set (1-5, 9-12), --kf
 // to every set but fresh water; elsewhere they are usage errors. --root
-// applies to the pairs with two solutions (tc-hco3, ta-co3) only.
+// applies to the pairs with two solutions (tc-hco3, ta-co3) only. The solver
+// is the bracketed one unless --solver classic is given.
 SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defaultPair = kPairTaTc);
 
 // True when the options use something the interactive program does not

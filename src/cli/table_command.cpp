@@ -466,6 +466,7 @@ std::string Provenance(const TableConfig& config, const Plan& plan, const std::s
   text += "scale: " + std::string(NameOfScale(o.phScale)) + "\n";
   text += "boron: " + std::string(NameIn(kBoronChoiceNames, o.boronChoice)) + "\n";
   text += "kf: " + std::string(NameIn(kKfChoiceNames, o.kfChoice)) + "\n";
+  text += "solver: " + std::string(NameIn(kSolverNames, o.solver)) + "\n";
   text += std::string("decimal mark: ") + (plan.decimalComma ? "comma" : "point") + "\n";
   for (const TableColumnName& n : kTableColumnNames) {
     const std::optional<std::size_t>& at = plan.columns.Of(n.value);

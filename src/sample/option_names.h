@@ -1,5 +1,5 @@
 // The names of the options, one table for every front end: the command line
-// (--pair, --root, --constants, --kso4, --scale, --boron, --kf), the JSON of
+// (--pair, --root, --constants, --kso4, --scale, --boron, --kf, --solver), the JSON of
 // `ventiq sample` and the Python module (which takes them from here through
 // its compiled part); and the one rule by which a constants choice implies
 // its pH scale, which the interactive chooser, the command line and the
@@ -89,6 +89,12 @@ inline constexpr std::array<OptionName, 2> kBoronChoiceNames = {{
 inline constexpr std::array<OptionName, 2> kKfChoiceNames = {{
     {kKfDicksonRiley, "dickson-riley"},
     {kKfPerezFraga, "perez-fraga"},
+}};
+// bracketed: Newton's iteration, then the bracketed root finder for a solve
+// it does not finish; classic: the interactive program's iteration alone.
+inline constexpr std::array<OptionName, 2> kSolverNames = {{
+    {kSolverBracketed, "bracketed"},
+    {kSolverClassic, "classic"},
 }};
 
 // The pH scales by name, in the order of their numbers in the Python module

@@ -159,7 +159,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   const TaTcProblem phOut{*taOut, tc, &out.constants, &out.totals};
   if (!o.revelleFactor) {
     const TaTcProblem problems[] = {phIn, phOut};
-    s.caches.solvesAhead.SolveAhead(problems);
+    s.caches.solvesAhead.SolveAhead(problems, o.solver);
     return;
   }
   std::array<TaTcProblem, 2> revelleIn, revelleOut;
@@ -168,7 +168,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
     return;
   }
   const TaTcProblem problems[] = {phIn, revelleIn[0], revelleIn[1], phOut, revelleOut[0], revelleOut[1]};
-  s.caches.solvesAhead.SolveAhead(problems);
+  s.caches.solvesAhead.SolveAhead(problems, o.solver);
 }
 
 void LowerTaForSolver(const SampleOptions& o, SampleState& s) {
@@ -183,8 +183,8 @@ void SolveTcFromTaPhUnit(SampleState& s) {
   s.input.tc = SolveTcFromTaPh(s.input.ta, s.workPh, s.constants, s.totals);
 }
 
-void SolvePhFromTaFco2Unit(SampleState& s) {
-  s.workPh = SolvePhFromTaFco2(s.input.ta, s.workFco2, s.k0, s.constants, s.totals);
+void SolvePhFromTaFco2Unit(const SampleOptions& o, SampleState& s) {
+  s.workPh = SolvePhFromTaFco2(s.input.ta, s.workFco2, s.k0, s.constants, s.totals, o.solver);
 }
 
 void SolveTaFromTcPhUnit(SampleState& s) {
@@ -254,7 +254,7 @@ void SolvePhFromTaTcAheadUnit(const SampleOptions& o, SampleState& s) {
   const std::optional<float> revelleTa =
       o.revelleFactor ? TaAfterSolver(o, s.input.ta, s.totals) : std::nullopt;
   s.workPh = SolvePhFromTaTcAhead(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice,
-                                  revelleTa, s.caches.solvesAhead);
+                                  revelleTa, s.caches.solvesAhead, o.solver);
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     // adjustment itself.
     const PhFco2Pco2 out = SolveFromTaTc(EngineOptionsOf(o), s.input.ta, s.input.tc,
                                          s.conditions.sal, s.constants, s.totals, s.tempNow,
-                                         s.presNow);
+                                         s.presNow, o.solver);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -275,7 +275,7 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     if (constants == PairConstants::JustComputed) {
       SolvePhFromTaTcAheadUnit(o, s);
     } else {
-      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals, o.solver);
     }
   });
   SolveFco2FromTcPhUnit(s);
@@ -324,7 +324,7 @@ void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& 
     return;
   }
   derived.revelle = ComputeRevelleFactorAhead(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
-                                              s.constants, s.totals, s.caches.solvesAhead);
+                                              s.constants, s.totals, s.caches.solvesAhead, o.solver);
 }
 
 void ReloadK1K2(SampleState& s) {

@@ -76,6 +76,9 @@ struct SampleOptions {
   BoronChoice boronChoice = kBoronUppstrom;
   KfChoice kfChoice = kKfDicksonRiley;
   ConstantShifts shifts;  // none: all 0
+  // How the pH solves from TA are made (chemistry.h): the interactive
+  // program's Newton iteration, or Newton then the bracketed root finder.
+  PhSolver solver = kSolverClassic;
   RootChoice root = RootChoice::Natural;  // pairs 9 and 11 only
   // False: the Revelle factor is not computed (NaN at both conditions), and
   // none of its solves is made; for a caller that does not use it.
@@ -262,7 +265,7 @@ void WithTaLowered(const SampleOptions& o, SampleState& s, Step&& step, Solves&&
 
 // The solver units of the pair recipes (step 6).
 void SolveTcFromTaPhUnit(SampleState& s);
-void SolvePhFromTaFco2Unit(SampleState& s);
+void SolvePhFromTaFco2Unit(const SampleOptions& o, SampleState& s);
 void SolveTaFromTcPhUnit(SampleState& s);
 void SolvePhFromTcFco2Unit(SampleState& s);
 void SolveTcFromPhFco2Unit(SampleState& s);
@@ -334,7 +337,7 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
     case kPairTaFco2:
     case kPairTaCo2:
       WithTaLowered(o, s, step, [&] {
-        step([&] { SolvePhFromTaFco2Unit(s); });
+        step([&] { SolvePhFromTaFco2Unit(o, s); });
         step(tcFromTaPh);
       });
       break;

@@ -180,6 +180,7 @@ TEST(EngineOptionNames, EveryNameOfTheTable) {
       {"--kso4", {kKso4ChoiceNames.begin(), kKso4ChoiceNames.end()}, &SampleOptions::kso4Choice},
       {"--boron", {kBoronChoiceNames.begin(), kBoronChoiceNames.end()}, &SampleOptions::boronChoice},
       {"--kf", {kKfChoiceNames.begin(), kKfChoiceNames.end()}, &SampleOptions::kfChoice},
+      {"--solver", {kSolverNames.begin(), kSolverNames.end()}, &SampleOptions::solver},
   };
   std::ifstream file(std::filesystem::path(VENTIQ_EXAMPLES_DIR).parent_path() / "completion" / "ventiq.bash");
   ASSERT_TRUE(file) << "completion/ventiq.bash";

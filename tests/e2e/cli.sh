@@ -275,6 +275,26 @@ assert pf["ph_in"] != dr["ph_in"]
 PY
 fi
 
+# --- the solver -----------------------------------------------------------------
+# A river water on which Newton's iteration cycles (Roy et al, TA 100, TC 60,
+# S 0.05, 5 deg C, TSi 150): the root by bisection is pH 9.3178. csv computes
+# it with the bracketed solver and fails it (error 6) with --solver classic;
+# the classic format always solves as the interactive batch mode does.
+printf 'ID, S, TP, TSi, T, P, Tout, Pout, TA, TC\r\nR1, 0.05, 0, 150, 5, 0, 5, 0, 100, 60\r\n' > river.inp
+"$ventiq" batch --format csv river.inp 2> /dev/null | grep '^R1,.05,0,150,5,0,5,0,100,60,9\.3178,' > /dev/null ||
+  fail "csv: the river water is not solved at pH 9.3178"
+"$ventiq" batch --format csv --solver classic river.inp > classic.csv 2> err.txt
+(($? == 1)) && grep -q '^R1,.*,-9,$' classic.csv && grep -q 'Overflow (error 6)' err.txt ||
+  fail "csv --solver classic: the river water should fail with error 6: $(cat classic.csv err.txt)"
+"$ventiq" batch river.inp > default.classic 2> /dev/null
+"$ventiq" batch --solver classic river.inp > named.classic 2> /dev/null
+cmp -s named.classic default.classic || fail "classic format: --solver classic differs from the default"
+grep -q '^R1, .05, 0, 150, 5, 0, 5, 0, 100, 60,-9,' default.classic || fail "classic format: the river water computed"
+"$ventiq" sample --ta 100 --tc 60 --sal 0.05 --t-in 5 --tsi 150 2> /dev/null | grep '^ph  *9\.3178' > /dev/null ||
+  fail "sample: the river water is not solved at pH 9.3178"
+"$ventiq" sample --ta 100 --tc 60 --sal 0.05 --t-in 5 --tsi 150 --solver classic > /dev/null 2> err.txt
+(($? == 1)) && grep -q 'error 6' err.txt || fail "sample --solver classic: $(cat err.txt)"
+
 # --- usage errors of the new options ----------------------------------------
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086
@@ -297,6 +317,8 @@ done <<'CASES'
 --format csv --uncertainty --u-ta -2|--u-ta: an uncertainty is not negative
 --format csv --uncertainty --u-constants orr|--u-constants orr: not one of the choices; choose default or none
 --format csv --constants peng --boron lee|--boron: the GEOSECS and Peng constants
+--solver bracketed|--solver bracketed: the classic format solves as the interactive batch mode does
+--format csv --solver newton|--solver newton: not one of the choices; choose 1-2 or bracketed, classic
 --pair tc-hco3|--pair tc-hco3: the classic format has the interactive program's pairs 1-6; use --format csv
 --format csv --pair ta-tc --root low|--root: the pair ta-tc has one solution
 CASES
@@ -435,6 +457,7 @@ ventiq batch --constants su|sulpis2020
 ventiq sample --constants l|lueker
 ventiq batch --boron l|lee
 ventiq sample --kf p|perez-fraga
+ventiq batch --solver c|classic
 ventiq batch --u-constants n|none
 ventiq batch --u-cons|--u-constants
 ventiq batch --u-co|--u-co2 --u-co3 --u-constants

@@ -415,6 +415,8 @@ def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
     (dict(ta=2300, tc=2000, boron=3), ValueError),
     (dict(ta=2300, tc=2000, kf="perez"), ValueError),
     (dict(ta=2300, tc=2000, kf=0), ValueError),
+    (dict(ta=2300, tc=2000, solver="newton"), ValueError),
+    (dict(ta=2300, tc=2000, solver=3), ValueError),
     (dict(ta=2300, tc=2000, uncertainty=[2, 2]), TypeError),  # not a dict
     (dict(ta=2300, tc=2000, uncertainty={"alk": 2}), ValueError),  # no such quantity
     (dict(ta=2300, tc=2000, uncertainty={"ta": -1}), ValueError),
@@ -465,3 +467,37 @@ def test_version_is_the_one_the_program_prints():
     major, minor = printed[len("VENTIQ "):-1].split(".")
     assert len(major) == len(minor) == 2
     assert ventiq.__version__ == f"{int(major)}.{int(minor)}"
+
+
+# River waters on which Newton's iteration cycles, with the root pH found by
+# bisection on the alkalinity equation; in the last, the solves of the
+# Revelle factor cycle. The bracketed solver (the default) computes them;
+# solver="classic" fails them with error 6, as the interactive program does.
+@pytest.mark.parametrize("constants, given, tsi, t, sal, root", [
+    ("roy", dict(ta=100, tc=60), 150, 5, 0.05, 9.3178),
+    ("peng", dict(ta=100, tc=60), 50, 5, 0.05, 9.6749),
+    ("millero2010", dict(ta=100, tc=60), 100, 5, 0.05, 9.6308),
+    ("peng", dict(ta=80, fco2=25), 150, 10, 0.5, 8.2241),
+])
+def test_bracketed_solver_computes_river_waters_newton_cannot(constants, given, tsi, t, sal, root):
+    solved = ventiq.solve(**given, sal=sal, t=t, tsi=tsi, t_out=5, constants=constants)
+    assert solved["error"] == 0
+    assert abs(float(solved["ph_in"]) - root) < 0.00005
+    assert np.isfinite(solved["revelle_in"]) and np.isfinite(solved["ph_out"])
+    named = ventiq.solve(**given, sal=sal, t=t, tsi=tsi, t_out=5, constants=constants,
+                         solver="bracketed")
+    assert named["ph_in"].tobytes() == solved["ph_in"].tobytes()
+    classic = ventiq.solve(**given, sal=sal, t=t, tsi=tsi, t_out=5, constants=constants,
+                           solver="classic")
+    assert classic["error"] == 6 and np.isnan(classic["ph_in"])
+    assert ventiq.SOLVERS == {"bracketed": 1, "classic": 2}
+
+
+def test_xarray_names_the_solver():
+    xr = pytest.importorskip("xarray")
+    import ventiq.xarray  # noqa: F401  (it needs xarray)
+    ta = xr.DataArray([100.0, 2300.0], dims="x")
+    for solver in ("bracketed", "classic"):
+        result = ventiq.xarray.solve(ta=ta, tc=60, sal=0.05, t=5, tsi=150, solver=solver)
+        assert result.attrs["solver"] == solver
+    assert int(result.error[0]) == 6

@@ -34,6 +34,7 @@ TEST(OptionNames, EveryNameAndNumberAsDocumented) {
   EXPECT_EQ(Joined(kKso4ChoiceNames), "1 dickson, 2 khoo, ");
   EXPECT_EQ(Joined(kBoronChoiceNames), "1 uppstrom, 2 lee, ");
   EXPECT_EQ(Joined(kKfChoiceNames), "1 dickson-riley, 2 perez-fraga, ");
+  EXPECT_EQ(Joined(kSolverNames), "1 bracketed, 2 classic, ");
   std::string scales;
   for (const NamedScale& entry : kScaleNames) scales += std::string(entry.name) + " ";
   EXPECT_EQ(scales, "total seawater free nbs fresh ");

@@ -30,13 +30,14 @@ constexpr int kFirstConstants = kRoy;
 constexpr int kLastConstants = kLastConstantsChoice;
 
 SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2Given, int boron,
-                        int kf, int root = 0) {
+                        int kf, int solver = kSolverBracketed, int root = 0) {
   if (constants < kFirstConstants || constants > kLastConstants) {
     throw std::invalid_argument("constants must be 1 to 12");
   }
   if (kso4 != kKso4Dickson && kso4 != kKso4Khoo) throw std::invalid_argument("kso4 must be 1 or 2");
   if (boron != kBoronUppstrom && boron != kBoronLee) throw std::invalid_argument("boron must be 1 or 2");
   if (kf != kKfDicksonRiley && kf != kKfPerezFraga) throw std::invalid_argument("kf must be 1 or 2");
+  if (solver != kSolverBracketed && solver != kSolverClassic) throw std::invalid_argument("solver must be 1 or 2");
   if (scale < 0 || scale >= static_cast<int>(kScaleNames.size())) {
     throw std::invalid_argument("scale must be 0 to 4");
   }
@@ -51,6 +52,7 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
   o.boronChoice = static_cast<BoronChoice>(boron);
   o.kfChoice = static_cast<KfChoice>(kf);
   if (root > 0) o.root = kRootNames[static_cast<std::size_t>(root - 1)].root;
+  o.solver = static_cast<PhSolver>(solver);
   return o;
 }
 
@@ -115,9 +117,10 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
                        const std::vector<std::size_t>& rows, const std::vector<std::size_t>& outputs,
                        unsigned threads,
                        const std::optional<MeasuredUncertainties>& measuredUncertainties,
-                       const std::array<double, 8>& constantUncertainties, bool budget, int root) {
+                       const std::array<double, 8>& constantUncertainties, bool budget, int solver,
+                       int root) {
   if (count < 0) throw std::invalid_argument("count must not be negative");
-  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given, boron, kf, root);
+  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given, boron, kf, solver, root);
   SampleColumns columns{ColumnOf(sal, count, "sal"),    ColumnOf(tp, count, "tp"),
                         ColumnOf(tsi, count, "tsi"),    ColumnOf(t, count, "t"),
                         ColumnOf(p, count, "p"),        ColumnOf(tOut, count, "t_out"),
@@ -249,7 +252,7 @@ py::list NamesOf(const std::array<OptionName, N>& table) {
 }
 
 // The options by name (option_names.h) as (name, number) lists: "pair",
-// "constants", "kso4", "boron", "kf", and "scale" with the scales an option
+// "constants", "kso4", "boron", "kf", "solver", and "scale" with the scales an option
 // names, numbered as solve_columns takes them.
 py::dict OptionNames() {
   py::dict names;
@@ -258,6 +261,7 @@ py::dict OptionNames() {
   names["kso4"] = NamesOf(kKso4ChoiceNames);
   names["boron"] = NamesOf(kBoronChoiceNames);
   names["kf"] = NamesOf(kKfChoiceNames);
+  names["solver"] = NamesOf(kSolverNames);
   py::list roots;
   for (std::size_t i = 0; i < kRootNames.size(); ++i) {
     roots.append(py::make_tuple(std::string(kRootNames[i].name), static_cast<int>(i + 1)));
@@ -324,7 +328,8 @@ PYBIND11_MODULE(_ventiq, m) {
         py::arg("t"), py::arg("p"), py::arg("t_out").none(true), py::arg("p_out").none(true),
         py::arg("given1"), py::arg("given2"), py::arg("count"), py::arg("with_output"),
         py::arg("rows"), py::arg("outputs"), py::arg("threads"), py::arg("measured_uncertainties").none(true),
-        py::arg("constant_uncertainties"), py::arg("budget"), py::arg("root") = 0,
+        py::arg("constant_uncertainties"), py::arg("budget"), py::arg("solver") = int(kSolverBracketed),
+        py::arg("root") = 0,
         "Every sample of the columns (float32, length 1 or count) computed; returns "
         "(values[len(rows), count] float32, error[count] int16, range_in[count] uint16, "
         "range_out[count] uint16 or None, u[len(outputs), count] float64 or None, "
