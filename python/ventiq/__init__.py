@@ -19,6 +19,7 @@ each variance that each source contributes.
 import operator as _operator
 import os as _os
 import sys as _sys
+import warnings as _warnings
 
 import numpy as _np
 
@@ -94,12 +95,11 @@ _MEASURED_KEYS = ("ta", "tc", "ph", "gas") + tuple(name for name, _ in _ventiq.c
 def _renamed(old, new):
     """A DeprecationWarning for a key given in its former spelling, shown at
     the caller's line outside this package."""
-    import warnings
     frame, level = _sys._getframe(1), 2  # 1 is this function, 2 its caller
     package = _os.path.dirname(__file__)
     while frame is not None and _os.path.dirname(frame.f_code.co_filename) == package:
         frame, level = frame.f_back, level + 1
-    warnings.warn(f"{old!r} is the former name of {new!r}, which replaces it; "
+    _warnings.warn(f"{old!r} is the former name of {new!r}, which replaces it; "
                   f"{old!r} is still taken but will go", DeprecationWarning, stacklevel=level)
 
 

@@ -485,6 +485,17 @@ std::string Provenance(const TableConfig& config, const Plan& plan, const std::s
   if (plan.uncertainty.wanted) {
     text += "uncertainty: propagated to first order";
     text += plan.uncertainty.budget ? ", with the budget\n" : "\n";
+    // Each source's standard uncertainty by its name, in the units of the
+    // command line (TP and TSi in umol/kg-SW; the constants in pK units, tb
+    // as a fraction of total boron).
+    const std::array<double, kSourceCount> u = SourceUncertainties(plan.uncertainty.settings);
+    std::string listed;
+    for (const UncertaintySource source : plan.uncertainty.sources) {
+      const double shown = source == kSourceTp || source == kSourceTsi ? u[source] * kPerMillion : u[source];
+      listed += (listed.empty() ? "" : ", ") + std::string(SourceName(o, source)) + " " +
+                Shortest(static_cast<float>(shown));
+    }
+    text += "uncertainties: " + (listed.empty() ? std::string("none") : listed) + "\n";
   }
   return text;
 }

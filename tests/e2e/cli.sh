@@ -201,6 +201,17 @@ assert rows["k0"]["ph_in"] is None and round(rows["k0"]["fco2_in"], 1) == -4.4, 
 assert rows["t_in"]["ph_out"] is None and round(rows["t_in"]["fco2_in"], 1) == 17.9, rows["t_in"]
 PY
 fi
+# Without output conditions the rows have the input columns alone, the same values.
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --sensitivities --json > steps_in.json ||
+  fail "sample --sensitivities without output conditions: $?"
+if command -v python3 > /dev/null; then
+  python3 - steps.json steps_in.json <<'PY' || fail "sample --sensitivities without output conditions"
+import json, sys
+both, alone = (json.load(open(f))["sensitivities"] for f in sys.argv[1:])
+assert [list(r) for r in alone] == [["change", "per", "ph_in", "fco2_in"]] * len(both), alone[0]
+assert alone == [{k: r[k] for k in ("change", "per", "ph_in", "fco2_in")} for r in both]
+PY
+fi
 "$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep '^fco2 *uatm *442.90' >/dev/null || fail "sample table"
 "$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
 ((($?) == 1)) || fail "sample without solution: expected status 1"

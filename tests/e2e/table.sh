@@ -79,6 +79,11 @@ for line in "$version (ventiq table)" "command: ventiq table -q -j 1 big.csv -o 
   grep -qxF "$line" "$sidecar" || fail "$sidecar lacks '$line': $(cat "$sidecar")"
 done
 [[ ! -e many.csv.provenance.txt ]] || fail "a sidecar for standard output"
+# The uncertainty of each source, by its name: the given and the constants of
+# Orr et al (2018), TP in umol/kg-SW.
+"$ventiq" table -q --uncertainty --u-ta 2 --u-tp 0.1 big.csv -o u.csv > /dev/null 2>&1
+grep -qxF "uncertainties: ta 2, tp 0.1, pk0 0.002, pk1 0.0075, pk2 0.015, pkb 0.01, pkw 0.01, pkspa 0.02, pkspc 0.02, tb 0.02" \
+  u.csv.provenance.txt || fail "the uncertainties in the sidecar: $(tail -2 u.csv.provenance.txt)"
 "$ventiq" table -q --constants lueker --provenance where.txt big.csv > /dev/null 2>&1
 grep -qxF "constants: lueker" where.txt || fail "--provenance FILE"
 
