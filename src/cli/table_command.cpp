@@ -32,19 +32,8 @@ namespace {
 
 constexpr std::size_t kBlockRows = 512;
 
-// The given values of each pair, first and second.
-constexpr std::array<std::array<TableValue, 2>, 6> kPairValues = {{
-    {TableValue::Ta, TableValue::Tc},
-    {TableValue::Ta, TableValue::Ph},
-    {TableValue::Ta, TableValue::Fco2},
-    {TableValue::Tc, TableValue::Ph},
-    {TableValue::Tc, TableValue::Fco2},
-    {TableValue::Ph, TableValue::Fco2},
-}};
-
 TableValue GivenColumn(const SampleOptions& o, int which) {
-  const TableValue v = kPairValues[static_cast<std::size_t>(o.inputPair - 1)][static_cast<std::size_t>(which)];
-  return v == TableValue::Fco2 && o.pco2Given ? TableValue::Pco2 : v;
+  return TableValueOf(GivenKindsOf(o.inputPair)[static_cast<std::size_t>(which)], o.pco2Given);
 }
 
 // The name of result row r of the sample loop: the quantity and its conditions.
@@ -176,12 +165,15 @@ RowOutcome FormatRow(const Plan& plan, const TableRow& row, Scratch& scratch, st
 
   std::int16_t code = 0;
   FitRangeFlags rangeIn = 0, rangeOut = 0;
+  float otherRoot = 0;
   ResultTable table;
   for (const std::size_t r : plan.rows) table.values[r] = &scratch.results[r];
   table.error = &code;
   table.count = 1;
   table.rangeIn = &rangeIn;
   table.rangeOut = &rangeOut;
+  const bool twoSolutions = HasTwoSolutions(plan.options.inputPair);
+  if (twoSolutions) table.otherRoot = &otherRoot;
   UncertaintyTable uncertainty;
   const bool withU = plan.uncertainty.wanted && !plan.outputs.empty();
   if (withU) {
@@ -202,6 +194,10 @@ RowOutcome FormatRow(const Plan& plan, const TableRow& row, Scratch& scratch, st
   }
   out.push_back(plan.delimiter);
   out += std::to_string(code);
+  if (twoSolutions) {
+    out.push_back(plan.delimiter);
+    if (code == kSampleComputed && !std::isnan(otherRoot)) AppendNumber(out, otherRoot, plan);
+  }
   out.push_back(plan.delimiter);
   if (code == kSampleComputed) {
     const SampleRangeFlags range{rangeIn, rangeOut};
@@ -401,6 +397,7 @@ std::string HeaderLine(const Plan& plan, std::string_view headerBytes, bool byte
   };
   for (const std::size_t r : plan.rows) name(RowName(r));
   name("error");
+  if (HasTwoSolutions(plan.options.inputPair)) name(std::string(kOtherRootName));
   name("range_flags");
   if (plan.uncertainty.wanted) {
     for (const std::size_t j : plan.outputs) name("u_" + RowName(RowOf(kOutputPlaces[j])));

@@ -330,7 +330,31 @@ done <<'CASES'
 --format csv --constants peng --boron lee|--boron: the GEOSECS and Peng constants
 --solver bracketed|--solver bracketed: the classic format solves as the interactive batch mode does
 --format csv --solver newton|--solver newton: not one of the choices; choose 1-2 or bracketed, classic
+--pair tc-hco3|--pair tc-hco3: the classic format has the interactive program's pairs 1-6; use --format csv
+--format csv --pair ta-tc --root low|--root: the pair ta-tc has one solution
 CASES
+
+# CO2*, HCO3 and CO3 as given values: the pair named by the options, the
+# second solution named, one quantity twice refused.
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  out=$("$ventiq" sample $args --json 2> err.txt)
+  status=$?
+  [[ $out == *$expected* ]] || fail "sample $args: $out $(cat err.txt)"
+  [[ $expected == *'"error"'* ]] || ((status == 0)) || fail "sample $args: exit status $status"
+done <<'CASES'
+--hco3 1850 --co3 190|"pair": 20,
+--tc 2100 --hco3 1885|"root": "high",
+--tc 2100 --hco3 1885 --root low|"other_root_ph_in": 8.0385
+--ta 2300 --co3 200|"other_root_ph_in": 10.58
+--tc 2100 --hco3 2090|"error": -999, "message": "no solution: no pH between 2 and 12 gives this HCO3 with this TC"
+CASES
+"$ventiq" sample --fco2 400 --co2 15 > /dev/null 2> err.txt
+((($?) == 2)) && grep -q 'one quantity given twice' err.txt || fail "sample --fco2 --co2: $(cat err.txt)"
+"$ventiq" sample --pair ta-co3 --ta 2300 > /dev/null 2> err.txt
+((($?) == 2)) && grep -q -- '--pair ta-co3 needs --co3' err.txt || fail "sample --pair ta-co3 without --co3: $(cat err.txt)"
+"$ventiq" sample --hco3 1850 --co3 190 --sensitivities > /dev/null 2> err.txt
+((($?) == 2)) || fail "sample --sensitivities with hco3-co3: $(cat err.txt)"
 "$ventiq" sample --budget > /dev/null 2> err.txt
 ((($?) == 2)) && grep -q 'budget needs --uncertainty' err.txt || fail "sample --budget without --uncertainty: $(cat err.txt)"
 "$ventiq" sample --constants lueker2000 > /dev/null 2>&1
@@ -446,7 +470,11 @@ ventiq batch --boron l|lee
 ventiq sample --kf p|perez-fraga
 ventiq batch --solver c|classic
 ventiq batch --u-constants n|none
-ventiq batch --u-co|--u-constants
+ventiq batch --u-cons|--u-constants
+ventiq batch --u-co|--u-co2 --u-co3 --u-constants
+ventiq batch --pair tc-h|tc-hco3
+ventiq table --root l|low
+ventiq sample --hc|--hco3
 ventiq sample --bu|--budget
 ventiq batch --no-r|--no-range-warnings
 CASES

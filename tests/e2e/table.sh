@@ -123,7 +123,7 @@ while IFS='|' read -r args expected; do
   ((status == 2)) || fail "$args: status $status"
   [[ $(head -1 err.txt) == "$expected" ]] || fail "$args: '$(head -1 err.txt)', expected '$expected'"
 done <<'CASES'
-batch --pair 7|ventiq batch: --pair 7: not one of the choices; choose 1-6 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2
+batch --pair 21|ventiq batch: --pair 21: not one of the choices; choose 1-20 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2, ta-co2, ta-hco3, ta-co3, tc-co2, tc-hco3, tc-co3, ph-co2, ph-hco3, ph-co3, fco2-hco3, fco2-co3, co2-hco3, co2-co3, hco3-co3
 sample --constants 13|ventiq sample: --constants 13: not one of the choices; choose 1-12 or roy, goyet-poisson, hansson, mehrbach, hansson-mehrbach, geosecs, peng, freshwater, lueker, millero2010, waters2014, sulpis2020
 table --kso4 foo|ventiq table: --kso4 foo: not one of the choices; choose 1-2 or dickson, khoo
 sample --ta 2300 2000 --dic|ventiq sample: --dic is not an option; 2000 is the value of no option (--help lists the options)
