@@ -137,7 +137,10 @@ for f in large.out large.err large.rc large1.out large1.err; do
 done
 echo "verify: large run of $large records done"
 
-# ventiq sample over a grid of pairs, choices and conditions.
+# ventiq sample over a grid of pairs, choices and conditions. Every case names
+# its output conditions (without, ventiq sample reports the input conditions
+# alone; it once took the form's 5 deg C and 0 dbar), so that a build before
+# and after that rule compare.
 sample_count=0
 for pair in 1 2 3 4 5 6; do
   case $pair in
@@ -145,7 +148,7 @@ for pair in 1 2 3 4 5 6; do
     4) g=(--tc 2100 --ph 8.1) ;; 5) g=(--tc 2100 --pco2 400) ;; 6) g=(--ph 7.8 --fco2 800) ;;
   esac
   for constants in 1 2 3 4 5 6 7 8; do
-    for cond in "--sal 35 --t-in 20 --p-in 0" "--sal 33.5 --t-in 2 --p-in 4000 --t-out 25 --p-out 10 --tp 2 --tsi 50" "--sal 0"; do
+    for cond in "--sal 35 --t-in 20 --p-in 0 --t-out 5" "--sal 33.5 --t-in 2 --p-in 4000 --t-out 25 --p-out 10 --tp 2 --tsi 50" "--sal 0 --t-out 5"; do
       for extra in "" "--json --sensitivities"; do
         # shellcheck disable=SC2086
         "$ref" sample --pair "$pair" --constants "$constants" "${g[@]}" $cond $extra > "$tmp/ref/s.out" 2>&1

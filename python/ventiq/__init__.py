@@ -441,7 +441,7 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     values = dict(ta=ta, tc=tc, ph=ph, fco2=fco2, pco2=pco2)
     options = _Options(_given_names(values), constants, kso4, scale, boron, kf, uncertainty,
                        budget)
-    with_output = t_out is not None or p_out is not None
+    with_output = _ventiq.output_conditions_asked(t_out is not None, p_out is not None)
     names = options.result_names(with_output, quantities)
     inputs = dict(sal=sal, tp=tp, tsi=tsi, t=t, p=p, t_out=t_out, p_out=p_out,
                   given1=values[options.given[0]], given2=values[options.given[1]])

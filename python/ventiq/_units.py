@@ -10,37 +10,29 @@ salinity, in-situ temperature and pressure from depth come from TEOS-10
 
 import numpy as _np
 
+from . import _ventiq
+
 # The argument of each kind; the program's units: umol/kg-SW, uatm, pH as it
 # is, practical salinity, deg C, dbar.
 _AMOUNTS = ("ta", "tc", "tp", "tsi")
 _GASES = ("fco2", "pco2")
 _TEMPERATURES = ("t", "t_out")
 _PRESSURES = ("p", "p_out")
-_ZERO_CELSIUS = 273.15  # K
-_STANDARD_ATMOSPHERE = 101325.0  # Pa
+
+# The units known, from the compiled module (the table ventiq table reads its
+# header units by): per kind {unit as compared: (factor, offset)} and the
+# spellings, for the messages. A value in a unit is value * factor + offset
+# in the program's unit; per volume it is then divided by the density.
+_UNITS = {}
+_SPELLINGS = {}
+for _spelling, _kind, _factor, _offset in _ventiq.input_units:
+    _UNITS.setdefault(_kind, {})[_ventiq.normal_unit(_spelling)] = (_factor, _offset)
+    _SPELLINGS.setdefault(_kind, []).append(_spelling)
 
 
-def _spellings(prefixes, forms):
-    return {form.format(prefix): factor for prefix, factor in prefixes.items() for form in forms}
+def _known(*kinds):
+    return [spelling for kind in kinds for spelling in _SPELLINGS[kind]]
 
-
-_MOLES = {"mol": 1e6, "mmol": 1e3, "umol": 1.0}  # in umol
-# Per kilogram of seawater: umol/kg-SW.
-_PER_MASS = _spellings(_MOLES, ("{}/kg", "{} kg-1", "{} kg^-1", "{}/kg-SW"))
-# Per volume: umol/m3, to be divided by the density in kg/m3.
-_PER_VOLUME = dict(_spellings(_MOLES, ("{}/m3", "{}/m^3", "{} m-3", "{} m^-3")),
-                   **_spellings({k: v * 1e3 for k, v in _MOLES.items()},
-                                ("{}/L", "{}/l", "{} L-1", "{} l-1")))
-_GAS = {"uatm": 1.0, "microatm": 1.0, "atm": 1e6, "Pa": 1e6 / _STANDARD_ATMOSPHERE}
-_PH = {"1": 1.0}
-_PRACTICAL = {"1": 1.0, "psu": 1.0, "PSU": 1.0, "PSS-78": 1.0, "0.001": 1.0, "1e-3": 1.0}
-_ABSOLUTE = {"g/kg": 1.0, "g kg-1": 1.0, "g kg^-1": 1.0}
-_CELSIUS = ("degC", "deg C", "degree_C", "degrees_C", "degree_Celsius", "degrees_Celsius",
-            "Celsius", "celsius")
-_KELVIN = ("K", "kelvin", "Kelvin", "degK", "degree_K", "degrees_K")
-_PRESSURE = {"dbar": 1.0, "decibar": 1.0, "bar": 10.0, "Pa": 1e-4, "hPa": 1e-2, "kPa": 0.1,
-             "MPa": 100.0}
-_DEPTH = ("m", "meter", "meters", "metre", "metres")
 
 SALINITY = ("practical", "absolute")
 TEMPERATURE = ("insitu", "potential", "conservative")
@@ -53,7 +45,7 @@ _TEMPERATURE_NAMES = {"sea_water_temperature": "insitu",
 
 
 def _normal(unit):
-    return " ".join(str(unit).replace("\u00b5", "u").replace("\u03bc", "u").split())
+    return _ventiq.normal_unit(str(unit))
 
 
 def _refuse(what, unit, known):
@@ -81,7 +73,7 @@ class Plan:
         for name, attrs in attributes.items():
             if attrs is None or "units" not in attrs:
                 continue
-            self._read(name, _normal(attrs["units"]), attrs, what[name], positive)
+            self._read(name, str(attrs["units"]), attrs, what[name], positive)
         self.needs_sa = bool(self.per_volume) or self.salinity == "absolute" or \
             self.temperature != "insitu"
         # Longitude and latitude: needed for an absolute salinity and a depth
@@ -90,44 +82,45 @@ class Plan:
         self.needs_position = self.salinity == "absolute"
         self.needs_lat = self.needs_position or bool(self.depth)
 
-    def _read(self, name, unit, attrs, what, positive):
+    def _read(self, name, written, attrs, what, positive):
+        unit = _normal(written)  # as compared; messages name the unit as written
         if name in _AMOUNTS:
-            if unit in _PER_MASS:
-                self.affine[name] = (_PER_MASS[unit], 0.0)
-            elif unit in _PER_VOLUME:
-                self.per_volume[name] = _PER_VOLUME[unit]
+            if unit in _UNITS["amount_per_mass"]:
+                self.affine[name] = _UNITS["amount_per_mass"][unit]
+            elif unit in _UNITS["amount_per_volume"]:
+                self.per_volume[name] = _UNITS["amount_per_volume"][unit][0]
             else:
-                _refuse(what, unit, list(_PER_MASS) + list(_PER_VOLUME))
+                _refuse(what, written, _known("amount_per_mass", "amount_per_volume"))
         elif name in _GASES:
-            if unit not in _GAS:
-                _refuse(what, unit, list(_GAS))
-            self.affine[name] = (_GAS[unit], 0.0)
+            if unit not in _UNITS["gas"]:
+                _refuse(what, written, _known("gas"))
+            self.affine[name] = _UNITS["gas"][unit]
         elif name == "ph":
-            if unit not in _PH:
-                _refuse(what, unit, list(_PH))
+            if unit not in _UNITS["ph"]:
+                _refuse(what, written, _known("ph"))
         elif name == "sal":
-            known = _ABSOLUTE if self.salinity == "absolute" else _PRACTICAL
-            if unit not in known:
-                if unit in _ABSOLUTE:
-                    raise ValueError(f"{what} has units {unit!r}, those of an absolute "
+            kind = "absolute_salinity" if self.salinity == "absolute" else "practical_salinity"
+            if unit not in _UNITS[kind]:
+                if unit in _UNITS["absolute_salinity"]:
+                    raise ValueError(f"{what} has units {written!r}, those of an absolute "
                                    "salinity: pass salinity='absolute'")
-                _refuse(what, unit, list(known))
+                _refuse(what, written, _known(kind))
         elif name in _TEMPERATURES:
-            if unit in _KELVIN:
-                self.affine[name] = (1.0, -_ZERO_CELSIUS)
-            elif unit not in _CELSIUS:
-                _refuse(what, unit, list(_CELSIUS) + list(_KELVIN))
+            if unit not in _UNITS["temperature"]:
+                _refuse(what, written, _known("temperature"))
+            if _UNITS["temperature"][unit] != (1.0, 0.0):  # deg C as it is
+                self.affine[name] = _UNITS["temperature"][unit]
         elif name in _PRESSURES:
-            if unit in _PRESSURE:
-                self.affine[name] = (_PRESSURE[unit], 0.0)
-            elif unit in _DEPTH:
+            if unit in _UNITS["pressure"]:
+                self.affine[name] = _UNITS["pressure"][unit]
+            elif unit in _UNITS["depth"]:
                 direction = positive or attrs.get("positive", "down")
                 if direction not in ("down", "up"):
                     raise ValueError(f"{what}: positive must be 'down' or 'up', "
                                    f"not {direction!r}")
                 self.depth[name] = 1.0 if direction == "down" else -1.0
             else:
-                _refuse(what, unit, list(_PRESSURE) + list(_DEPTH))
+                _refuse(what, written, _known("pressure", "depth"))
 
     def apply(self, values, gsw=None):
         """values: per argument a NumPy array or a number, with "lon" and

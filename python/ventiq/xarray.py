@@ -17,7 +17,7 @@ import xarray as _xr
 from . import QUANTITIES as _QUANTITIES
 from . import RANGE_FLAGS as _RANGE_FLAGS
 from . import UNCERTAINTY_OUTPUTS as _UNCERTAINTY_OUTPUTS
-from . import _compute, _given_names, _Options, _threads, _TypeError, _units
+from . import _compute, _given_names, _Options, _threads, _TypeError, _units, _ventiq
 
 __all__ = ["solve"]
 
@@ -329,7 +329,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
         gsw = None
         position = {"lon": None, "lat": None}
     values.update(position)
-    with_output = t_out is not None or p_out is not None
+    with_output = _ventiq.output_conditions_asked(t_out is not None, p_out is not None)
     names = [n for n in options.result_names(with_output, quantities) if n != "budget_sources"]
     sources = list(options.budget_sources())
     lazy = any(_is_dask(value) for value in values.values())

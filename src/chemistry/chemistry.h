@@ -252,6 +252,19 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
                              float pressureDbar, float TC, float pH, float K1, float K2,
                              const float* hOfPh);
 
+// What ComputeSaturation forms before it takes up the carbonate ion: the
+// calcium concentration and the solubility products of calcite and aragonite
+// (pKspC and pKspA shifted), which depend on the conditions alone; and the
+// omegas from them, for TC, pH (H of it as above) and K1, K2. Together they
+// are ComputeSaturation, bit for bit and faults in the same order.
+struct SolubilityProducts {
+  float Ca = 0, KCa = 0, KAr = 0;
+};
+SolubilityProducts ComputeSolubilityProducts(ConstantsChoice choice, const ConstantShifts& shifts, float S,
+                                             float t, float pressureDbar);
+Saturation SaturationFromProducts(const SolubilityProducts& products, float TC, float pH, float K1, float K2,
+                                  const float* hOfPh);
+
 // A TA-TC problem: the pH that SolvePhFromTaTc(TA, TC, *constants, *totals) gives.
 struct TaTcProblem {
   float TA = 0, TC = 0;

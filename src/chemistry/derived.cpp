@@ -113,10 +113,9 @@ Saturation ComputeSaturation(ConstantsChoice choice, const ConstantShifts& shift
 
 namespace {
 
-template <class FormH>
-Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
-                        float pressureDbar, float TC, float pH, float K1, float K2, FormH formH) {
-  const Single s = S, tc = TC, k1 = K1, k2 = K2;
+SolubilityProducts ProductsAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                              float pressureDbar) {
+  const Single s = S;
   const Common c = CommonQuantities(S, t, pressureDbar);
 
   Single Ca = s * VQ_LIT(0.00029384482);
@@ -157,6 +156,13 @@ Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, fl
   if (shifts.pKspC != 0) KCa = KCa * Pow10(Wide(-shifts.pKspC));
   if (shifts.pKspA != 0) KAr = KAr * Pow10(Wide(-shifts.pKspA));
 
+  return {Ca.value(), KCa.value(), KAr.value()};
+}
+
+template <class FormH>
+Saturation OmegasAt(const SolubilityProducts& products, float TC, float pH, float K1, float K2, FormH formH) {
+  const Single tc = TC, k1 = K1, k2 = K2;
+  const Single Ca = products.Ca, KCa = products.KCa, KAr = products.KAr;
   const Single H = formH(pH);
   const Single CO3 = ((tc / ((k1 * H + H * H) + k2 * k1)) * k1) * k2;
   Saturation r;
@@ -165,7 +171,25 @@ Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, fl
   return r;
 }
 
+template <class FormH>
+Saturation SaturationAt(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                        float pressureDbar, float TC, float pH, float K1, float K2, FormH formH) {
+  return OmegasAt(ProductsAt(choice, shifts, S, t, pressureDbar), TC, pH, K1, K2, formH);
+}
+
 }  // namespace
+
+SolubilityProducts ComputeSolubilityProducts(ConstantsChoice choice, const ConstantShifts& shifts, float S,
+                                             float t, float pressureDbar) {
+  return ProductsAt(choice, shifts, S, t, pressureDbar);
+}
+
+Saturation SaturationFromProducts(const SolubilityProducts& products, float TC, float pH, float K1, float K2,
+                                  const float* hOfPh) {
+  if (hOfPh == nullptr) return OmegasAt(products, TC, pH, K1, K2, PlainH);
+  const float H = *hOfPh;
+  return OmegasAt(products, TC, pH, K1, K2, [H](Single) { return Single(H); });
+}
 
 // Revelle factor (dfCO2/dTC) / (fCO2/TC) at constant TA, by a central
 // difference of 1 umol/kg-SW in TC. The caller's TC (and for Peng et al its

@@ -170,6 +170,36 @@ constexpr std::string_view kTableFooter =
     "standard error for some rows; 2 usage error (a column missing or ambiguous\n"
     "included); 3 the input cannot be opened or read; 4 the output cannot be written.\n";
 
+// Words joined by ", " into lines of at most 80 columns.
+std::string Wrapped(std::string_view lead, const std::vector<std::string>& words, std::string_view end) {
+  const std::size_t lastLine = lead.rfind('\n') + 1;  // 0 when the lead is one line
+  std::string text(lead.substr(0, lastLine)), line(lead.substr(lastLine));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string word = words[i] + (i + 1 < words.size() ? "," : std::string(end));
+    if (line.size() + 1 + word.size() > 80) {
+      text += line + "\n";
+      line = word;
+    } else {
+      line += (line.empty() ? "" : " ") + word;
+    }
+  }
+  return text + line + "\n";
+}
+
+// The names of the results and of the uncertainty sources, from their tables.
+std::string TableNamesFooter() {
+  std::vector<std::string> quantities;
+  for (const ReportQuantity& q : kReportQuantities) quantities.push_back(std::string(q.name));
+  quantities.push_back("all (every one)");
+  std::vector<std::string> sources{"ta", "tc", "ph", "fco2 or pco2 (the given values)"};
+  for (std::size_t k = kSourceSal; k < kSourceCount; ++k) sources.push_back(std::string(kSourceNames[k].name));
+  return Wrapped("The quantities of --quantities, each with _in (and _out):", quantities, ".") +
+         Wrapped("With --uncertainty a u_ column follows each propagated result (u_ph_in), with\n"
+                 "--budget a budget_<result>_<source> column for each source of nonzero\n"
+                 "uncertainty (budget_ph_in_pk2), the sources named as in Python:",
+                 sources, ".");
+}
+
 int Table(int argc, char** argv) {
   CLI::App app{"Computes every row of a spreadsheet's table (a header row, then one sample per\n"
                "row; comma, tab or semicolon) and writes the table back with the results.",
@@ -208,7 +238,7 @@ int Table(int argc, char** argv) {
       ->option_text("N");
   app.add_flag("-q,--quiet", config.quiet, "no progress line");
   cli::AddUncertaintyOptions(app, config.uncertainty);
-  app.footer(std::string(kTableFooter));
+  app.footer(std::string(kTableFooter) + TableNamesFooter());
   if (const auto refused = RefusedCommandLine(app, "table", [&] {
         app.parse(argc, argv);
         if (!config.engine.pair.empty()) config.pair = static_cast<InputPair>(std::stoi(config.engine.pair));
@@ -253,7 +283,7 @@ void RefuseImpossibleValues(const SampleOptions& options, const cli::TypedSample
   c.tp = static_cast<float>(typed.tp);
   c.tsi = static_cast<float>(typed.tsi);
   c.presIn = static_cast<float>(typed.presIn);
-  c.presOut = static_cast<float>(typed.presOut);
+  c.presOut = cli::OutputConditionsOf(typed).pres;
   const ImpossibleValue refused =
       ImpossibleInput(options, c, cli::GivenValue(options, typed, 1), cli::GivenValue(options, typed, 2));
   if (refused == ImpossibleValue::None) return;
@@ -271,7 +301,7 @@ void RefuseImpossibleValues(const SampleOptions& options, const cli::TypedSample
 
 int Sample(int argc, char** argv) {
   CLI::App app{"Computes one sample and prints every quantity of the result pages at input\n"
-               "and output conditions.",
+               "conditions, and at output conditions when --t-out or --p-out is given.",
                "ventiq sample"};
   cli::EngineOptionText engine;
   TypedTexts given{{"ta", {}}, {"tc", {}}, {"ph", {}}, {"fco2", {}}, {"pco2", {}}};
@@ -292,8 +322,11 @@ int Sample(int argc, char** argv) {
   app.add_option("--tsi", conditions["tsi"], "total silicate, umol/kg-SW (default 0)")->option_text("VALUE");
   app.add_option("--t-in", conditions["t-in"], "input temperature, deg C (default 20)")->option_text("VALUE");
   app.add_option("--p-in", conditions["p-in"], "input pressure, dbar (default 0)")->option_text("VALUE");
-  app.add_option("--t-out", conditions["t-out"], "output temperature, deg C (default 5)")->option_text("VALUE");
-  app.add_option("--p-out", conditions["p-out"], "output pressure, dbar (default 0)")->option_text("VALUE");
+  app.add_option("--t-out", conditions["t-out"],
+                 "output temperature, deg C: with --t-out or --p-out the results at output\n"
+                 "conditions follow, the one not given being the input's (default: none)")
+      ->option_text("VALUE");
+  app.add_option("--p-out", conditions["p-out"], "output pressure, dbar (see --t-out)")->option_text("VALUE");
   app.add_flag("--json", json, "one JSON object; numbers are the stored values written exactly");
   app.add_flag("--sensitivities", sensitivities, "the rows of the sensitivity page too");
   cli::AddUncertaintyOptions(app, uncertainty);
@@ -344,8 +377,11 @@ int Sample(int argc, char** argv) {
         number(conditions, "tsi", typed.tsi);
         number(conditions, "t-in", typed.tempIn);
         number(conditions, "p-in", typed.presIn);
-        number(conditions, "t-out", typed.tempOut);
-        number(conditions, "p-out", typed.presOut);
+        const auto asked = [&](const std::string& key, std::optional<double>& into) {
+          if (conditions[key]) into = NumberOption("--" + key, *conditions[key]);
+        };
+        asked("t-out", typed.tempOut);
+        asked("p-out", typed.presOut);
         RefuseImpossibleValues(options, typed, given, conditions);
         wantedU = cli::ResolveUncertainty(uncertainty, options);
       })) {
@@ -359,6 +395,7 @@ int Sample(int argc, char** argv) {
     std::cerr << "ventiq sample: " << message << '\n';
     if (json) {
       cli::ReportExtras requested;
+      requested.outputConditions = cli::OutputConditionsAsked(typed);
       requested.uncertainty = wantedU;
       std::cout << cli::FormatFailureJson(options, requested, sensitivities, code, message);
     }
@@ -383,7 +420,9 @@ int Sample(int argc, char** argv) {
       }
     }
     cli::ReportExtras extras;
+    extras.outputConditions = cli::OutputConditionsAsked(typed);
     extras.range = SampleFitsOutOfRange(options, s.conditions);
+    if (!extras.outputConditions) extras.range.atOutput = 0;  // no output conditions, no flags of theirs
     if (wantedU.wanted) {
       extras.uncertainty = wantedU;
       extras.budget = PropagateUncertainty(options, s.conditions, cli::GivenValue(options, typed, 1),

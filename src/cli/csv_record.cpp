@@ -1,8 +1,6 @@
 #include "cli/csv_record.h"
 
 #include <cmath>
-#include <span>
-#include <vector>
 
 #include "records/delimited_table.h"
 #include "records/result_line.h"
@@ -19,38 +17,12 @@ void AppendCsvText(std::string& out, std::string_view text) {
   }
 }
 
-// The fields of a picture such as " #.####, ####.#, ": "#.####", "####.#".
-std::vector<std::string_view> FieldPictures(std::string_view picture) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while ((at = picture.find_first_of("#.", at)) != std::string_view::npos) {
-    const std::size_t end = picture.find_first_not_of("#.", at);
-    fields.push_back(picture.substr(at, end - at));
-    if (end == std::string_view::npos) break;
-    at = end;
-  }
-  return fields;
-}
-
-// A value through its classic picture, without padding and without the
-// overflow marker: the same rounding, a value too wide written in full.
-void AppendCsvNumber(std::string& out, std::string_view picture, float value) {
-  std::string text;
-  const PictureItem item = value;
-  FormatUsing(text, picture, std::span<const PictureItem>(&item, 1));
-  std::size_t start = text.find_first_not_of(" %");
-  if (start == std::string::npos) start = text.size();
-  std::size_t end = text.find_last_not_of(' ');
-  out.append(text, start, end == std::string::npos ? 0 : end + 1 - start);
-}
-
+// The values through the fields of a classic picture, each after a comma,
+// without padding and without the overflow marker: the same rounding, a
+// value too wide written in full.
 template <std::size_t N>
-void AppendCsvValues(std::string& out, std::string_view picture, const std::array<float, N>& values) {
-  const std::vector<std::string_view> fields = FieldPictures(picture);
-  for (std::size_t i = 0; i < N && i < fields.size(); ++i) {
-    out.push_back(',');
-    AppendCsvNumber(out, fields[i], values[i]);
-  }
+void AppendCsvValues(std::string& out, const ParsedPicture& picture, const std::array<float, N>& values) {
+  picture.FormatFieldsTrimmed(out, values, ',');
 }
 
 void AppendCsvRepeated(std::string& out, std::string_view field, int count) {
@@ -94,15 +66,15 @@ void AppendCsvLabels(std::string& out, std::string_view labels) {
 void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out) {
   switch (r.outcome) {
     case Outcome::Computed:
-      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, s.input));
-      AppendCsvValues(out, kTailPicture, TailValues(c.options, s));
+      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, s.input));
+      AppendCsvValues(out, ParsedTailPicture(), TailValues(c.options, s));
       break;
     case Outcome::NoSolution: AppendCsvRepeated(out, "-999", kResultFields); break;
     case Outcome::GivenMissing:
     case Outcome::Refused:
     case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", kResultFields); break;
     case Outcome::FailedAfterPair:
-      AppendCsvValues(out, PairPicture(c.options.inputPair), PairValues(c.options, r.justSolved));
+      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, r.justSolved));
       AppendCsvRepeated(out, "", kTailFields);
       break;
   }

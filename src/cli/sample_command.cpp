@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sample/option_names.h"
+#include "sample/sample_columns.h"
 
 namespace ventiq::cli {
 namespace {
@@ -60,6 +61,10 @@ std::array<float, 4> RowValues(const SampleOptions& o, const SensitivityRow& row
   return values;
 }
 
+// The row's columns: the two parameters computed at input conditions, then
+// pH and the gas value at output conditions where the sample has them.
+std::size_t RowColumns(const ReportExtras& extras) { return extras.outputConditions ? 4 : 2; }
+
 std::array<std::string, 4> RowColumnNames(const SampleOptions& o) {
   const SensitivityPlan& plan = SensitivityPlanFor(o.inputPair);
   return {ColumnName(plan.column1, o.pco2Given), ColumnName(plan.column2, o.pco2Given), "ph_out",
@@ -67,28 +72,6 @@ std::array<std::string, 4> RowColumnNames(const SampleOptions& o) {
 }
 
 std::string ValueText(float value) { return std::isnan(value) ? std::string("-") : Shortest(value); }
-
-struct Propagated {
-  std::string_view name;
-  SampleOutput in, out;
-};
-constexpr std::array<Propagated, 15> kPropagated{{
-    {"ta", kOutTa, kOutTa},
-    {"tc", kOutTc, kOutTc},
-    {"ph", kOutPh, kOutPhOut},
-    {"fco2", kOutFco2, kOutFco2Out},
-    {"pco2", kOutPco2, kOutPco2Out},
-    {"xco2", kOutXco2, kOutXco2Out},
-    {"hco3", kOutHco3, kOutHco3Out},
-    {"co3", kOutCo3, kOutCo3Out},
-    {"alk_borate", kOutBAlk, kOutBAlkOut},
-    {"alk_hydroxide", kOutOh, kOutOhOut},
-    {"alk_phosphate", kOutPAlk, kOutPAlkOut},
-    {"alk_silicate", kOutSiAlk, kOutSiAlkOut},
-    {"revelle", kOutRevelle, kOutRevelleOut},
-    {"omega_calcite", kOutOmegaCa, kOutOmegaCaOut},
-    {"omega_aragonite", kOutOmegaAr, kOutOmegaArOut},
-}};
 
 // The uncertainty of a quantity at one of the conditions (0 input, 1 output);
 // NaN where the report shows no value or the propagation gave none.
@@ -107,10 +90,14 @@ float PartAt(const ReportExtras& extras, const ReportQuantity& q, float value, i
 }  // namespace
 
 std::optional<std::array<SampleOutput, 2>> PropagatedAs(const ReportQuantity& q) {
-  for (const Propagated& p : kPropagated) {
-    if (p.name == q.name) return std::array<SampleOutput, 2>{p.in, p.out};
+  std::optional<SampleOutput> in, out;
+  for (std::size_t j = 0; j < kOutputCount; ++j) {
+    const OutputPlace& place = kOutputPlaces[j];
+    if (kReportQuantities[place.quantity].name == q.name) (place.atOutput ? out : in) = static_cast<SampleOutput>(j);
   }
-  return std::nullopt;
+  if (!in) return std::nullopt;
+  // TA and TC, the same at both conditions, are propagated at input conditions only.
+  return std::array<SampleOutput, 2>{*in, out.value_or(*in)};
 }
 
 namespace {
@@ -132,6 +119,18 @@ float GivenValue(const SampleOptions& o, const TypedSample& typed, int which) {
   return static_cast<float>(TypedValue(typed, GivenKindsOf(o.inputPair)[which == 1 ? 0 : 1]));
 }
 
+bool OutputConditionsAsked(const TypedSample& typed) {
+  return ventiq::OutputConditionsAsked(typed.tempOut.has_value(), typed.presOut.has_value());
+}
+
+OutputConditions OutputConditionsOf(const TypedSample& typed) {
+  const auto stored = [](const std::optional<double>& value) {
+    return value ? std::optional<float>(StoreSingle(*value)) : std::nullopt;
+  };
+  return ventiq::OutputConditionsOf(stored(typed.tempOut), stored(typed.presOut), StoreSingle(typed.tempIn),
+                            StoreSingle(typed.presIn));
+}
+
 bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, SampleState& s) {
   SampleConditions c;
   c.sal = StoreSingle(typed.sal);
@@ -139,8 +138,9 @@ bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, Sample
   c.tsi = StoreQuotient(typed.tsi, kPerMillion);
   c.tempIn = StoreSingle(typed.tempIn);
   c.presIn = StoreSingle(typed.presIn);
-  c.tempOut = StoreSingle(typed.tempOut);
-  c.presOut = StoreSingle(typed.presOut);
+  const OutputConditions out = OutputConditionsOf(typed);
+  c.tempOut = out.temp;
+  c.presOut = out.pres;
   ApplyFormRules(o.constantsChoice, c);
   // The given values as the prompts store them (each typed concentration and
   // the pH stored, whatever the pair; the gas value when the pair has one).
@@ -167,23 +167,38 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
   std::string out;
   char line[160];
   const bool withU = extras.uncertainty.wanted;
-  std::snprintf(line, sizeof line, "%-16s %-11s %15s %15s", "quantity", "unit", "input", "output");
+  const bool withOut = extras.outputConditions;
+  const int conditions = withOut ? 2 : 1;
+  std::snprintf(line, sizeof line, "%-16s %-11s %15s", "quantity", "unit", "input");
   out += line;
-  if (withU) {
-    std::snprintf(line, sizeof line, " %15s %15s", "u input", "u output");
+  if (withOut) {
+    std::snprintf(line, sizeof line, " %15s", "output");
     out += line;
+  }
+  if (withU) {
+    std::snprintf(line, sizeof line, " %15s", "u input");
+    out += line;
+    if (withOut) {
+      std::snprintf(line, sizeof line, " %15s", "u output");
+      out += line;
+    }
   }
   out += '\n';
   for (const ReportQuantity& q : kReportQuantities) {
-    const float in = report.in.*q.member, outValue = report.out.*q.member;
-    std::snprintf(line, sizeof line, "%-16.*s %-11.*s %15s %15s", static_cast<int>(q.name.size()), q.name.data(),
-                  static_cast<int>(q.unit.size()), q.unit.data(), std::isnan(in) ? "-" : Shortest(in).c_str(),
-                  std::isnan(outValue) ? "-" : Shortest(outValue).c_str());
+    const std::array<float, 2> values{report.in.*q.member, report.out.*q.member};
+    std::snprintf(line, sizeof line, "%-16.*s %-11.*s", static_cast<int>(q.name.size()), q.name.data(),
+                  static_cast<int>(q.unit.size()), q.unit.data());
     out += line;
-    if (withU) {
-      std::snprintf(line, sizeof line, " %15s %15s", ValueText(UncertaintyAt(extras, q, in, 0)).c_str(),
-                    ValueText(UncertaintyAt(extras, q, outValue, 1)).c_str());
+    for (int at = 0; at < conditions; ++at) {
+      std::snprintf(line, sizeof line, " %15s", ValueText(values[static_cast<std::size_t>(at)]).c_str());
       out += line;
+    }
+    if (withU) {
+      for (int at = 0; at < conditions; ++at) {
+        std::snprintf(line, sizeof line, " %15s",
+                      ValueText(UncertaintyAt(extras, q, values[static_cast<std::size_t>(at)], at)).c_str());
+        out += line;
+      }
     }
     out += '\n';
   }
@@ -202,7 +217,7 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
       out += line;
     }
     out += '\n';
-    for (int at = 0; at < 2; ++at) {
+    for (int at = 0; at < conditions; ++at) {
       for (const ReportQuantity& q : kReportQuantities) {
         if (!PropagatedAs(q)) continue;
         const float value = at == 0 ? report.in.*q.member : report.out.*q.member;
@@ -219,16 +234,25 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
   }
   if (!sensitivities.wanted) return out;
   const std::array<std::string, 4> names = RowColumnNames(o);
-  std::snprintf(line, sizeof line, "\n%-6s %-22s %15s %15s %15s %15s\n", "change", "per", names[0].c_str(),
-                names[1].c_str(), names[2].c_str(), names[3].c_str());
+  const std::size_t columns = RowColumns(extras);
+  std::snprintf(line, sizeof line, "\n%-6s %-22s", "change", "per");
   out += line;
+  for (std::size_t k = 0; k < columns; ++k) {
+    std::snprintf(line, sizeof line, " %15s", names[k].c_str());
+    out += line;
+  }
+  out += '\n';
   for (const SensitivityRow& row : sensitivities.rows) {
     const StepName step = NameOf(row.step, o.pco2Given);
     const std::array<float, 4> v = RowValues(o, row);
-    std::snprintf(line, sizeof line, "%-6.*s %-22.*s %15s %15s %15s %15s\n", static_cast<int>(step.name.size()),
-                  step.name.data(), static_cast<int>(step.per.size()), step.per.data(), ValueText(v[0]).c_str(),
-                  ValueText(v[1]).c_str(), ValueText(v[2]).c_str(), ValueText(v[3]).c_str());
+    std::snprintf(line, sizeof line, "%-6.*s %-22.*s", static_cast<int>(step.name.size()), step.name.data(),
+                  static_cast<int>(step.per.size()), step.per.data());
     out += line;
+    for (std::size_t k = 0; k < columns; ++k) {
+      std::snprintf(line, sizeof line, " %15s", ValueText(v[k]).c_str());
+      out += line;
+    }
+    out += '\n';
   }
   return out;
 }
@@ -306,13 +330,14 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
   Json doc = OptionsJson(o);
   const std::array<std::pair<std::string_view, const ConditionReport*>, 2> conditions{
       {{kConditionSuffixes[0], &report.in}, {kConditionSuffixes[1], &report.out}}};
-  for (const bool atOutput : {false, true}) {
-    const ConditionReport& at = atOutput ? report.out : report.in;
-    for (const ReportQuantity& q : kReportQuantities) doc[QuantityName(q, atOutput)] = Number(at.*q.member);
+  const int kept = extras.outputConditions ? 2 : 1;
+  for (int at = 0; at < kept; ++at) {
+    const ConditionReport& values = *conditions[static_cast<std::size_t>(at)].second;
+    for (const ReportQuantity& q : kReportQuantities) doc[QuantityName(q, at != 0)] = Number(values.*q.member);
   }
   const bool withBudget = extras.uncertainty.wanted && extras.uncertainty.budget;
   if (extras.uncertainty.wanted) {
-    for (int at = 0; at < 2; ++at) {
+    for (int at = 0; at < kept; ++at) {
       const auto& [suffix, values] = conditions[static_cast<std::size_t>(at)];
       for (const ReportQuantity& q : kReportQuantities) {
         if (!PropagatedAs(q)) continue;
@@ -322,7 +347,7 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
   }
   if (withBudget) {
     Json budget = Json::object();
-    for (int at = 0; at < 2; ++at) {
+    for (int at = 0; at < kept; ++at) {
       const auto& [suffix, values] = conditions[static_cast<std::size_t>(at)];
       for (const ReportQuantity& q : kReportQuantities) {
         if (!PropagatedAs(q)) continue;
@@ -345,7 +370,7 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
       Json entry = Json::object();
       entry["change"] = std::string(step.name);
       entry["per"] = std::string(step.per);
-      for (std::size_t i = 0; i < 4; ++i) entry[names[i]] = Number(v[i]);
+      for (std::size_t i = 0; i < RowColumns(extras); ++i) entry[names[i]] = Number(v[i]);
       rows.push_back(std::move(entry));
     }
     doc["sensitivities"] = std::move(rows);
@@ -358,11 +383,12 @@ std::string FormatFailureJson(const SampleOptions& o, const ReportExtras& extras
   Json doc = OptionsJson(o);
   doc["error"] = code;
   doc["message"] = std::string(message);
-  for (const bool atOutput : {false, true}) {
+  const std::vector<bool> kept = extras.outputConditions ? std::vector<bool>{false, true} : std::vector<bool>{false};
+  for (const bool atOutput : kept) {
     for (const ReportQuantity& q : kReportQuantities) doc[QuantityName(q, atOutput)] = nullptr;
   }
   if (extras.uncertainty.wanted) {
-    for (const bool atOutput : {false, true}) {
+    for (const bool atOutput : kept) {
       for (const ReportQuantity& q : kReportQuantities) {
         if (PropagatedAs(q)) doc["u_" + QuantityName(q, atOutput)] = nullptr;
       }

@@ -1,5 +1,6 @@
 // `ventiq sample`: one sample from the command line, every quantity of the
-// result pages at input and at output conditions, as a table or as JSON.
+// result pages at input conditions and, when asked for, at output
+// conditions, as a table or as JSON.
 #pragma once
 
 #include <array>
@@ -19,11 +20,17 @@ namespace ventiq::cli {
 // The sample as the form and prompts of single-input mode take it: values in
 // the units typed (umol/kg-SW, uatm, deg C, dbar).
 // Each is the number read from the typed text, stored as a single the way
-// the prompts store it; the defaults are the form's start values.
+// the prompts store it; the defaults are the form's start values. The output
+// conditions are those asked for, as OutputConditionsOf (sample.h) takes
+// them: none unless an output temperature or pressure is given.
 struct TypedSample {
-  double sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0, tempOut = 5, presOut = 0;
+  double sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0;
+  std::optional<double> tempOut, presOut;
   double ta = 2300, tc = 2100, ph = 7.9, gas = 600;
 };
+bool OutputConditionsAsked(const TypedSample& typed);
+// The output conditions of a typed sample, each value stored as a single.
+OutputConditions OutputConditionsOf(const TypedSample& typed);
 
 // The road of single-input mode for a typed sample. Raises RunError; returns
 // false when pair 5 has no solution.
@@ -52,6 +59,10 @@ float GivenValue(const SampleOptions& o, const TypedSample& typed, int which);
 // the quantity, and with --budget each source's part of its variance in
 // those units squared (a table of parts; a "budget" object of objects).
 struct ReportExtras {
+  // Whether the sample has output conditions (OutputConditionsAsked): without,
+  // the report holds the input conditions alone (no output columns, no _out
+  // keys).
+  bool outputConditions = true;
   SampleRangeFlags range;
   UncertaintyRequest uncertainty;
   UncertaintyBudget budget;

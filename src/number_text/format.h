@@ -45,6 +45,11 @@ class ParsedPicture {
   // Format for items that are all single-precision numbers: the same text,
   // composed in place and appended at once.
   void FormatNumbers(std::string& out, std::span<const float> values) const;
+  // The fields alone, each after separator and without its padding or the
+  // overflow marker "%": the text of FormatNumbers' field with its blanks
+  // and "%" trimmed (a value too wide for its field written in full), for
+  // the first values, as many as the picture has fields.
+  void FormatFieldsTrimmed(std::string& out, std::span<const float> values, char separator) const;
 
  private:
   struct Piece {

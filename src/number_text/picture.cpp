@@ -1,6 +1,7 @@
 // The pictures of the number formats: fields of "#" with an optional point,
 // literal text between them, fixed-width and whole text fields, and the
 // exponent form of a number that overflows its field.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -404,6 +405,30 @@ void ParsedPicture::FormatNumbers(std::string& out, std::span<const float> value
   }
   if (next == pieces_.size()) literal(trailingBegin_, picture_.size());
   out.append(text, static_cast<std::size_t>(p - text));
+}
+
+void ParsedPicture::FormatFieldsTrimmed(std::string& out, std::span<const float> values, char separator) const {
+  const std::size_t n = std::min(values.size(), pieces_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const PictureField& field = pieces_[i].field;
+    out.push_back(separator);
+    char text[64];
+    const char* end = field.kind == FieldKind::Numeric && NumberFieldRoom(field) <= sizeof text
+                          ? WriteNumberField(text, values[i], field)
+                          : nullptr;
+    if (end != nullptr) {  // right-aligned in its width: blanks before it only
+      const char* begin = text;
+      while (begin < end && *begin == ' ') ++begin;
+      out.append(begin, static_cast<std::size_t>(end - begin));
+      continue;
+    }
+    std::string general;
+    const PictureItem item = values[i];
+    AppendItem(general, item, field);
+    const std::size_t first = general.find_first_not_of(" %");
+    const std::size_t last = general.find_last_not_of(' ');
+    if (first != std::string::npos) out.append(general, first, last + 1 - first);
+  }
 }
 
 std::string FormatUsing(std::string_view picture, std::initializer_list<PictureItem> items) {

@@ -65,7 +65,8 @@ void AppendPicture(std::string& out, const ParsedPicture& picture, const std::ar
   picture.FormatNumbers(out, std::span<const float>(values));
 }
 
-// The pictures of the result line, taken apart once.
+}  // namespace
+
 const ParsedPicture& ParsedPairPicture(InputPair pair) {
   static const std::array<ParsedPicture, 7> parsed = [] {
     return std::array<ParsedPicture, 7>{ParsedPicture(kPairPictures[0]), ParsedPicture(kPairPictures[1]),
@@ -73,15 +74,13 @@ const ParsedPicture& ParsedPairPicture(InputPair pair) {
                                         ParsedPicture(kPairPictures[4]), ParsedPicture(kPairPictures[5]),
                                         ParsedPicture(kPairPictures[6])};
   }();
-  return parsed[static_cast<std::size_t>(pair)];
+  return parsed[pair >= 1 && pair <= 6 ? static_cast<std::size_t>(pair) : 0];
 }
 
 const ParsedPicture& ParsedTailPicture() {
   static const ParsedPicture parsed(kTailPicture);
   return parsed;
 }
-
-}  // namespace
 
 std::string_view ConstantsName(ConstantsChoice choice) { return Pick(kConstantsNames, choice); }
 std::string_view Kso4Name(Kso4Choice choice) { return Pick(kKso4Names, choice); }

@@ -39,6 +39,10 @@ std::string_view PairPicture(InputPair pair);
 inline constexpr std::string_view kTailPicture =
     "##.####, ####.#, ##.##, ##.##, ##.##, ##.##, ####.#, ###.#, ####.#, ###.# ";
 
+// Those pictures taken apart once (that of a pair out of range has no field).
+const ParsedPicture& ParsedPairPicture(InputPair pair);
+const ParsedPicture& ParsedTailPicture();
+
 // The carbonate state right after the solve at input conditions: the solved
 // pH and gas values are still the working values then.
 inline CarbonState JustSolved(const SampleState& s) {

@@ -2,11 +2,10 @@
 
 #include <stdexcept>
 
+#include "sample/input_units.h"
+
 namespace ventiq {
 namespace {
-
-constexpr double kZeroCelsius = 273.15;          // K
-constexpr double kStandardAtmosphere = 101325.0;  // Pa
 
 std::string Trimmed(std::string_view text) {
   const std::size_t start = text.find_first_not_of(" \t");
@@ -17,43 +16,6 @@ std::string Trimmed(std::string_view text) {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// A unit as compared: trimmed, lower case, the micro sign and mu as u, the
-// degree sign dropped, runs of blanks as one.
-std::string NormalUnit(std::string_view unit) {
-  std::string out;
-  const std::string text = Trimmed(unit);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view rest = std::string_view(text).substr(i);
-    if (rest.starts_with("\xC2\xB5") || rest.starts_with("\xCE\xBC")) {  // micro sign, Greek mu
-      out.push_back('u');
-      ++i;
-    } else if (rest.starts_with("\xC2\xB0")) {  // degree sign
-      ++i;
-    } else if (text[i] == ' ' && (out.empty() || out.back() == ' ')) {
-      continue;
-    } else {
-      out.push_back(Lower(text[i]));
-    }
-  }
-  return out;
-}
-
-struct KnownUnit {
-  std::string_view unit;
-  UnitConversion conversion;
-};
-
-// Amounts per mass of seawater, in the spellings of the prefixes and forms.
-constexpr KnownUnit kAmounts[] = {
-    {"umol/kg", {1, 0}},     {"umol kg-1", {1, 0}},     {"umol kg^-1", {1, 0}},     {"umol/kg-sw", {1, 0}},
-    {"umol/kgsw", {1, 0}},   {"mmol/kg", {1e3, 0}},     {"mmol kg-1", {1e3, 0}},    {"mmol kg^-1", {1e3, 0}},
-    {"mmol/kg-sw", {1e3, 0}}, {"mol/kg", {1e6, 0}},     {"mol kg-1", {1e6, 0}},     {"mol kg^-1", {1e6, 0}},
-    {"mol/kg-sw", {1e6, 0}},
-};
-constexpr KnownUnit kGases[] = {
-    {"uatm", {1, 0}}, {"microatm", {1, 0}}, {"atm", {1e6, 0}}, {"pa", {1e6 / kStandardAtmosphere, 0}},
-};
-constexpr KnownUnit kPh[] = {{"1", {1, 0}}};
 // A scale named as the unit of a pH.
 struct ScaleUnit {
   std::string_view unit;
@@ -65,31 +27,25 @@ constexpr ScaleUnit kPhScales[] = {
     {"free", PhScale::Free},         {"free scale", PhScale::Free},   {"nbs", PhScale::Nbs},
     {"nbs scale", PhScale::Nbs},
 };
-constexpr KnownUnit kSalinity[] = {
-    {"1", {1, 0}}, {"psu", {1, 0}}, {"pss", {1, 0}}, {"pss-78", {1, 0}}, {"pss78", {1, 0}}, {"practical", {1, 0}},
-};
-constexpr KnownUnit kTemperatures[] = {
-    {"degc", {1, 0}},  {"deg c", {1, 0}},  {"c", {1, 0}}, {"celsius", {1, 0}}, {"degree c", {1, 0}},
-    {"degrees c", {1, 0}}, {"k", {1, -kZeroCelsius}}, {"kelvin", {1, -kZeroCelsius}},
-};
-// A depth in metres is taken as the same number of dbar, as the program does.
-constexpr KnownUnit kPressures[] = {
-    {"dbar", {1, 0}}, {"decibar", {1, 0}}, {"db", {1, 0}},     {"bar", {10, 0}},     {"mbar", {0.01, 0}},
-    {"hpa", {0.01, 0}}, {"kpa", {0.1, 0}}, {"pa", {1e-4, 0}},  {"mpa", {100, 0}},     {"m", {1, 0}},
-    {"metre", {1, 0}}, {"metres", {1, 0}}, {"meter", {1, 0}}, {"meters", {1, 0}},
-};
-
-std::span<const KnownUnit> UnitsOf(TableValue value) {
+// The kinds of unit a value's header may carry (input_units.h); a depth in
+// metres is taken as the same number of dbar, as the program does.
+std::span<const UnitKind> KindsOf(TableValue value) {
+  static constexpr UnitKind kSalinity[] = {UnitKind::PracticalSalinity};
+  static constexpr UnitKind kTemperature[] = {UnitKind::Temperature};
+  static constexpr UnitKind kPressure[] = {UnitKind::Pressure, UnitKind::Depth};
+  static constexpr UnitKind kPh[] = {UnitKind::Ph};
+  static constexpr UnitKind kGas[] = {UnitKind::Gas};
+  static constexpr UnitKind kAmount[] = {UnitKind::AmountPerMass};
   switch (value) {
     case TableValue::Sal: return kSalinity;
     case TableValue::T:
-    case TableValue::TOut: return kTemperatures;
+    case TableValue::TOut: return kTemperature;
     case TableValue::P:
-    case TableValue::POut: return kPressures;
+    case TableValue::POut: return kPressure;
     case TableValue::Ph: return kPh;
     case TableValue::Fco2:
-    case TableValue::Pco2: return kGases;
-    default: return kAmounts;
+    case TableValue::Pco2: return kGas;
+    default: return kAmount;
   }
 }
 
@@ -154,20 +110,22 @@ std::optional<PhScale> ScaleOfPhUnit(std::string_view unit) {
 }
 
 std::optional<UnitConversion> ConversionFrom(TableValue value, std::string_view unit) {
-  const std::string normal = NormalUnit(unit);
-  if (normal.empty()) return UnitConversion{};
+  if (NormalUnit(unit).empty()) return UnitConversion{};
   if (value == TableValue::Ph && ScaleOfPhUnit(unit)) return UnitConversion{};
-  for (const KnownUnit& known : UnitsOf(value)) {
-    if (known.unit == normal) return known.conversion;
+  for (const UnitKind kind : KindsOf(value)) {
+    if (const InputUnit* known = UnitOfKind(kind, unit)) return UnitConversion{known->factor, known->offset};
   }
   return std::nullopt;
 }
 
 std::string KnownUnits(TableValue value) {
   std::string text;
-  for (const KnownUnit& known : UnitsOf(value)) {
-    if (!text.empty()) text += ", ";
-    text += known.unit;
+  for (const UnitKind kind : KindsOf(value)) {
+    for (const InputUnit& known : InputUnits()) {
+      if (known.kind != kind) continue;
+      if (!text.empty()) text += ", ";
+      text += known.spelling;
+    }
   }
   if (value == TableValue::Ph) text += " or a pH scale: total, seawater (sws), free, nbs";
   return text;
@@ -217,11 +175,14 @@ TableColumns FindTableColumns(const std::vector<std::string>& headers, const std
     if (!at) continue;
     const std::optional<UnitConversion> conversion = ConversionFrom(n.value, names[*at].unit);
     if (!conversion) {
-      const bool absolute = n.value == TableValue::Sal && NormalUnit(names[*at].unit) == "g/kg";
-      throw std::invalid_argument("column " + Quoted(headers[*at]) + ": the unit " + Quoted(names[*at].unit) +
+      const std::string& unit = names[*at].unit;
+      const bool absolute = n.value == TableValue::Sal && UnitOfKind(UnitKind::AbsoluteSalinity, unit);
+      const bool perVolume = UnitOfKind(UnitKind::AmountPerVolume, unit) && KindsOf(n.value)[0] == UnitKind::AmountPerMass;
+      throw std::invalid_argument("column " + Quoted(headers[*at]) + ": the unit " + Quoted(unit) +
                                   " is not known for " + std::string(n.name) +
-                                  (absolute ? " (g/kg is that of an absolute salinity; the program takes practical salinity)"
-                                            : "") +
+                                  (absolute ? " (" + unit + " is that of an absolute salinity; the program takes practical salinity)"
+                                   : perVolume ? " (" + unit + " is per volume, which needs the density; give it per kg)"
+                                               : std::string()) +
                                   "; known: " + KnownUnits(n.value) + ", or no unit: " +
                                   (n.unit.empty() ? std::string("the value as it is") : std::string(n.unit)));
     }

@@ -6,8 +6,9 @@
 // name ("Temp [K]", "DIC (umol/kg)", "t_in"). Each value has a list of names
 // it goes by (kTableColumnNames); any other header is one of the user's own
 // columns, read by no one. A unit that differs from the program's is
-// converted where the conversion is known (mol/kg and mmol/kg to umol/kg,
-// K to deg C, bar, kPa and Pa to dbar, atm to uatm) and refused otherwise.
+// converted where the conversion is known (the table of sample/input_units.h:
+// mol/kg and mmol/kg to umol/kg, K to deg C, bar, kPa and Pa to dbar, atm to
+// uatm) and refused otherwise.
 #pragma once
 
 #include <array>
@@ -87,10 +88,11 @@ struct TableColumns {
   InputPair pair = kPairTaTc;
   bool pco2Given = false;
   std::optional<PhScale> phScale;  // the scale the pH column's header names
-  // Output conditions: a t_out or p_out column (the other then is the input's).
+  // Output conditions: a t_out or p_out column (the other then is the
+  // input's), the rule of OutputConditionsAsked.
   bool OutputConditions() const {
-    return column[static_cast<std::size_t>(TableValue::TOut)].has_value() ||
-           column[static_cast<std::size_t>(TableValue::POut)].has_value();
+    return OutputConditionsAsked(column[static_cast<std::size_t>(TableValue::TOut)].has_value(),
+                                 column[static_cast<std::size_t>(TableValue::POut)].has_value());
   }
   const std::optional<std::size_t>& Of(TableValue v) const { return column[static_cast<std::size_t>(v)]; }
 };

@@ -10,6 +10,24 @@ float HydrogenMemo::Form(float pHNow) {
   return formed;
 }
 
+SolubilityProducts SolubilityMemo::Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
+                                      float pressureDbar) {
+  const Kept key{choice, shifts.pKspA, shifts.pKspC, S, t, pressureDbar, {}};
+  for (std::size_t i = 0; i < count; ++i) {
+    const Kept& k = kept[i];
+    if (k.choice == choice && SameBits(k.pKspA, key.pKspA) && SameBits(k.pKspC, key.pKspC) && SameBits(k.S, S) &&
+        SameBits(k.t, t) && SameBits(k.pressureDbar, pressureDbar)) {
+      return k.products;
+    }
+  }
+  Kept formed = key;
+  formed.products = ComputeSolubilityProducts(choice, shifts, S, t, pressureDbar);
+  kept[next] = formed;
+  next = (next + 1) % kept.size();
+  count = std::min(count + 1, kept.size());
+  return formed.products;
+}
+
 namespace {
 
 void TakeTables(const KeptTables& kept, ConstantSet& constants, TotalSet& totals) {

@@ -40,6 +40,24 @@ struct HydrogenMemo {
   const float* Find(float pH) const { return kept && SameBits(this->pH, pH) ? &H : nullptr; }
 };
 
+// The solubility products of the last two conditions they were formed for
+// (a sample's input and output conditions), each with the arguments that
+// made it. Only products formed without a fault are kept.
+struct SolubilityMemo {
+  struct Kept {
+    ConstantsChoice choice = 0;
+    double pKspA = 0, pKspC = 0;
+    float S = 0, t = 0, pressureDbar = 0;
+    SolubilityProducts products;
+  };
+  std::array<Kept, 2> kept;
+  std::size_t count = 0, next = 0;
+
+  // ComputeSolubilityProducts of these arguments: the kept products when
+  // they were formed for these very bits, else formed (raising as it does) and kept.
+  SolubilityProducts Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t, float pressureDbar);
+};
+
 // Tables ComputeConstants computed, with the request that made them.
 struct KeptTables {
   bool kept = false;
@@ -111,6 +129,9 @@ struct SampleCaches {
   // The H of the last pH: the fCO2, speciation and saturation units of one
   // pH form it once.
   HydrogenMemo hydrogen;
+  // The solubility products of the saturation units: a sample computed
+  // again at the same conditions (the uncertainty propagation) forms them once.
+  SolubilityMemo solubility;
   // A pH solve keeps the two solves of the Revelle factor after it, and
   // SolveSampleAhead all six solves of a sample.
   TaTcSolvesAhead solvesAhead;

@@ -268,9 +268,10 @@ void ReloadK1K2(SampleState& s) {
 }
 
 void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
-  const Saturation omega = ComputeSaturation(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow,
-                                             s.presNow, s.input.tc, s.workPh, s.k1, s.k2,
-                                             s.caches.hydrogen.Find(s.workPh));
+  const SolubilityProducts products =
+      s.caches.solubility.Of(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow, s.presNow);
+  const Saturation omega =
+      SaturationFromProducts(products, s.input.tc, s.workPh, s.k1, s.k2, s.caches.hydrogen.Find(s.workPh));
   derived.omegaCa = omega.omegaCa;
   derived.omegaAr = omega.omegaAr;
 }

@@ -63,6 +63,24 @@ struct SampleConditions {
   float sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0, tempOut = 5, presOut = 0;
 };
 
+// The one rule of output conditions for a sample given without the form
+// (`ventiq sample`, `ventiq table`, the Python module): a sample has output
+// conditions only when they are asked for, by an output temperature, an
+// output pressure or both, and the one not given is then the input's.
+// Without either, the results are those at the input conditions alone, and
+// the sample is carried to its own input conditions. (The form of
+// single-input mode and a batch record always give both.)
+constexpr bool OutputConditionsAsked(bool tempOutGiven, bool presOutGiven) { return tempOutGiven || presOutGiven; }
+struct OutputConditions {
+  bool asked = false;
+  float temp = 0, pres = 0;
+};
+constexpr OutputConditions OutputConditionsOf(std::optional<float> tempOut, std::optional<float> presOut,
+                                              float tempIn, float presIn) {
+  return {OutputConditionsAsked(tempOut.has_value(), presOut.has_value()), tempOut.value_or(tempIn),
+          presOut.value_or(presIn)};
+}
+
 struct CarbonState {
   float ta = 0, tc = 0, ph = 0, fco2 = 0, pco2 = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "base/store.h"
@@ -115,13 +116,17 @@ std::int16_t ConditionsOf(const SampleColumns& columns, std::size_t i, SampleCon
                           float& given1, float& given2) {
   const float tempIn = columns.tempIn.At(i);
   const float presIn = columns.presIn.At(i);
+  const auto given = [i](const Column& column) {
+    return column.Present() ? std::optional<float>(column.At(i)) : std::nullopt;
+  };
+  const OutputConditions out = OutputConditionsOf(given(columns.tempOut), given(columns.presOut), tempIn, presIn);
   const float values[] = {columns.sal.At(i),
                           columns.tp.At(i),
                           columns.tsi.At(i),
                           tempIn,
                           presIn,
-                          columns.tempOut.Present() ? columns.tempOut.At(i) : tempIn,
-                          columns.presOut.Present() ? columns.presOut.At(i) : presIn,
+                          out.temp,
+                          out.pres,
                           columns.given1.At(i),
                           columns.given2.At(i)};
   for (const float v : values) {

@@ -38,7 +38,7 @@ struct Column {
 };
 
 // The inputs of the samples. tempOut and presOut may be absent: the output
-// conditions are then the input ones, as a batch record with them missing.
+// conditions are then those of OutputConditionsOf (sample.h).
 struct SampleColumns {
   Column sal, tp, tsi, tempIn, presIn, tempOut, presOut, given1, given2;
 };

@@ -171,9 +171,10 @@ fi
 
 # --- sample -----------------------------------------------------------------
 # The README's single-input example: TA 2350, TC 2050, salinity 34.5, input
-# temperature 25; the pages show fCO2 442.9 and 179.0, pCO2 444.3 and 179.7,
-# xCO2 458.4 and 181.3, Revelle 9.69 and 9.95, omegas 5.36, 5.00, 3.53, 3.16.
-"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --json > sample.json || fail "sample --json: $?"
+# temperature 25, the form's output temperature 5; the pages show fCO2 442.9
+# and 179.0, pCO2 444.3 and 179.7, xCO2 458.4 and 181.3, Revelle 9.69 and
+# 9.95, omegas 5.36, 5.00, 3.53, 3.16.
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --t-out 5 --json > sample.json || fail "sample --json: $?"
 if command -v python3 > /dev/null; then
   python3 - sample.json <<'PY' || fail "sample --json values"
 import json, sys
@@ -187,7 +188,7 @@ PY
 fi
 # The same sample's sensitivity page: TA row .0015 -1.7 .0016 -0.7, K0 row
 # the gas alone (-4.4), temperature row without output columns.
-"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --sensitivities --json > steps.json ||
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --t-out 5 --sensitivities --json > steps.json ||
   fail "sample --sensitivities: $?"
 if command -v python3 > /dev/null; then
   python3 - steps.json <<'PY' || fail "sample --sensitivities values"
@@ -208,8 +209,8 @@ fi
 # null for every result the request asked for; the status stays 1. GEOSECS
 # at salinity 0 is an arithmetic fault (a run error code).
 failing=("-999|--tc 2000 --fco2 150000"
-         "-999|--tc 2000 --fco2 150000 --sensitivities --uncertainty --u-tc 2 --budget"
-         "run|--constants geosecs --sal 0")
+         "-999|--tc 2000 --fco2 150000 --p-out 0 --sensitivities --uncertainty --u-tc 2 --budget"
+         "run|--constants geosecs --sal 0 --t-out 5")
 for case in "${failing[@]}"; do
   code=${case%%|*} args=${case#*|}
   status=0
@@ -226,7 +227,8 @@ code, args = sys.argv[3], sys.argv[4]
 assert (r["error"] == -999) if code == "-999" else (isinstance(r["error"], int) and r["error"] > 0), r["error"]
 assert err == "ventiq sample: " + r["message"] + "\n", (err, r["message"])
 results = [k for k in r if k.endswith("_in") or k.endswith("_out")]
-assert "ph_in" in results and "omega_aragonite_out" in results, results
+# _out keys only with output conditions asked for.
+assert "ph_in" in results and ("omega_aragonite_out" in results) == ("-out" in args), results
 assert all(r[k] is None for k in results), [k for k in results if r[k] is not None]
 assert r["range_flags"] is None
 for key, asked in (("sensitivities", "--sensitivities"), ("budget", "--budget"), ("u_tc_in", "--uncertainty")):
@@ -325,11 +327,14 @@ grep -q 'record 3 ("cold"): .*Mucci (1983).* at output conditions' range.err || 
   fail "--no-range-warnings changed the output"
 [[ -s range.err ]] && fail "--no-range-warnings: $(cat range.err)"
 "$ventiq" batch -q range.inp 2>&1 > /dev/null | grep 'record 3 ("cold")' >/dev/null || fail "classic: no range warning"
-"$ventiq" sample --constants sulpis2020 --sal 20 > low.txt 2> low.err
+"$ventiq" sample --constants sulpis2020 --sal 20 --t-out 5 > low.txt 2> low.err
 grep -q '^range_flags  *K1K2_in K1K2_out$' low.txt || fail "sample table range line: $(tail -2 low.txt)"
 grep -q 'Sulpis et al (2020)' low.err || fail "sample range warning: $(cat low.err)"
-"$ventiq" sample --constants sulpis2020 --sal 20 --json 2> /dev/null | grep '"range_flags": \["K1K2_in", "K1K2_out"\]' >/dev/null ||
+"$ventiq" sample --constants sulpis2020 --sal 20 --t-out 5 --json 2> /dev/null | grep '"range_flags": \["K1K2_in", "K1K2_out"\]' >/dev/null ||
   fail "sample JSON range_flags"
+# Without output conditions, no flags of theirs.
+"$ventiq" sample --constants sulpis2020 --sal 20 --json 2> /dev/null | grep '"range_flags": \["K1K2_in"\]' >/dev/null ||
+  fail "sample JSON range_flags without output conditions"
 
 # --- uncertainty -----------------------------------------------------------------
 # The same u_ and budget columns for any number of threads, the many.inp
@@ -368,7 +373,7 @@ for r in rows[1:]:
 assert checked > 11000, checked
 PY
 fi
-"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --uncertainty --u-ta 2 --u-tc 2 --budget --json > u.json ||
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --t-out 5 --uncertainty --u-ta 2 --u-tc 2 --budget --json > u.json ||
   fail "sample --uncertainty: $?"
 if command -v python3 > /dev/null; then
   python3 - u.json <<'PY' || fail "sample --uncertainty values"
@@ -384,8 +389,9 @@ for name, parts in r["budget"].items():
 assert list(r["budget"]["ph_in"]) == ["ta", "tc", "pk0", "pk1", "pk2", "pkb", "pkw", "pkspa", "pkspc", "tb"]
 PY
 fi
-"$ventiq" sample --uncertainty --u-ta 2 --u-tc 2 | sed -n 1p | grep 'u input *u output$' >/dev/null || fail "sample table u columns"
-"$ventiq" sample --uncertainty --u-constants none | grep '^ph  .* 0  *0$' >/dev/null || fail "sample: no uncertainty gives u 0"
+"$ventiq" sample --p-out 0 --uncertainty --u-ta 2 --u-tc 2 | sed -n 1p | grep 'u input *u output$' >/dev/null || fail "sample table u columns"
+"$ventiq" sample --uncertainty --u-ta 2 | sed -n 1p | grep 'input *u input$' >/dev/null || fail "sample table without output conditions"
+"$ventiq" sample --t-out 5 --uncertainty --u-constants none | grep '^ph  .* 0  *0$' >/dev/null || fail "sample: no uncertainty gives u 0"
 help=$("$ventiq" batch --help)
 [[ $help == *--u-constants*--no-range-warnings* || $help == *--no-range-warnings*--u-constants* ]] || fail "batch --help: the new options"
 help=$("$ventiq" sample --help)

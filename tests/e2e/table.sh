@@ -165,6 +165,18 @@ ventiq table --delimiter se|semicolon
 ventiq table --quantities omega_a|omega_aragonite
 ventiq table --map t_|t_out=
 CASES
+  # The completion offers every option of --help, and every quantity --help
+  # names (the help's list comes from the program's table of quantities).
+  COMP_WORDS=(ventiq table --); COMP_CWORD=2; COMPREPLY=(); _ventiq 2> /dev/null
+  offered=" ${COMPREPLY[*]} "
+  for option in $(sed -n 's/^ *\(-[a-z],\)\?\(--[a-z0-9-]*\).*/\2/p' <<< "$help"); do
+    [[ $offered == *" $option "* ]] || fail "completion of ventiq table lacks $option"
+  done
+  COMP_WORDS=(ventiq table --quantities ''); COMP_CWORD=3; COMPREPLY=(); _ventiq 2> /dev/null
+  named=$(sed -n '/^The quantities of --quantities/,/(every one)\./p' <<< "$help" | sed 's/^.*_out)://; s/ (every one)//' |
+    tr -d ',.' | tr -s ' \n' '\n' | sed '/^$/d' | sort)
+  [[ -n $named && $named == "$(printf '%s\n' "${COMPREPLY[@]}" | sort)" ]] ||
+    fail "completion of --quantities: '${COMPREPLY[*]}', --help: '$(echo $named)'"
 fi
 
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }

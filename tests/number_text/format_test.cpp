@@ -146,6 +146,31 @@ struct FreeCase {
   const char* free;
 };
 
+// The fields alone, as csv cells: each after the separator, without its
+// padding or the overflow marker (a value too wide written in full), for as
+// many values as there are fields.
+TEST(ParsedPicture, FieldsTrimmed) {
+  const struct {
+    const char* picture;
+    std::vector<float> values;
+    const char* expected;
+  } cases[] = {
+      {" #.####, ####.#, ", {7.9f, 600.04f}, ",7.9000,600.0"},
+      {" #.####, ####.#, ", {-999.0f, 350.0f}, ",-999.0000,350.0"},  // %-999.0000 in the picture
+      {"##.##, ####.#", {99.995f, -0.03f}, ",100.00,-0.0"},         // %100.00 and "  -0.0"
+      {"##.##, ####.#", {123456.0f}, ",123456.00"},                 // one value: one field
+      {"#.##", {0.125f, 5.0f}, ",0.13"},                            // one field: one value
+      {"#####", {0.4f}, ",0"},
+      {"#.####", {1e30f}, ",0.1000E+31"},  // beyond four positions too wide: exponent form
+  };
+  for (const auto& c : cases) {
+    const ParsedPicture parsed(c.picture);
+    std::string out = "x";
+    parsed.FormatFieldsTrimmed(out, c.values, ',');
+    EXPECT_EQ(out, std::string("x") + c.expected) << c.picture;
+  }
+}
+
 TEST(FormatFree, Floats) {
   const FreeCase cases[] = {
       {17.0f, " 17 "},

@@ -13,6 +13,7 @@ the output.
 
 import csv
 import io
+import json
 import math
 import os
 import pathlib
@@ -173,3 +174,45 @@ def test_spreadsheet_sees_every_input_cell_again(name, tmp_path):
     assert computed_rows
     if not export["comma"]:  # read as numbers where the decimal mark is the importer's
         assert all(after[row, ph_column][0] == "40" for row in computed_rows)
+
+
+@pytest.mark.parametrize("output", [{}, {"t_out": 2.0}, {"p_out": 1000.0}, {"t_out": 2.0, "p_out": 1000.0}])
+def test_output_conditions_follow_one_rule_in_sample_table_and_solve(output, tmp_path):
+    """Output conditions only when t_out or p_out is given, the other then the
+    input's: the same keys and the same singles from the three front ends."""
+    sample = dict(ta=2300.0, tc=2000.0, sal=35.0, t=20.0, p=10.0)
+    expected = ventiq.solve(**sample, **output)
+    asked = bool(output)
+    assert any(k.endswith("_out") for k in expected) == asked
+    # The conditions the results are at: those given, else the input's.
+    at = {"t_out": output.get("t_out", sample["t"]), "p_out": output.get("p_out", sample["p"])}
+    if asked:
+        assert (expected["t_out"], expected["p_out"]) == (at["t_out"], at["p_out"])
+
+    program = os.environ["VENTIQ_PROGRAM"]
+    options = ["--ta", "2300", "--tc", "2000", "--sal", "35", "--t-in", "20", "--p-in", "10"]
+    options += [x for k, v in output.items() for x in ("--" + k.replace("_", "-"), repr(v))]
+    done = subprocess.run([program, "sample", "--json", *options], capture_output=True, check=True)
+    document = json.loads(done.stdout)
+    names = [k for k in expected if k.endswith(("_in", "_out")) and not k.startswith("range_flags")]
+    assert [k for k in document if k.endswith(("_in", "_out"))] == names
+    for name in names:
+        value = document[name]
+        assert (np.isnan(expected[name]) and value is None) or np.float32(value) == expected[name], name
+
+    table = tmp_path / "samples.csv"
+    header = ["sal", "t", "p", "ta", "tc", *output]
+    row = [sample.get(k, output.get(k)) for k in header]
+    table.write_text(",".join(header) + "\n" + ",".join(map(repr, row)) + "\n")
+    done = subprocess.run([program, "table", "-q", "--quantities", "all", str(table)], capture_output=True,
+                          check=True)
+    written = rows_of_text(done.stdout.decode())
+    columns = written[0][len(header):]
+    assert [c for c in columns if c.endswith(("_in", "_out"))] == names
+    for column, cell in zip(columns, written[1][len(header):]):
+        if column in names:
+            assert (cell == "" and np.isnan(expected[column])) or np.float32(cell) == expected[column], column
+
+
+def rows_of_text(text):
+    return list(csv.reader(io.StringIO(text, newline="")))

@@ -34,6 +34,9 @@ AFFINE = [
     ("t", 298.15, "K"), ("t", 25.0, "degrees_Celsius"), ("t_out", 298.15, "kelvin"),
     ("p", 100.0, "bar"), ("p", 1e7, "Pa"), ("p", 1000.0, "dbar"), ("p_out", 0.0, "Pa"),
     ("sal", 35.0, "0.001"), ("sal", 35.0, "psu"),
+    # Read by the table of ventiq table's header units: letter case and the
+    # degree sign do not count.
+    ("t", 25.0, "\u00b0C"), ("p", 1e5, "mbar"), ("p", 1000.0, "DBAR"), ("sal", 35.0, "PSS-78"),
 ]
 
 

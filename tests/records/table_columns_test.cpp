@@ -84,11 +84,16 @@ TEST(TableColumns, UnitsConvertedToTheProgramsOrRefused) {
       {TableValue::Sal, "PSU", UnitConversion{1, 0}},
       {TableValue::Sal, "g/kg", std::nullopt},
       {TableValue::Ph, "mol/kg", std::nullopt},
+      // Spellings of the CF units attribute, which the Python module reads by the same table.
+      {TableValue::T, "degrees_Celsius", UnitConversion{1, 0}},
+      {TableValue::Sal, "1e-3", UnitConversion{1, 0}},
+      {TableValue::P, "MPa", UnitConversion{100, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ConversionFrom(c.value, c.unit), c.conversion) << c.unit;
   }
   EXPECT_THAT(Refusal({"Sal (g/kg)", "t", "ta", "tc"}), HasSubstr("absolute salinity"));
+  EXPECT_THAT(Refusal({"Sal", "t", "TA (umol/L)", "tc"}), HasSubstr("umol/L is per volume, which needs the density"));
   // A pH header may name its scale instead of a unit.
   struct ScaleCase {
     std::string_view unit;

@@ -133,5 +133,34 @@ TEST(SampleCaches, TablesKeptForOneRequestServeNoOther) {
   }
 }
 
+// The solubility products kept for two conditions serve only their own
+// arguments: a sequence that returns to kept ones and moves each argument
+// gets, each time, what ComputeSolubilityProducts forms afresh; products
+// whose forming fails (GEOSECS at S = 0) are not kept and fail again.
+TEST(SolubilityMemo, ProductsKeptServeOnlyTheirOwnBits) {
+  ConstantShifts none, aragonite, calcite;
+  aragonite.pKspA = 0.02;
+  calcite.pKspC = -0.02;
+  const struct {
+    ConstantsChoice choice;
+    const ConstantShifts* shifts;
+    float S, t, p;
+  } kSequence[] = {
+      {kRoy, &none, 35, 20, 0},       {kRoy, &none, 35, 5, 3000},     {kRoy, &none, 35, 20, 0},
+      {kRoy, &aragonite, 35, 20, 0},  {kRoy, &calcite, 35, 20, 0},    {kGeosecs, &none, 35, 20, 0},
+      {kRoy, &none, 34.5f, 20, 0},    {kRoy, &none, 35, 20.5f, 0},    {kRoy, &none, 35, 20, 10},
+      {kRoy, &none, 35, 5, 3000},     {kRoy, &none, 35, 5, 3000},
+  };
+  SolubilityMemo memo;
+  for (const auto& c : kSequence) {
+    const SolubilityProducts kept = memo.Of(c.choice, *c.shifts, c.S, c.t, c.p);
+    const SolubilityProducts fresh = ComputeSolubilityProducts(c.choice, *c.shifts, c.S, c.t, c.p);
+    EXPECT_TRUE(SameBits(kept, fresh)) << c.choice << " " << c.S << " " << c.t << " " << c.p;
+  }
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_THROW(memo.Of(kGeosecs, none, 0, 20, 0), RunError);
+  }
+}
+
 }  // namespace
 }  // namespace ventiq

@@ -16,6 +16,7 @@
 
 #include "base/version.h"
 #include "python/sample_loop.h"
+#include "sample/input_units.h"
 #include "sample/option_names.h"
 
 namespace py = pybind11;
@@ -265,6 +266,30 @@ py::dict ImpliedScales() {
   return implied;
 }
 
+// The units an input may be written in (input_units.h): per unit (spelling,
+// kind, factor, offset), the kinds named as the module names them.
+py::list InputUnitList() {
+  const auto kindName = [](UnitKind kind) -> const char* {
+    switch (kind) {
+      case UnitKind::AmountPerMass: return "amount_per_mass";
+      case UnitKind::AmountPerVolume: return "amount_per_volume";
+      case UnitKind::Gas: return "gas";
+      case UnitKind::Ph: return "ph";
+      case UnitKind::PracticalSalinity: return "practical_salinity";
+      case UnitKind::AbsoluteSalinity: return "absolute_salinity";
+      case UnitKind::Temperature: return "temperature";
+      case UnitKind::Pressure: return "pressure";
+      case UnitKind::Depth: return "depth";
+    }
+    return "";
+  };
+  py::list list;
+  for (const InputUnit& unit : InputUnits()) {
+    list.append(py::make_tuple(std::string(unit.spelling), kindName(unit.kind), unit.factor, unit.offset));
+  }
+  return list;
+}
+
 // The names, units and long names of the reported quantities, in table order.
 py::list Quantities() {
   py::list list;
@@ -299,7 +324,13 @@ PYBIND11_MODULE(_ventiq, m) {
   m.def("budget_sources", &BudgetSources, py::arg("pair"), py::arg("pco2_given"),
         py::arg("measured_uncertainties"), py::arg("constant_uncertainties"),
         "The names of the budget's sources, in the order of its last axis.");
+  m.def("output_conditions_asked", &OutputConditionsAsked, py::arg("t_out_given"), py::arg("p_out_given"),
+        "Whether samples given with (t_out, p_out) have output conditions: the rule of ventiq "
+        "table and ventiq sample too.");
   m.attr("uncertainty_outputs") = UncertaintyOutputs();
+  m.attr("input_units") = InputUnitList();
+  m.def("normal_unit", &NormalUnit, py::arg("unit"),
+        "A unit as compared: trimmed, lower case, the micro sign as u, the degree sign dropped.");
   {
     py::list flags;
     for (const FitRangeFlags flag : kAllRangeFlags) {
