@@ -7,6 +7,7 @@
 // serially.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -71,10 +72,10 @@ std::vector<RecordFields> Serial(std::string_view bytes) {
 // As the command reads: a first block of records scanned serially (the
 // layout is found from the first), then chunks wherever the layout is one
 // record per line and the chunker cuts them.
-std::vector<RecordFields> Chunked(std::string_view bytes, std::size_t chunkBytes, std::size_t window,
-                                  std::size_t pauseEvery, std::size_t longestLine = kLongestLine) {
+std::vector<RecordFields> Chunked(std::string_view bytes, std::size_t chunkLines, std::size_t chunkBytes,
+                                  std::size_t window, std::size_t pauseEvery, std::size_t longestLine = kLongestLine) {
   WindowedBytes source(bytes, window, pauseEvery);
-  LineChunker<WindowedBytes> chunker(source, chunkBytes, longestLine);
+  LineChunker<WindowedBytes> chunker(source, chunkLines, chunkBytes, longestLine);
   RecordLayout layout;
   std::vector<RecordFields> records;
   std::string chunk;
@@ -82,6 +83,8 @@ std::vector<RecordFields> Chunked(std::string_view bytes, std::size_t chunkBytes
     if (layout.lines == RecordLayout::Lines::OnePerLine) {
       const ChunkTaken taken = chunker.TakeLines(chunk);
       if (taken != ChunkTaken::Serial) {
+        // A chunk of chunkLines lines at most.
+        if (static_cast<std::size_t>(std::count(chunk.begin(), chunk.end(), '\n')) > chunkLines) return {};
         std::vector<RecordFields> scanned;
         scanned.resize(ScanChunkRecords(chunk, taken == ChunkTaken::Last, kIdFields, scanned));
         records.insert(records.end(), scanned.begin(), scanned.end());
@@ -161,12 +164,17 @@ TEST(LineChunksTest, ChunksGiveTheRecordsOfOneSerialScanWhereverTheyAreCut) {
   for (unsigned seed = 0; seed < 40; ++seed) files.push_back(Generated(seed, 60));
   for (const std::string& file : files) {
     const std::vector<std::string> expected = Shown(Serial(file));
-    for (const std::size_t chunkBytes : {1, 9, 50, 333, 1 << 16}) {
+    struct Chunks {
+      std::size_t lines, bytes;
+    } const chunkSizes[] = {{1000, 1}, {1000, 9}, {1000, 50}, {1000, 333}, {1, 1000}, {3, 1000}, {5, 64},
+                            {kChunkLines, kChunkBytes}};
+    for (const Chunks chunks : chunkSizes) {
       for (const std::size_t window : {1, 7, 64, 1 << 18}) {
         for (const std::size_t pauseEvery : {0, 1, 3}) {
-          SCOPED_TRACE(testing::Message() << "chunks of " << chunkBytes << ", windows of " << window << ", pause every "
-                                          << pauseEvery << ": " << file);
-          ASSERT_EQ(Shown(Chunked(file, chunkBytes, window, pauseEvery)), expected);
+          SCOPED_TRACE(testing::Message() << "chunks of " << chunks.lines << " lines, " << chunks.bytes
+                                          << " bytes, windows of " << window << ", pause every " << pauseEvery << ": "
+                                          << file);
+          ASSERT_EQ(Shown(Chunked(file, chunks.lines, chunks.bytes, window, pauseEvery)), expected);
         }
       }
     }
@@ -178,7 +186,7 @@ TEST(LineChunksTest, ChunksGiveTheRecordsOfOneSerialScanWhereverTheyAreCut) {
 TEST(LineChunksTest, ALineTooLongForAChunkIsScannedSerially) {
   const std::string file = "a, 35, 1, 5, 20, 100, 5, 0, 2300, 2100\n" + std::string(300, 'x') +
                            ", 35, 1, 5, 20, 100, 5, 0, 2300, 2100\nb, 36\n";
-  EXPECT_EQ(Shown(Chunked(file, 16, 8, 0, 64)), Shown(Serial(file)));
+  EXPECT_EQ(Shown(Chunked(file, 1000, 16, 8, 0, 64)), Shown(Serial(file)));
 }
 
 }  // namespace
