@@ -158,15 +158,21 @@ def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, 
     assert ventiq._threads(None) == len(os.sched_getaffinity(0))
 
 
-@pytest.mark.parametrize("write", ["xarray", "ventiq"])
+@pytest.mark.parametrize("write", ["xarray", "ventiq", "ventiq in memory"])
 def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path, write):
     path = tmp_path / "field.nc"
     lazy = solve(field.chunk(CHUNKS))
-    lazy.to_netcdf(path) if write == "xarray" else ventiq.xarray.to_netcdf(lazy, path)
+    if write == "xarray":
+        lazy.to_netcdf(path)
+    else:
+        ventiq.xarray.to_netcdf(in_memory if write.endswith("memory") else lazy, path)
     with xr.open_dataset(path) as back:
         assert_same_bits(back.load(), in_memory)
-        # Stored in the chunks of the computation, each written whole.
-        assert back.ph_in.encoding["chunksizes"] == (5, 40, 50)
+        # Lazily stored in the chunks of the computation, each written whole.
+        if write != "ventiq in memory":
+            assert back.ph_in.encoding["chunksizes"] == (5, 40, 50)
+    with pytest.raises(TypeError):
+        ventiq.xarray.to_netcdf(in_memory.ph_in, path)
 
 
 @pytest.mark.parametrize("write", ["xarray", "ventiq"])
