@@ -3,23 +3,33 @@
 
 A CMIP-style field (talk and dic in mol m-3, thetao as potential temperature
 in degC, so, depth in m, lat and lon) of POINTS points is written once to a
-NetCDF file, then for each number of worker processes (one thread each):
+NetCDF file (or taken from --field), then for each number of worker
+processes (one thread each) every result is read lazily from the file,
+solved and written, each chunk in one task (ventiq.xarray.to_zarr and
+to_netcdf):
 
-1. every result read lazily from the file and written to Zarr (each chunk
-   solved once, its variables written by the workers side by side);
-2. four quantities (pH, CO3, omega aragonite, fCO2 at input conditions)
-   written to NetCDF, as a modelling workflow would.
+1. to Zarr (the workers write their chunks side by side);
+2. to one NetCDF file (a chunk at a time, under the file's lock).
 
 Printed per worker count: wall time, points per second, speed-up over one
-worker, the peak resident memory of the largest worker, and the overhead of
-a chunk: the cluster's time on one worker less the same solve in this
-process on one thread, per chunk. Then the same on one worker of --threaded
-threads (its memory with that many chunks in flight), and an estimate of
-10^10 points on 100 workers from the rate per worker of the largest cluster.
+worker, the cores that niced processes of the machine (others' builds) took
+meanwhile, and the peak resident memory of the largest worker. The overhead of
+a task is the time of a chunk on one worker less the solve of a chunk in
+this process on one thread (the mean over --alone chunks read into memory
+first). Then, with --threaded, the same on one worker of that many threads
+(its memory with that many chunks in flight), and an estimate of 10^10
+points on 100 workers from the rate per worker of the largest cluster.
+
+--sessions puts each worker process in a session of its own. Where the
+kernel groups processes by session for scheduling (autogroup, as
+/proc/sys/kernel/sched_autogroup_enabled says), nice weighs processes only
+within their session: a build at nice 19 in another session then takes as
+much of the machine as the whole cluster in the benchmark's session, and a
+session per worker gives each worker the share of one such build.
 
 Usage: PYTHONPATH=build/python /usr/bin/python3 bench/scale_bench.py
-           [--points 10000000] [--workers 1,2,4,8,14] [--chunk 250000] [--dir DIR]
-           [--threaded 14]
+           [--points 80000000] [--chunk 1000000] [--workers 1,2,4,8,14]
+           [--field FILE] [--dir DIR] [--alone 4] [--threaded 0] [--sessions]
 """
 
 import argparse
@@ -30,15 +40,21 @@ import time
 
 import numpy as np
 
+# the quantities of the warm-up run
 FOUR = ["ph_in", "co3_in", "omega_aragonite_in", "fco2_in"]
 
 
-def make_field(path, points, chunk):
-    """The field on (time, lev, lat, lon) with lon 1000 and lat 100 long."""
+def make_field(path, points, chunk, keep=False):
+    """The field on (time, lev, lat, lon) with lon 1000 and lat 100 long
+    (that of path if keep and it is there); its size and Dask chunks."""
     import xarray as xr
 
     nlon, nlat, nlev = 1000, 100, 10
     ntime = max(1, points // (nlon * nlat * nlev))
+    lats = max(1, chunk // (nlon * nlev))
+    if keep and os.path.exists(path):
+        with xr.open_dataset(path) as field:
+            return field.talk.size, {"time": 1, "lat": lats}
     lev = np.linspace(5, 4000, nlev)
     lat = np.linspace(-75, 75, nlat)
     lon = np.linspace(0, 360, nlon, endpoint=False)
@@ -62,7 +78,6 @@ def make_field(path, points, chunk):
         coords={"time": np.arange(ntime), "lev": ("lev", lev, {"units": "m", "positive": "down"}),
                 "lat": ("lat", lat, {"standard_name": "latitude"}),
                 "lon": ("lon", lon, {"standard_name": "longitude"})})
-    lats = max(1, chunk // (nlon * nlev))
     encoding = {v: {"chunksizes": (1, nlev, min(lats, nlat), nlon)} for v in field.data_vars}
     field.to_netcdf(path, encoding=encoding)
     return field.sizes["time"] * nlev * nlat * nlon, {"time": 1, "lat": lats}
@@ -85,86 +100,111 @@ def peak_memory():
     return 0
 
 
-def run_cluster(workers, source, chunks, out_dir, threads=1):
+def niced_cpu_seconds():
+    """CPU seconds the machine has spent in niced processes (builds and
+    tests of others; the benchmark runs at nice 0)."""
+    with open("/proc/stat") as stat:
+        fields = stat.readline().split()
+    tick = os.sysconf("SC_CLK_TCK")
+    return int(fields[2]) / tick
+
+
+def run_cluster(workers, source, chunks, out_dir, threads=1, sessions=False):
     import distributed
     import xarray as xr
 
+    import ventiq.xarray
+
     times = {}
+    niced = {}
     with distributed.LocalCluster(n_workers=workers, threads_per_worker=threads, processes=True,
                                   dashboard_address=":0", local_directory=out_dir) as cluster, \
             distributed.Client(cluster) as client:
+        if sessions:
+            client.run(os.setsid)
         with xr.open_dataset(source, chunks=chunks) as data:
             # warm the workers (imports) on a small piece
             solve(data.isel(time=0, lat=slice(0, 2)), FOUR).compute()
-            zarr = os.path.join(out_dir, f"all-{workers}.zarr")
-            start = time.perf_counter()
-            solve(data).to_zarr(zarr)
-            times["every result to Zarr"] = time.perf_counter() - start
-            shutil.rmtree(zarr)
-            netcdf = os.path.join(out_dir, f"four-{workers}.nc")
-            start = time.perf_counter()
-            solve(data, FOUR).to_netcdf(netcdf)
-            times["four quantities to NetCDF"] = time.perf_counter() - start
-            os.remove(netcdf)
+            for label, write, path in (
+                    ("every result to Zarr", ventiq.xarray.to_zarr, f"all-{workers}.zarr"),
+                    ("every result to NetCDF", ventiq.xarray.to_netcdf, f"all-{workers}.nc")):
+                path = os.path.join(out_dir, path)
+                before, start = niced_cpu_seconds(), time.perf_counter()
+                write(solve(data), path)
+                times[label] = time.perf_counter() - start
+                niced[label] = (niced_cpu_seconds() - before) / times[label]
+                shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
         memory = max(client.run(peak_memory).values())
-    return times, memory
+    return times, niced, memory
 
 
-def in_process_one_thread(source, chunks):
-    """The same solve of every result in this process on one thread, without
-    a cluster or a write: the work the cluster shares out."""
+def in_process_one_thread(source, chunks, count):
+    """The mean time of a chunk solved in this process on one thread, every
+    result, its inputs in memory and nothing written: the work the cluster
+    shares out."""
     import xarray as xr
 
     with xr.open_dataset(source) as data:
-        data = data.load()
+        data = data.isel(time=slice(0, count)).load()
         start = time.perf_counter()
-        solve(data, threads=1)
-        return time.perf_counter() - start
+        for step in range(count):
+            solve(data.isel(time=[step]), threads=1)
+        return (time.perf_counter() - start) / count
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--points", type=int, default=10_000_000)
+    parser.add_argument("--points", type=int, default=80_000_000)
     parser.add_argument("--workers", default="1,2,4,8,14")
-    parser.add_argument("--chunk", type=int, default=250_000, help="points per chunk")
+    parser.add_argument("--chunk", type=int, default=1_000_000, help="points per chunk")
+    parser.add_argument("--field", default=None,
+                        help="the NetCDF field, made there if missing and kept")
     parser.add_argument("--dir", default=None, help="scratch directory (default: a temporary one)")
-    parser.add_argument("--threaded", type=int, default=14,
+    parser.add_argument("--alone", type=int, default=4,
+                        help="chunks solved in this process for the overhead of a task")
+    parser.add_argument("--threaded", type=int, default=0,
                         help="threads of one worker in a last run (0: none)")
+    parser.add_argument("--sessions", action="store_true",
+                        help="each worker process in a session of its own (see above)")
     args = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="ventiq-scale-", dir=args.dir)
     try:
-        source = os.path.join(scratch, "field.nc")
-        points, chunks = make_field(source, args.points, args.chunk)
+        source = args.field or os.path.join(scratch, "field.nc")
+        points, chunks = make_field(source, args.points, args.chunk, keep=args.field is not None)
         per_chunk = chunks["lat"] * 10 * 1000
         n_chunks = -(-points // per_chunk)
         print(f"field: {points} points, {n_chunks} chunks of {per_chunk} points, "
               f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
-        alone = in_process_one_thread(source, chunks)
-        print(f"in process, one thread, every result, no write: {alone:.1f} s "
-              f"({points / alone / 1e6:.2f} M points/s)")
+        alone = in_process_one_thread(source, chunks, min(args.alone, n_chunks))
+        print(f"in process, one thread, every result, no write: {alone:.2f} s a chunk "
+              f"({per_chunk / alone / 1e6:.2f} M points/s)")
         first = {}
         rate = None
         for workers in (int(w) for w in args.workers.split(",")):
-            times, memory = run_cluster(workers, source, chunks, scratch)
+            times, niced, memory = run_cluster(workers, source, chunks, scratch,
+                                               sessions=args.sessions)
             for label, seconds in times.items():
                 first.setdefault(label, seconds)
                 speedup = first[label] / seconds
                 print(f"{workers:2d} workers, {label}: {seconds:6.1f} s, "
-                      f"{points / seconds / 1e6:5.2f} M points/s, speed-up {speedup:4.1f}x")
+                      f"{points / seconds / 1e6:5.2f} M points/s, speed-up {speedup:4.1f}x, "
+                      f"niced processes meanwhile {niced[label]:4.1f} cores")
             print(f"{workers:2d} workers: peak memory of a worker {memory / 2**20:.0f} MiB")
             if workers == 1:
-                overhead = (times["every result to Zarr"] - alone) / n_chunks
-                print(f" 1 worker: overhead per chunk (read, schedule, write) "
-                      f"{overhead * 1000:.0f} ms")
+                for label, seconds in times.items():
+                    overhead = seconds / n_chunks - alone
+                    print(f" 1 worker, {label}: overhead per task (read, schedule, write) "
+                          f"{overhead * 1000:.0f} ms")
             rate = points / times["every result to Zarr"] / workers
         if args.threaded:
-            times, memory = run_cluster(1, source, chunks, scratch, threads=args.threaded)
+            times, niced, memory = run_cluster(1, source, chunks, scratch, threads=args.threaded,
+                                               sessions=args.sessions)
             for label, seconds in times.items():
                 print(f" 1 worker of {args.threaded} threads, {label}: {seconds:6.1f} s, "
                       f"{points / seconds / 1e6:5.2f} M points/s")
             print(f" 1 worker of {args.threaded} threads: peak memory {memory / 2**20:.0f} MiB")
         if rate:
-            print(f"estimate: 10^10 points, every result, on 100 workers at "
+            print(f"estimate: 10^10 points, every result to Zarr, on 100 workers at "
                   f"{rate / 1e6:.2f} M points/s each: {1e10 / (100 * rate) / 60:.0f} min")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -14,7 +14,7 @@ from . import _ventiq
 
 # The argument of each kind; the program's units: umol/kg-SW, uatm, pH as it
 # is, practical salinity, deg C, dbar.
-_AMOUNTS = ("ta", "tc", "tp", "tsi")
+_AMOUNTS = ("ta", "tc", "tp", "tsi", "co2", "hco3", "co3")
 _GASES = ("fco2", "pco2")
 _TEMPERATURES = ("t", "t_out")
 _PRESSURES = ("p", "p_out")
@@ -146,12 +146,21 @@ class Plan:
             sa = gsw.SR_from_SP(_np.asarray(out["sal"], dtype=_np.float64))
         else:
             sa = gsw.SA_from_SP(_np.asarray(out["sal"], dtype=_np.float64), p, lon, lat)
+        # The conservative temperature, for the density; the in-situ
+        # temperature of a potential one is the potential temperature of the
+        # water brought from the surface to its pressure (pt_from_t with the
+        # reference pressure p), that of a conservative one through the
+        # potential temperature (t_from_CT).
         if self.temperature == "potential":
-            out["t"] = gsw.t_from_CT(sa, gsw.CT_from_pt(sa, out["t"]), p)
+            ct = gsw.CT_from_pt(sa, out["t"]) if self.per_volume else None
+            out["t"] = gsw.pt_from_t(sa, out["t"], 0.0, p)
         elif self.temperature == "conservative":
-            out["t"] = gsw.t_from_CT(sa, out["t"], p)
+            ct = out["t"]
+            out["t"] = gsw.t_from_CT(sa, ct, p)
+        elif self.per_volume:
+            ct = gsw.CT_from_t(sa, out["t"], p)
         if self.per_volume:
-            density = gsw.rho(sa, gsw.CT_from_t(sa, out["t"], p), p)  # kg/m3
+            density = gsw.rho(sa, ct, p)  # kg/m3
             for name, factor in self.per_volume.items():
                 out[name] = _np.asarray(values[name], dtype=_np.float64) * factor / density
         return out

@@ -3,6 +3,7 @@
     import ventiq.xarray
     result = ventiq.xarray.solve(ds, ta="talk", tc="dic", sal="so", t="thetao", p="lev",
                                  temperature="potential")
+    ventiq.xarray.to_zarr(result, "carbonate.zarr")   # one task per chunk
 
 returns an xarray.Dataset of every result with the coordinates of the inputs,
 in the CF conventions: each variable carries ``units`` (as UDUNITS writes
@@ -11,24 +12,28 @@ options, ``Conventions``, ``source`` and ``history`` are attributes of the
 Dataset, so it can be written with ``to_netcdf`` or ``to_zarr`` as it is.
 """
 
+import contextlib as _contextlib
+
 import numpy as _np
 import xarray as _xr
 
 from . import QUANTITIES as _QUANTITIES
 from . import RANGE_FLAGS as _RANGE_FLAGS
 from . import UNCERTAINTY_OUTPUTS as _UNCERTAINTY_OUTPUTS
-from . import _compute, _given_names, _Options, _threads, _TypeError, _units, _ventiq
+from . import _OTHER_ROOT, _compute, _given_names, _Options, _threads, _TypeError, _units, _ventiq
 
-__all__ = ["solve"]
+__all__ = ["solve", "to_netcdf", "to_zarr"]
 
-_ARGUMENTS = ("ta", "tc", "ph", "fco2", "pco2", "sal", "tp", "tsi", "t", "p", "t_out", "p_out")
+_ARGUMENTS = ("ta", "tc", "ph", "fco2", "pco2", "co2", "hco3", "co3", "sal", "tp", "tsi", "t", "p",
+              "t_out", "p_out")
 _DIMENSIONLESS = "1"
 _ERROR_ATTRS = {
     "long_name": "error code of the sample",
     "comment": "0 computed; 5 illegal function call, 6 overflow, 11 division by zero "
                "(run errors of the computation); -1 an input is NaN; -2 an impossible "
-               "input (a negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0); "
-               "-999 no solution (TC and fCO2, or a TC or fCO2 that would be below 0). "
+               "input (a negative TA, TC, fCO2, pCO2, CO2*, HCO3, CO3, TP or TSi, or a "
+               "pressure below 0); -999 no solution (TC and fCO2, no pH that gives the two "
+               "values given, or a TC or fCO2 that would be below 0). "
                "Where it is not 0 every result is NaN.",
 }
 
@@ -69,6 +74,9 @@ def _attributes(scale):
                 attrs[name + suffix]["standard_name"] = standard_name
             attrs[name + suffix]["long_name"] = f"{long_name} {where}"
     attrs["error"] = _ERROR_ATTRS
+    attrs[_OTHER_ROOT] = {"units": _DIMENSIONLESS,
+                          "long_name": "pH on the {} scale at input conditions of the solution "
+                                       "not taken (NaN: none)".format(_SCALE_NAMES[scale])}
     # Flags in the CF conventions' form: each bit a flag of its own.
     masks = _np.array(sorted(_RANGE_FLAGS), dtype=_np.uint16)
     meanings = " ".join(f"{_RANGE_FLAGS[int(m)][0]}_out_of_range" for m in masks)
@@ -198,6 +206,11 @@ def _pick(results, name):
     return results[name]
 
 
+# The name of the tasks that solve a chunk (with a token after it), by which
+# the writers find them.
+_SOLVE = "ventiq-solve"
+
+
 def _lazy_results(compute_block, blocks, dims, names, sources):
     """The results as Dask arrays: one task per chunk computes every result
     of its samples (a dict of NumPy arrays); each result is taken from it by
@@ -208,8 +221,8 @@ def _lazy_results(compute_block, blocks, dims, names, sources):
     pairs = []
     for block in blocks:
         pairs += [block, index] if isinstance(block, (_np.ndarray, da.Array)) else [block, None]
-    solved = da.blockwise(compute_block, index, *pairs, dtype=_np.float32, concatenate=True,
-                          meta=_np.empty((0,) * len(dims), dtype=object))
+    solved = da.blockwise(compute_block, index, *pairs, token=_SOLVE, dtype=_np.float32,
+                          concatenate=True, meta=_np.empty((0,) * len(dims), dtype=object))
     results = {}
     for name in names:
         dtype = _dtype_of(name)
@@ -238,18 +251,20 @@ def _is_dask(value):
     return isinstance(value, _xr.DataArray) and value.chunks is not None
 
 
-def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0,
-          tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson",
-          scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
-          quantities=None, threads=None, salinity=None, temperature=None, lon=None, lat=None):
+def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=None,
+          co3=None, sal, t, tp=0.0, tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy",
+          kso4="dickson", scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None,
+          budget=False, quantities=None, threads=None, salinity=None, temperature=None,
+          lon=None, lat=None, solver="bracketed", root=None):
     """ventiq.solve on xarray objects; returns an xarray.Dataset.
 
-    Each of ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out is a
+    Each of ta, tc, ph, fco2, pco2, co2, hco3, co3, sal, tp, tsi, t, p, t_out,
+    p_out is a
     DataArray, a number, or (with a Dataset as data) the name of one of its
     variables; anything else (a NumPy array, which has no dimension names) is
     a TypeError. They are aligned and broadcast by dimension name, as xarray
     does. The pair, the options, the units and the results are those of
-    ventiq.solve (see its documentation): the Dataset holds one variable per
+    ventiq.solve (see its documentation; root= as there): the Dataset holds one variable per
     result, with the quantities at output conditions only when t_out or p_out
     is given. The range flags carry flag_masks and flag_meanings (CF
     conventions). With budget=True each "budget_" variable has a dimension
@@ -260,7 +275,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     one (or a number) is in the program's units, umol/kg-SW, uatm, deg C, dbar.
     Known units (another is a ValueError naming the variable and the unit):
 
-    - ta, tc, tp, tsi: mol, mmol or umol (also written with the micro sign)
+    - ta, tc, co2, hco3, co3, tp, tsi: mol, mmol or umol (also written with the micro sign)
       per kilogram: "mol/kg", "mol kg-1", "mol kg^-1", "umol/kg-SW" and the
       like; per volume: per m3 ("mol m-3", "mmol/m3", "mol m^-3", ...) or per
       litre ("umol/L", "umol l-1", ...), divided by the in-situ density of the
@@ -298,17 +313,20 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     of the sample loop (every result of the chunk; each result variable is a
     lookup in it), run when the result is computed or written (for
     example with to_netcdf), on whatever scheduler is in use (threads, or a
-    dask.distributed cluster). Such a task uses one thread unless threads
+    dask.distributed cluster). ventiq.xarray.to_zarr and to_netcdf write it
+    with one task per chunk, its lookups and writes included. Such a task uses one thread unless threads
     says otherwise, since Dask runs several tasks at once; on in-memory inputs
     the loop uses every core by default.
     """
     if data is not None and not isinstance(data, _xr.Dataset):
         raise _TypeError(f"data must be an xarray Dataset or None, not {type(data).__name__}")
-    arguments = dict(zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out)))
+    arguments = dict(zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, co2, hco3, co3, sal, tp, tsi, t, p,
+                                      t_out, p_out)))
     values = {name: _resolve(data, name, value) for name, value in arguments.items()}
     given = _given_names(values)
     # option and unit errors now, not in a task
-    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget)
+    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget, root,
+                       solver=solver)
     plan = _units.Plan({k: v.attrs if isinstance(v, _xr.DataArray) else None
                         for k, v in values.items() if v is not None},
                        {k: _what(k, arguments[k], v) for k, v in values.items()},
@@ -363,7 +381,12 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     variables = {}
     for name in names:
         variable_dims = dims + (("source",) if name.startswith("budget_") else ())
-        variables[name] = _xr.Variable(variable_dims, results[name], dict(attrs[name]))
+        # Lazily, NetCDF stores each variable in chunks of the Dask chunks:
+        # each write fills whole chunks, where a contiguous variable would
+        # first be filled whole with its fill value.
+        encoding = {"chunksizes": tuple(c[0] for c in results[name].chunks)} if lazy else {}
+        variables[name] = _xr.Variable(variable_dims, results[name], dict(attrs[name]),
+                                       encoding)
     dataset = _xr.Dataset(variables, coords=coords)
     if sources:
         dataset = dataset.assign_coords(source=("source", _np.array(sources, dtype=str),
@@ -371,3 +394,129 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     dataset.attrs = _dataset_attributes(options, plan, data)
     return dataset
 
+
+
+def to_zarr(result, store=None, **kwargs):
+    """result.to_zarr(store, **kwargs) of a lazy result of solve, with one
+    task per chunk: the task that solves a chunk also reads its inputs and
+    writes every variable of it, so the graph does not grow with the number
+    of variables and no result leaves the worker that computed it. Returns
+    what computing xarray's write returns, or with compute=False the
+    dask.delayed.Delayed of the write. A result in memory is written as
+    result.to_zarr writes it."""
+    return _write(result, "to_zarr", store, kwargs)
+
+
+def to_netcdf(result, path, **kwargs):
+    """result.to_netcdf(path, **kwargs) with one task per chunk, as to_zarr.
+    The chunks are written one at a time (a NetCDF file takes one writer at
+    a time) while the others are being solved."""
+    return _write(result, "to_netcdf", path, kwargs)
+
+
+def _write(result, method, target, kwargs):
+    if not isinstance(result, _xr.Dataset):
+        raise _TypeError(f"result must be an xarray Dataset, not {type(result).__name__}")
+    import dask
+
+    compute = kwargs.pop("compute", True)
+    # Without the low-level fusion the tasks keep their names, by which the
+    # chunks are found.
+    with dask.config.set({"optimization.fuse.active": False}):
+        delayed = getattr(result, method)(target, compute=False, **kwargs)
+    delayed = _one_task_per_chunk(delayed)
+    return delayed.compute() if compute else delayed
+
+
+def _one_task_per_chunk(delayed):
+    """The graph of a write with the tasks of each chunk made one: the task
+    that solves it, the tasks upstream of it that feed it alone (the reads
+    of its inputs) and those downstream of it and of no other chunk (the
+    lookups, encodings and writes of its variables). Tasks shared by chunks
+    stay as they are; a graph of another shape is returned unchanged."""
+    from dask.base import tokenize
+    from dask.core import get_deps, toposort
+    from dask.delayed import Delayed
+
+    graph = dict(delayed.__dask_graph__())
+    roots = {k for k in graph if isinstance(k, tuple) and isinstance(k[0], str) and
+             k[0].startswith(_SOLVE + "-")}
+    if len(roots) < 2:
+        return delayed
+    dependencies, dependents = get_deps(graph)
+    order = toposort(graph, dependencies=dependencies)
+    owners = {}
+    for key in order:
+        owners[key] = frozenset([key]) if key in roots else \
+            frozenset().union(*(owners[d] for d in dependencies[key]))
+    chunk_of = {key: next(iter(o)) for key, o in owners.items() if len(o) == 1}
+    for key in reversed(order):
+        if not owners[key] and dependents[key]:
+            chunks = {chunk_of.get(d) for d in dependents[key]}
+            if len(chunks) == 1 and None not in chunks:
+                chunk_of[key] = chunks.pop()
+    members = {root: {} for root in roots}
+    for key, root in chunk_of.items():
+        members[root][key] = graph[key]
+    name = f"ventiq-chunk-{tokenize(delayed.key)}"
+    fused = {root: (name,) + root[1:] for root in roots}
+    out = {}
+    for key, task in graph.items():
+        if key in chunk_of:
+            continue
+        if dependencies[key] & chunk_of.keys():
+            # Only a list of the writes waits for them (that of dask's store).
+            if not isinstance(task, list) or not all(k in graph for k in task):
+                return delayed
+            task = list(dict.fromkeys(fused[chunk_of[k]] if k in chunk_of else k
+                                      for k in task))
+        out[key] = task
+    for root, tasks in members.items():
+        inputs = sorted({d for k in tasks for d in dependencies[k]} - tasks.keys(), key=str)
+        outputs = [k for k in tasks if dependents[k] - tasks.keys()]
+        out[fused[root]] = (_ChunkTasks(tasks, inputs, outputs),) + tuple(inputs)
+    return Delayed(delayed.key, out)
+
+
+class _ChunkTasks:
+    """The tasks of one chunk, run in one task: called with the values of
+    the keys they need from outside, it runs them all and returns nothing
+    (what leaves the chunk is written). The writes (outputs) come last; those
+    into a NetCDF file take its lock once and open the file once for all the
+    variables of the chunk, where each write alone would take the lock and
+    open and close the file."""
+
+    def __init__(self, tasks, inputs, outputs):
+        self.tasks, self.inputs, self.outputs = tasks, inputs, outputs
+
+    def __call__(self, *values):
+        from dask.core import _execute_task, get
+
+        cache = dict(zip(self.inputs, values))
+        before = {k: t for k, t in self.tasks.items() if k not in self.outputs}
+        get(before, list(before), cache=cache)
+        with _one_opening(self.tasks[k] for k in self.outputs):
+            for key in self.outputs:
+                _execute_task(self.tasks[key], cache)
+
+
+@_contextlib.contextmanager
+def _one_opening(writes):
+    """While the writes run: each NetCDF file they write held open under its
+    lock, taken once (xarray's stores of a dask.distributed or
+    multiprocessing run open and close the file for each write)."""
+    stores = {}
+    for task in writes:
+        for argument in task[1:] if isinstance(task, tuple) else ():
+            store = getattr(argument, "datastore", None)
+            if getattr(store, "autoclose", False) and hasattr(store, "lock"):
+                stores[id(store)] = store
+    with _contextlib.ExitStack() as stack:
+        for store in stores.values():
+            lock = store.lock
+            stack.enter_context(lock)
+            stack.callback(setattr, store, "lock", lock)
+            stack.callback(setattr, store, "autoclose", True)
+            stack.callback(store.close, needs_lock=False)
+            store.lock, store.autoclose = _contextlib.nullcontext(), False
+        yield

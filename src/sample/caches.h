@@ -44,10 +44,14 @@ struct HydrogenMemo {
 // (a sample's input and output conditions), each with the arguments that
 // made it. Only products formed without a fault are kept.
 struct SolubilityMemo {
-  struct Kept {
-    ConstantsChoice choice = 0;
+  // The arguments, packed without padding so that their bits compare at once.
+  struct Key {
     double pKspA = 0, pKspC = 0;
     float S = 0, t = 0, pressureDbar = 0;
+    std::int32_t choice = 0;
+  };
+  struct Kept {
+    Key key;
     SolubilityProducts products;
   };
   std::array<Kept, 2> kept;
@@ -91,23 +95,26 @@ GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTable
                                 const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals);
 
 // TA-TC solves made ahead of the solves that need them, side by side
-// (SolvePhFromTaTcSideBySide), each kept with the TA, TC and tables it was
-// made for; a solve takes a kept one only when it is asked for those very bits.
+// (SolvePhFromTaTcSideBySide), each kept with the TA, TC, tables and solver
+// it was made for; a solve takes a kept one only when it is asked for those
+// very bits by the same solver.
 struct TaTcSolvesAhead {
   static constexpr std::size_t kMost = kMostSideBySide;
   struct Solve {
     float TA = 0, TC = 0;
     ConstantSet constants;
     TotalSet totals;
+    PhSolver solver = kSolverClassic;
     PhOrRunError result;
   };
   std::array<Solve, kMost> solves;
   std::size_t count = 0;
 
   // Solves the problems (the first kMost) in place of what it held.
-  void SolveAhead(std::span<const TaTcProblem> problems);
-  // The kept solve of TA, TC on these tables; null when there is none.
-  const Solve* Find(float TA, float TC, const ConstantSet& constants, const TotalSet& totals) const;
+  void SolveAhead(std::span<const TaTcProblem> problems, PhSolver solver);
+  // The kept solve of TA, TC on these tables by solver; null when there is none.
+  const Solve* Find(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                    PhSolver solver) const;
   void Clear() { count = 0; }
 };
 
@@ -117,12 +124,12 @@ struct TaTcSolvesAhead {
 // given; none without revelleTA), which are then kept in ahead.
 float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
                            ConstantsChoice choice, std::optional<float> revelleTA,
-                           TaTcSolvesAhead& ahead);
+                           TaTcSolvesAhead& ahead, PhSolver solver);
 
 // ComputeRevelleFactor, with its two solves taken from ahead when it holds them.
 float ComputeRevelleFactorAhead(ConstantsChoice choice, float& TA, float& TC, float K0,
                                 const ConstantSet& constants, const TotalSet& totals,
-                                const TaTcSolvesAhead& ahead);
+                                const TaTcSolvesAhead& ahead, PhSolver solver);
 
 // Everything the road of one sample keeps.
 struct SampleCaches {

@@ -22,7 +22,7 @@ def test_the_namespace_holds_the_packages_names_only():
     assert public(ventiq) - {"xarray"} == set(ventiq.__all__)
     pytest.importorskip("xarray")
     on_xarray = importlib.import_module("ventiq.xarray")
-    assert public(on_xarray) == set(on_xarray.__all__) == {"solve"}
+    assert public(on_xarray) == set(on_xarray.__all__) == {"solve", "to_netcdf", "to_zarr"}
 
 
 def stub_functions(name):
@@ -37,11 +37,12 @@ def stub_parameters(node):
     defaults = [False] * (len(positional) - len(a.defaults)) + [True] * len(a.defaults)
     parameters = [(p.arg, "positional", d) for p, d in zip(positional, defaults)]
     parameters += [(p.arg, "keyword", d is not None) for p, d in zip(a.kwonlyargs, a.kw_defaults)]
-    return parameters
+    return parameters + ([(a.kwarg.arg, "keywords", False)] if a.kwarg else [])
 
 
 def runtime_parameters(function):
-    kinds = {inspect.Parameter.KEYWORD_ONLY: "keyword"}
+    kinds = {inspect.Parameter.KEYWORD_ONLY: "keyword",
+             inspect.Parameter.VAR_KEYWORD: "keywords"}
     return [(p.name, kinds.get(p.kind, "positional"), p.default is not inspect.Parameter.empty)
             for p in inspect.signature(function).parameters.values()]
 

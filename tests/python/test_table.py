@@ -7,11 +7,12 @@ text cells, a negative TA and a sample without solution: a comma table with a
 byte-order mark and LF, a tab table with CR LF, temperatures in K, pressures
 in bar and TA in mol/kg, and a semicolon table with decimal commas. Where
 gnumeric's ssconvert is installed, both tables are also opened as a
-spreadsheet opens them, and every cell of the input must be the same cell in
-the output.
+spreadsheet opens them: every cell of the input must be the same cell in the
+output, and the result cells the numbers of ventiq.solve.
 """
 
 import csv
+import inspect
 import io
 import json
 import math
@@ -103,16 +104,8 @@ def test_cells_kept_and_results_equal_solve(name, tmp_path):
         assert row_out[:len(header)] == row_in
 
     names = written[0][len(header):]
-    rows = [r for r in given[1:] if r]
     out_rows = [r for r in written[1:] if r]
-    arguments = {}
-    for column, (keyword, factor, offset) in export["columns"].items():
-        at = header.index(column)
-        arguments[keyword] = np.array([number(r[at], export["comma"]) * factor + offset for r in rows])
-    options = dict(constants="lueker") if "lueker" in export["options"] else {}
-    if export["uncertainty"]:
-        options.update(uncertainty=export["uncertainty"], budget=True)
-    result = ventiq.solve(**arguments, **options)
+    result = solved(name, given)
 
     errors = np.array([int(r[len(header) + names.index("error")]) for r in out_rows])
     np.testing.assert_array_equal(errors, result["error"])
@@ -121,21 +114,43 @@ def test_cells_kept_and_results_equal_solve(name, tmp_path):
     for k, column in enumerate(names):
         if column in ("error", "range_flags"):
             continue
-        if column.startswith("budget_"):
-            output_name, source = re.fullmatch(r"budget_(.*_(?:in|out))_(.*)", column).groups()
-            expected = result["budget_" + output_name][:, list(result["budget_sources"]).index(source)]
-        else:
-            expected = result[column]
         cells = [r[len(header) + k] for r in out_rows]
-        for cell, value, error in zip(cells, expected, result["error"]):
+        for cell, value, error in zip(cells, expected_column(result, column), result["error"]):
             if error != 0 or np.isnan(value):
                 assert cell == "", (column, cell)
                 continue
-            read = number(cell, export["comma"])
-            dtype = np.float64 if column.startswith(("u_", "budget_")) else np.float32
-            assert dtype(read) == value, (column, cell, value)
+            assert as_result(column, number(cell, export["comma"])) == value, (column, cell, value)
             compared += 1
     assert compared > 0
+
+
+def solved(name, given):
+    """ventiq.solve on the rows of an export (given: its records, header
+    first), each column converted to the program's unit by hand."""
+    export = EXPORTS[name]
+    header, rows = given[0], [r for r in given[1:] if r]
+    arguments = {}
+    for column, (keyword, factor, offset) in export["columns"].items():
+        at = header.index(column)
+        arguments[keyword] = np.array([number(r[at], export["comma"]) * factor + offset for r in rows])
+    options = dict(constants="lueker") if "lueker" in export["options"] else {}
+    if export["uncertainty"]:
+        options.update(uncertainty=export["uncertainty"], budget=True)
+    return ventiq.solve(**arguments, **options)
+
+
+def expected_column(result, column):
+    """The values of ventiq.solve for a result column of ventiq table."""
+    if column.startswith("budget_"):
+        output_name, source = re.fullmatch(r"budget_(.*_(?:in|out))_(.*)", column).groups()
+        return result["budget_" + output_name][:, list(result["budget_sources"]).index(source)]
+    return result[column]
+
+
+def as_result(column, read):
+    """A number read from a cell as the type of its result: u and budget are
+    float64, the rest the singles of the result pages."""
+    return (np.float64 if column.startswith(("u_", "budget_")) else np.float32)(read)
 
 
 def gnumeric_cells(path, tmp_path):
@@ -174,6 +189,30 @@ def test_spreadsheet_sees_every_input_cell_again(name, tmp_path):
     assert computed_rows
     if not export["comma"]:  # read as numbers where the decimal mark is the importer's
         assert all(after[row, ph_column][0] == "40" for row in computed_rows)
+    # What the spreadsheet reads in the result cells is what ventiq.solve gives
+    # for the same rows, and a row not computed has no result cells at all. The
+    # sheet's rows are the records. (An importer in a locale with the decimal
+    # point takes a decimal comma for a thousands separator, in the input's own
+    # cells as in the results: that export's numbers are compared above, as
+    # text, and here only where the cells stand.)
+    given = rows_of(source, export["delimiter"])
+    names = rows_of(output, export["delimiter"])[0][width:]
+    result = solved(name, given)
+    data_rows = [row for row, record in enumerate(given) if row > 0 and record]
+    compared = 0
+    for k, column in enumerate(names):
+        if column in ("error", "range_flags"):
+            continue
+        for row, value, error in zip(data_rows, expected_column(result, column), result["error"]):
+            cell = after.get((row, width + k))
+            if error != 0 or np.isnan(value):
+                assert cell is None, (row, column, cell)
+                continue
+            assert cell is not None, (row, column)
+            if not export["comma"]:
+                assert cell[0] == "40" and as_result(column, float(cell[1])) == value, (row, column, cell, value)
+            compared += 1
+    assert compared > 0
 
 
 @pytest.mark.parametrize("output", [{}, {"t_out": 2.0}, {"p_out": 1000.0}, {"t_out": 2.0, "p_out": 1000.0}])
@@ -216,3 +255,35 @@ def test_output_conditions_follow_one_rule_in_sample_table_and_solve(output, tmp
 
 def rows_of_text(text):
     return list(csv.reader(io.StringIO(text, newline="")))
+
+
+def test_ventiq_table_and_solve_name_values_and_results_alike():
+    """The values a table's columns hold (--map NAME) are solve's keyword
+    arguments, and the quantities of --quantities are solve's results."""
+    shown = subprocess.run([os.environ["VENTIQ_PROGRAM"], "table", "--help"], capture_output=True,
+                           check=True).stdout.decode()
+    values = re.search(r"--map NAME=COLUMN +the value NAME \(([^)]*)\)", shown)[1].split(", ")
+    keywords = list(inspect.signature(ventiq.solve).parameters)
+    assert sorted(values) == sorted(keywords[:keywords.index("constants")])
+    listed = re.search(r"The quantities of --quantities, each with _in \(and _out\):(.*?), all \(every",
+                       shown, re.S)[1]
+    assert listed.split() == [q[0] + "," for q in ventiq.QUANTITIES[:-1]] + [ventiq.QUANTITIES[-1][0]]
+
+
+def test_sample_json_names_uncertainties_and_their_sources_as_solve():
+    """u_ keys and the budget's sources of ventiq sample --json are those of
+    ventiq.solve, with the same numbers (the JSON's as singles)."""
+    expected = ventiq.solve(ta=2300.0, tc=2000.0, sal=35.0, t=20.0, t_out=5.0, budget=True,
+                            uncertainty={"ta": 2.0, "t": 0.1})
+    done = subprocess.run([os.environ["VENTIQ_PROGRAM"], "sample", "--json", "--ta", "2300", "--tc", "2000",
+                           "--sal", "35", "--t-in", "20", "--t-out", "5", "--uncertainty", "--u-ta", "2",
+                           "--u-t", "0.1", "--budget"], capture_output=True, check=True)
+    document = json.loads(done.stdout)
+    sources = list(expected["budget_sources"])
+    assert sources == ["ta", "t", "pk0", "pk1", "pk2", "pkb", "pkw", "pkspa", "pkspc", "tb"]
+    for name in ventiq.UNCERTAINTY_OUTPUTS:
+        assert np.float32(document["u_" + name]) == np.float32(expected["u_" + name]), name
+        parts = document["budget"][name]
+        assert list(parts) == sources, name
+        for k, source in enumerate(sources):
+            assert np.float32(parts[source]) == np.float32(expected["budget_" + name][k]), (name, source)

@@ -98,19 +98,33 @@ def test_in_memory_field_is_ventiq_solve_on_its_arrays_with_coordinates_and_attr
     assert in_memory.attrs["ph_scale"] == "nbs"
 
 
-def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory):
-    lazy = solve(field.chunk(CHUNKS))
-    assert lazy.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
+def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory, tmp_path):
+    chunked = field.chunk(CHUNKS)
+    lazy = solve(chunked)
+    assert lazy.ph_in.chunks == chunked.talk.chunks
     # One task of the sample loop per chunk computes every result; each
-    # result is only looked up in it, whatever the number of results.
-    for result in (lazy, solve(field.chunk(CHUNKS))[["ph_in", "error"]]):
-        graph = result.__dask_graph__()
-        loop = [name for name in graph.layers if name.startswith("compute_block-")]
-        assert len(loop) == 1 and len(graph.layers[loop[0]]) == 12
-        picks = [name for name in graph.layers if name.startswith("_pick-")]
-        assert len(picks) == len(result.data_vars)
-        assert all(graph.dependencies[name] == set(loop) for name in picks)
+    # result variable is a lookup in it.
+    graph = lazy.__dask_graph__()
+    loop = [name for name in graph.layers if name.startswith("ventiq-solve-")]
+    assert len(loop) == 1 and len(graph.layers[loop[0]]) == 12
     assert_same_bits(lazy.compute(scheduler="threads"), in_memory)
+    # Written by ventiq.xarray, the reads, lookups and writes of a chunk are
+    # part of its one task: the graph has a task per chunk and those the
+    # chunks share (each piece of the 1-D pressure and its layout for the
+    # chunks of its depths; the end of the write), as many with three
+    # variables as with all 57.
+    shared = 2 * len(chunked.chunks["depth"]) + 2
+    for write in (ventiq.xarray.to_zarr, ventiq.xarray.to_netcdf):
+        sizes = []
+        for quantities in (None, ["ph_in"]):
+            result = ventiq.xarray.solve(chunked, ta="talk", tc="dic", sal="so", t="thetao",
+                                         p="pres", t_out=25, p_out=0, quantities=quantities)
+            path = tmp_path / f"{write.__name__}-{len(result.data_vars)}"
+            graph = dict(write(result, str(path), compute=False).__dask_graph__())
+            chunks = [k for k in graph if isinstance(k, tuple) and k[0].startswith("ventiq-chunk-")]
+            assert len(chunks) == 12
+            sizes.append(len(graph))
+        assert sizes == [12 + shared] * 2
 
 
 def test_chosen_quantities_are_those_variables_of_the_whole_result(field, in_memory):
@@ -133,25 +147,41 @@ def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, 
             distributed.Client(cluster) as client:
         assert len(client.scheduler_info()["workers"]) == 2
         result = solve(field.chunk(CHUNKS)).compute()
+        # One NetCDF file written by both processes, a chunk at a time.
+        ventiq.xarray.to_netcdf(solve(field.chunk(CHUNKS)), tmp_path / "field.nc")
         # ventiq.solve in a task takes one of the worker's threads, not every core.
         assert client.submit(ventiq._threads, None).result() == 1
         assert client.submit(ventiq._threads, 3).result() == 3
     assert_same_bits(result, in_memory)
+    with xr.open_dataset(tmp_path / "field.nc") as back:
+        assert_same_bits(back.load(), in_memory)
     assert ventiq._threads(None) == len(os.sched_getaffinity(0))
 
 
-def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
+@pytest.mark.parametrize("write", ["xarray", "ventiq", "ventiq in memory"])
+def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path, write):
     path = tmp_path / "field.nc"
-    solve(field.chunk(CHUNKS)).to_netcdf(path)
+    lazy = solve(field.chunk(CHUNKS))
+    if write == "xarray":
+        lazy.to_netcdf(path)
+    else:
+        ventiq.xarray.to_netcdf(in_memory if write.endswith("memory") else lazy, path)
     with xr.open_dataset(path) as back:
         assert_same_bits(back.load(), in_memory)
+        # Lazily stored in the chunks of the computation, each written whole.
+        if write != "ventiq in memory":
+            assert back.ph_in.encoding["chunksizes"] == (5, 40, 50)
+    with pytest.raises(TypeError):
+        ventiq.xarray.to_netcdf(in_memory.ph_in, path)
 
 
-def test_zarr_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path):
+@pytest.mark.parametrize("write", ["xarray", "ventiq"])
+def test_zarr_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path, write):
     pytest.importorskip("zarr")
     path = tmp_path / "field.zarr"
+    lazy = solve(field.chunk(CHUNKS))
     # Written chunk by chunk: each chunk of each variable is one object of the store.
-    solve(field.chunk(CHUNKS)).to_zarr(path)
+    lazy.to_zarr(path) if write == "xarray" else ventiq.xarray.to_zarr(lazy, path)
     assert len(list((path / "ph_in").glob("*.*.*"))) == 12
     with xr.open_zarr(path) as back:
         assert back.ph_in.chunks == field.chunk(CHUNKS).talk.chunks
@@ -228,19 +258,41 @@ def test_cf_attributes_name_units_udunits_parses_and_the_scale_used(field, tmp_p
                                  t_out=20, uncertainty={"ta": 2}, budget=True)
     units = {v.attrs["units"] for v in result.data_vars.values() if "units" in v.attrs}
     assert {"umol kg-1", "uatm", "1e-6", "1", "degC", "dbar", "umol2 kg-2"} <= units
+    # The standard names used, each with its canonical units in the CF
+    # standard-name table; the carbonate species (the table's are per m3),
+    # the saturation states, xCO2 (the table's is of air) and the other pH
+    # scales have none that fits.
+    canonical = {
+        "sea_water_alkalinity_per_unit_mass_expressed_as_mole_equivalent": "mol kg-1",
+        "moles_of_dissolved_inorganic_carbon_per_unit_mass_in_sea_water": "mol kg-1",
+        "sea_water_ph_reported_on_total_scale": "1",
+        "fugacity_of_carbon_dioxide_in_sea_water": "Pa",
+        "partial_pressure_of_carbon_dioxide_in_sea_water": "Pa",
+        "sea_water_temperature": "K",
+        "sea_water_pressure_due_to_sea_water": "dbar"}
+    named = {n: v.attrs["standard_name"] for n, v in result.data_vars.items()
+             if "standard_name" in v.attrs}
+    assert sorted(named) == sorted(f"{q}_{c}" for q in ("ta", "tc", "ph", "fco2", "pco2",
+                                                        "ph_total", "t", "p")
+                                   for c in ("in", "out"))
+    assert set(named.values()) == set(canonical)
     udunits = shutil.which("udunits2")
     if udunits is not None:  # Debian's udunits-bin
+        def convert(have, want=""):
+            return subprocess.run([udunits, "-H", have, "-W", want], capture_output=True,
+                                  text=True, stdin=subprocess.DEVNULL)
         for unit in units:
-            parsed = subprocess.run([udunits, "-H", unit, "-W", ""], capture_output=True,
-                                    text=True, stdin=subprocess.DEVNULL)
+            parsed = convert(unit)
             assert "recognize" not in parsed.stderr + parsed.stdout, unit
+        # The units of a standard name convert to its canonical units.
+        for name, standard_name in named.items():
+            converted = convert(result[name].attrs["units"], canonical[standard_name])
+            assert converted.returncode == 0 and "not convertible" not in \
+                converted.stderr + converted.stdout, name
     # The pH of the chosen scale is the total scale's by default, with its
     # CF standard name; on another scale the long name says which.
     assert result.ph_in.attrs["standard_name"] == "sea_water_ph_reported_on_total_scale"
     assert result.ph_in.attrs["long_name"] == "pH on the total scale at input conditions"
-    assert result.ph_total_out.attrs["standard_name"] == "sea_water_ph_reported_on_total_scale"
-    assert result.pco2_in.attrs["standard_name"] == \
-        "partial_pressure_of_carbon_dioxide_in_sea_water"
     free = ventiq.xarray.solve(small, ta="talk", tc="dic", sal="so", t="thetao", scale="free")
     assert "standard_name" not in free.ph_in.attrs
     assert free.pk1_in.attrs["long_name"] == \

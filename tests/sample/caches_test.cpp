@@ -34,11 +34,11 @@ TEST(TaTcSolvesAhead, SolvesKeptServeOnlyTheirOwnBits) {
     const float raised = choice == 7 ? RaiseTaByTp(TA, totals) : TA;
     const float TC = 0.0021f;
     TaTcSolvesAhead ahead;
-    const float pH = SolvePhFromTaTcAhead(TA, TC, k, totals, choice, raised, ahead);
+    const float pH = SolvePhFromTaTcAhead(TA, TC, k, totals, choice, raised, ahead, kSolverClassic);
     EXPECT_TRUE(SameBits(pH, SolvePhFromTaTc(TA, TC, k, totals))) << choice;
     const auto revelle = [&](float ta, float tc, const ConstantSet& kk, const TotalSet& tt,
                              const TaTcSolvesAhead* kept) {
-      return kept != nullptr ? ComputeRevelleFactorAhead(choice, ta, tc, gas.K0, kk, tt, *kept)
+      return kept != nullptr ? ComputeRevelleFactorAhead(choice, ta, tc, gas.K0, kk, tt, *kept, kSolverClassic)
                              : ComputeRevelleFactor(choice, ta, tc, gas.K0, kk, tt);
     };
     EXPECT_TRUE(SameBits(revelle(raised, TC, k, totals, &ahead), revelle(raised, TC, k, totals, nullptr)));
