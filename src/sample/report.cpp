@@ -102,6 +102,7 @@ SampleReport ReportSample(const SampleOptions& o, SampleState& s) {
   SampleReport report;
   report.in = ReportAt(o, in, s.input, s.derivedIn, c.tempIn, c.presIn);
   report.out = ReportAt(o, out, atOutput, s.derivedOut, c.tempOut, c.presOut);
+  if (s.otherRoot) report.otherRootPh = s.otherRootPh;
   return report;
 }
 

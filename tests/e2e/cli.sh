@@ -201,6 +201,17 @@ assert rows["k0"]["ph_in"] is None and round(rows["k0"]["fco2_in"], 1) == -4.4, 
 assert rows["t_in"]["ph_out"] is None and round(rows["t_in"]["fco2_in"], 1) == 17.9, rows["t_in"]
 PY
 fi
+# Without output conditions the rows have the input columns alone, the same values.
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --sensitivities --json > steps_in.json ||
+  fail "sample --sensitivities without output conditions: $?"
+if command -v python3 > /dev/null; then
+  python3 - steps.json steps_in.json <<'PY' || fail "sample --sensitivities without output conditions"
+import json, sys
+both, alone = (json.load(open(f))["sensitivities"] for f in sys.argv[1:])
+assert [list(r) for r in alone] == [["change", "per", "ph_in", "fco2_in"]] * len(both), alone[0]
+assert alone == [{k: r[k] for k in ("change", "per", "ph_in", "fco2_in")} for r in both]
+PY
+fi
 "$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep '^fco2 *uatm *442.90' >/dev/null || fail "sample table"
 "$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
 ((($?) == 1)) || fail "sample without solution: expected status 1"
@@ -319,7 +330,31 @@ done <<'CASES'
 --format csv --constants peng --boron lee|--boron: the GEOSECS and Peng constants
 --solver bracketed|--solver bracketed: the classic format solves as the interactive batch mode does
 --format csv --solver newton|--solver newton: not one of the choices; choose 1-2 or bracketed, classic
+--pair tc-hco3|--pair tc-hco3: the classic format has the interactive program's pairs 1-6; use --format csv
+--format csv --pair ta-tc --root low|--root: the pair ta-tc has one solution
 CASES
+
+# CO2*, HCO3 and CO3 as given values: the pair named by the options, the
+# second solution named, one quantity twice refused.
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  out=$("$ventiq" sample $args --json 2> err.txt)
+  status=$?
+  [[ $out == *$expected* ]] || fail "sample $args: $out $(cat err.txt)"
+  [[ $expected == *'"error"'* ]] || ((status == 0)) || fail "sample $args: exit status $status"
+done <<'CASES'
+--hco3 1850 --co3 190|"pair": 20,
+--tc 2100 --hco3 1885|"root": "high",
+--tc 2100 --hco3 1885 --root low|"other_root_ph_in": 8.0385
+--ta 2300 --co3 200|"other_root_ph_in": 10.58
+--tc 2100 --hco3 2090|"error": -999, "message": "no solution: no pH between 2 and 12 gives this HCO3 with this TC"
+CASES
+"$ventiq" sample --fco2 400 --co2 15 > /dev/null 2> err.txt
+((($?) == 2)) && grep -q 'one quantity given twice' err.txt || fail "sample --fco2 --co2: $(cat err.txt)"
+"$ventiq" sample --pair ta-co3 --ta 2300 > /dev/null 2> err.txt
+((($?) == 2)) && grep -q -- '--pair ta-co3 needs --co3' err.txt || fail "sample --pair ta-co3 without --co3: $(cat err.txt)"
+"$ventiq" sample --hco3 1850 --co3 190 --sensitivities > /dev/null 2> err.txt
+((($?) == 2)) || fail "sample --sensitivities with hco3-co3: $(cat err.txt)"
 "$ventiq" sample --budget > /dev/null 2> err.txt
 ((($?) == 2)) && grep -q 'budget needs --uncertainty' err.txt || fail "sample --budget without --uncertainty: $(cat err.txt)"
 "$ventiq" sample --constants lueker2000 > /dev/null 2>&1
@@ -435,7 +470,11 @@ ventiq batch --boron l|lee
 ventiq sample --kf p|perez-fraga
 ventiq batch --solver c|classic
 ventiq batch --u-constants n|none
-ventiq batch --u-co|--u-constants
+ventiq batch --u-cons|--u-constants
+ventiq batch --u-co|--u-co2 --u-co3 --u-constants
+ventiq batch --pair tc-h|tc-hco3
+ventiq table --root l|low
+ventiq sample --hc|--hco3
 ventiq sample --bu|--budget
 ventiq batch --no-r|--no-range-warnings
 CASES

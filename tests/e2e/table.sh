@@ -90,6 +90,11 @@ for line in "$version (ventiq table)" "command: ventiq table -q -j 1 big.csv -o 
   grep -qxF "$line" "$sidecar" || fail "$sidecar lacks '$line': $(cat "$sidecar")"
 done
 [[ ! -e many.csv.provenance.txt ]] || fail "a sidecar for standard output"
+# The uncertainty of each source, by its name: the given and the constants of
+# Orr et al (2018), TP in umol/kg-SW.
+"$ventiq" table -q --uncertainty --u-ta 2 --u-tp 0.1 big.csv -o u.csv > /dev/null 2>&1
+grep -qxF "uncertainties: ta 2, tp 0.1, pk0 0.002, pk1 0.0075, pk2 0.015, pkb 0.01, pkw 0.01, pkspa 0.02, pkspc 0.02, tb 0.02" \
+  u.csv.provenance.txt || fail "the uncertainties in the sidecar: $(tail -2 u.csv.provenance.txt)"
 "$ventiq" table -q --constants lueker --provenance where.txt big.csv > /dev/null 2>&1
 grep -qxF "constants: lueker" where.txt || fail "--provenance FILE"
 
@@ -129,7 +134,7 @@ while IFS='|' read -r args expected; do
   ((status == 2)) || fail "$args: status $status"
   [[ $(head -1 err.txt) == "$expected" ]] || fail "$args: '$(head -1 err.txt)', expected '$expected'"
 done <<'CASES'
-batch --pair 7|ventiq batch: --pair 7: not one of the choices; choose 1-6 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2
+batch --pair 21|ventiq batch: --pair 21: not one of the choices; choose 1-20 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2, ta-co2, ta-hco3, ta-co3, tc-co2, tc-hco3, tc-co3, ph-co2, ph-hco3, ph-co3, fco2-hco3, fco2-co3, co2-hco3, co2-co3, hco3-co3
 sample --constants 13|ventiq sample: --constants 13: not one of the choices; choose 1-12 or roy, goyet-poisson, hansson, mehrbach, hansson-mehrbach, geosecs, peng, freshwater, lueker, millero2010, waters2014, sulpis2020
 table --kso4 foo|ventiq table: --kso4 foo: not one of the choices; choose 1-2 or dickson, khoo
 sample --ta 2300 2000 --dic|ventiq sample: --dic is not an option; 2000 is the value of no option (--help lists the options)

@@ -268,3 +268,22 @@ def test_ventiq_table_and_solve_name_values_and_results_alike():
     listed = re.search(r"The quantities of --quantities, each with _in \(and _out\):(.*?), all \(every",
                        shown, re.S)[1]
     assert listed.split() == [q[0] + "," for q in ventiq.QUANTITIES[:-1]] + [ventiq.QUANTITIES[-1][0]]
+
+
+def test_sample_json_names_uncertainties_and_their_sources_as_solve():
+    """u_ keys and the budget's sources of ventiq sample --json are those of
+    ventiq.solve, with the same numbers (the JSON's as singles)."""
+    expected = ventiq.solve(ta=2300.0, tc=2000.0, sal=35.0, t=20.0, t_out=5.0, budget=True,
+                            uncertainty={"ta": 2.0, "t": 0.1})
+    done = subprocess.run([os.environ["VENTIQ_PROGRAM"], "sample", "--json", "--ta", "2300", "--tc", "2000",
+                           "--sal", "35", "--t-in", "20", "--t-out", "5", "--uncertainty", "--u-ta", "2",
+                           "--u-t", "0.1", "--budget"], capture_output=True, check=True)
+    document = json.loads(done.stdout)
+    sources = list(expected["budget_sources"])
+    assert sources == ["ta", "t", "pk0", "pk1", "pk2", "pkb", "pkw", "pkspa", "pkspc", "tb"]
+    for name in ventiq.UNCERTAINTY_OUTPUTS:
+        assert np.float32(document["u_" + name]) == np.float32(expected["u_" + name]), name
+        parts = document["budget"][name]
+        assert list(parts) == sources, name
+        for k, source in enumerate(sources):
+            assert np.float32(parts[source]) == np.float32(expected["budget_" + name][k]), (name, source)
