@@ -1,12 +1,13 @@
 """The inorganic CO2 system of seawater (and fresh water) on NumPy arrays.
 
 ``ventiq.solve`` computes, for every sample of its (broadcast) arguments, the
-quantities of VENTIQ's result pages from two given values of TA, TC, pH and
-fCO2 (or pCO2), with the very singles the program computes for the same sample.
+quantities of VENTIQ's result pages from two given values of TA, TC, pH,
+fCO2 (or pCO2), dissolved CO2 (CO2*), HCO3 and CO3, with the very singles the
+program computes for the same sample.
 ``ventiq.xarray.solve`` does the same on xarray DataArrays and Datasets, lazily
 on Dask-backed arrays.
 
-Units are the program's: TA, TC, TP, TSi in umol/kg-SW, fCO2 and pCO2 in uatm,
+Units are the program's: TA, TC, CO2*, HCO3, CO3, TP, TSi in umol/kg-SW, fCO2 and pCO2 in uatm,
 temperatures in deg C, pressures in dbar.
 
 Every result carries range flags of the fits whose published ranges exclude
@@ -18,14 +19,15 @@ each variance that each source contributes.
 import operator as _operator
 import os as _os
 import sys as _sys
+import warnings as _warnings
 
 import numpy as _np
 
 from . import _ventiq
 
 __all__ = ["solve", "result_names", "fit_ranges", "QUANTITIES", "CONSTANTS", "KSO4", "BORON",
-           "KF", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
-           "MISSING_INPUT", "IMPOSSIBLE_INPUT", "NO_SOLUTION"]
+           "KF", "SOLVERS", "SCALES", "RANGE_FLAGS", "UNCERTAINTY_OUTPUTS", "CONSTANT_UNCERTAINTIES",
+           "ROOTS", "MISSING_INPUT", "IMPOSSIBLE_INPUT", "NO_SOLUTION"]
 
 #: The version of the program the compiled module was built from ("1.5"; the
 #: program shows it as "VENTIQ 01.05").
@@ -40,7 +42,8 @@ MISSING_INPUT = _ventiq.MISSING_INPUT
 #: Error code of a sample with an impossible input: a negative TA, TC, fCO2,
 #: pCO2, TP or TSi, or a pressure below 0.
 IMPOSSIBLE_INPUT = _ventiq.IMPOSSIBLE_INPUT
-#: Error code of a TC, fCO2 (pCO2) sample without solution (K0 fCO2 / TC >= 1).
+#: Error code of a sample without solution (TC with fCO2 and the dissolved CO2
+#: above TC; no pH that gives the two values given).
 NO_SOLUTION = _ventiq.NO_SOLUTION
 
 #: The constants choices by name: K1 and K2 of 1 Roy et al (1993), 2 Goyet and
@@ -57,6 +60,13 @@ KSO4 = dict(_ventiq.option_names["kso4"])
 BORON = dict(_ventiq.option_names["boron"])
 #: KF: Dickson and Riley (1979) or Perez and Fraga (1987).
 KF = dict(_ventiq.option_names["kf"])
+#: The solution root= takes where the pair has two (tc with hco3, ta with
+#: co3): the one of higher or of lower pH.
+ROOTS = dict(_ventiq.option_names["root"])
+#: The pH solves from TA: bracketed (Newton's iteration, then a bracketed root
+#: finder on pH 2 to 14 where it does not finish) or classic (the interactive
+#: program's Newton iteration alone, run error 6 where it does not finish).
+SOLVERS = dict(_ventiq.option_names["solver"])
 
 #: The bits of "range_flags_in" and "range_flags_out": bit -> (key, the role
 #: of the fit). A set bit says the sample lies outside the published salinity
@@ -78,18 +88,18 @@ UNCERTAINTY_OUTPUTS = tuple(_ventiq.uncertainty_outputs)
 _CONSTANT_KEYS = tuple(name for name, _ in _ventiq.constant_sources)
 _FORMER_CONSTANT_KEYS = {former: name for name, former in _ventiq.constant_sources
                          if former != name}
-_MEASURED_KEYS = ("ta", "tc", "ph", "gas") + tuple(name for name, _ in _ventiq.condition_sources)
+_MEASURED_KEYS = ("ta", "tc", "ph", "gas") + tuple(name for name, _ in _ventiq.condition_sources) + \
+    ("co2", "hco3", "co3")
 
 
 def _renamed(old, new):
     """A DeprecationWarning for a key given in its former spelling, shown at
     the caller's line outside this package."""
-    import warnings
     frame, level = _sys._getframe(1), 2  # 1 is this function, 2 its caller
     package = _os.path.dirname(__file__)
     while frame is not None and _os.path.dirname(frame.f_code.co_filename) == package:
         frame, level = frame.f_back, level + 1
-    warnings.warn(f"{old!r} is the former name of {new!r}, which replaces it; "
+    _warnings.warn(f"{old!r} is the former name of {new!r}, which replaces it; "
                   f"{old!r} is still taken but will go", DeprecationWarning, stacklevel=level)
 
 
@@ -119,7 +129,10 @@ _IMPLIED_SCALES = dict(_ventiq.implied_scales)
 # The given pair by the arguments passed, in the order TA, TC, pH, gas.
 _PAIRS = {tuple("gas" if g == "fco2" else g for g in name.split("-")): number
           for name, number in _ventiq.option_names["pair"]}
-_GIVEN = ("ta", "tc", "ph", "fco2", "pco2")
+_GIVEN = ("ta", "tc", "ph", "fco2", "pco2", "co2", "hco3", "co3")
+# The pairs with two solutions, and the result that names the one not taken.
+_TWO_SOLUTIONS = frozenset(_ventiq.two_solution_pairs)
+_OTHER_ROOT = _ventiq.other_root_name
 _CONDITIONS = ("sal", "tp", "tsi", "t", "p", "t_out", "p_out")
 
 
@@ -158,21 +171,36 @@ class _Options:
     """The options of a computation, checked: what the compiled loop takes."""
 
     def __init__(self, given, constants, kso4, scale, boron="uppstrom", kf="dickson-riley",
-                 uncertainty=None, budget=False):
+                 uncertainty=None, budget=False, root=None, *, solver="bracketed"):
         if len(given) != 2:
-            raise ValueError("give exactly two of ta, tc, ph, fco2, pco2 "
+            raise ValueError("give exactly two of ta, tc, ph, fco2, pco2, co2, hco3, co3 "
                              f"(given: {', '.join(given) or 'none'})")
         if given == ["fco2", "pco2"]:
             raise ValueError("fco2 and pco2 are the same gas value: give one of them "
-                             "with one of ta, tc, ph")
+                             "with one of ta, tc, ph, hco3, co3")
+        gas = [g for g in given if g in ("fco2", "pco2")]
+        if gas and "co2" in given:
+            raise ValueError(f"co2 and {gas[0]} are one quantity twice (CO2* = K0 fCO2): "
+                             "give one of them with another value")
         self.given = tuple(given)
         self.pco2_given = "pco2" in given
         key = tuple("gas" if g in ("fco2", "pco2") else g for g in given)
         self.pair = _PAIRS[key]
+        self.two_solutions = self.pair in _TWO_SOLUTIONS
+        if root is None:
+            self.root = 0
+        else:
+            if not isinstance(root, str) or root.lower() not in ROOTS:
+                raise ValueError(f"root must be one of {', '.join(ROOTS)}, not {root!r}")
+            if not self.two_solutions:
+                raise ValueError(f"root={root!r}: {' and '.join(given)} have one solution; "
+                                 "tc with hco3 and ta with co3 may have two")
+            self.root = ROOTS[root.lower()]
         self.constants = _choice(constants, CONSTANTS, "constants")
         self.kso4 = _choice(kso4, KSO4, "kso4")
         self.boron = _choice(boron, BORON, "boron")
         self.kf = _choice(kf, KF, "kf")
+        self.solver = _choice(solver, SOLVERS, "solver")
         self.measured, self.constant_u = _uncertainties(uncertainty)
         if budget and self.measured is None:
             raise ValueError("budget=True needs uncertainty={...}")
@@ -201,7 +229,11 @@ class _Options:
         attributes = {"constants": f"{self.constants} ({constants})", "kso4": kso4,
                       "boron": {v: k for k, v in BORON.items()}[self.boron],
                       "kf": {v: k for k, v in KF.items()}[self.kf],
+                      "solver": {v: k for k, v in SOLVERS.items()}[self.solver],
                       "ph_scale": scale, "given": ", ".join(self.given)}
+        if self.two_solutions:
+            taken = {v: k for k, v in ROOTS.items()}.get(self.root)
+            attributes["root"] = taken or ("high" if self.given == ("tc", "hco3") else "low")
         if self.measured is not None:
             measured = dict(zip(_MEASURED_KEYS, self.measured))
             gas = "pco2" if self.pco2_given else "fco2"
@@ -212,7 +244,17 @@ class _Options:
         return attributes
 
     def result_names(self, with_output, quantities):
-        return result_names(with_output, quantities, self.measured is not None, self.budget)
+        """result_names for these options: a pair with two solutions adds
+        "other_root_ph_in" after "error" (when quantities selects it or
+        selects nothing)."""
+        wanted = [quantities] if isinstance(quantities, str) else quantities
+        other = self.two_solutions and (wanted is None or _OTHER_ROOT in wanted)
+        if wanted is not None:
+            wanted = [q for q in wanted if not (self.two_solutions and q == _OTHER_ROOT)]
+        names = result_names(with_output, wanted, self.measured is not None, self.budget)
+        if other:
+            names.insert(names.index("error") + 1, _OTHER_ROOT)
+        return names
 
     def fit_ranges(self):
         ranges = {}
@@ -285,7 +327,7 @@ def _uncertainties(uncertainty):
             measured[key] = _nonnegative(value, f"uncertainty of {key}")
         else:
             raise ValueError(f"no such uncertainty: {key!r} (the keys are ta, tc, ph, fco2 or "
-                             "pco2, sal, t, tp, tsi, constants)")
+                             "pco2, co2, hco3, co3, sal, t, tp, tsi, constants)")
     return tuple(measured[k] for k in _MEASURED_KEYS), constants
 
 
@@ -356,15 +398,26 @@ def _threads(threads):
     return number
 
 
-def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, tsi=0.0,
-          p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson", scale=None,
-          boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
-          quantities=None, threads=None):
+def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=None, co3=None,
+          sal, t, tp=0.0, tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy",
+          kso4="dickson", scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None,
+          budget=False, quantities=None, threads=None, solver="bracketed", root=None):
     """The CO2 system of every sample from two given values.
 
     Given values: exactly two of ``ta``, ``tc`` (umol/kg-SW), ``ph`` (on the
-    chosen scale), ``fco2`` or ``pco2`` (uatm); which two are passed is the
-    pair. Anything else (one, three, or fco2 with pco2) is a ValueError.
+    chosen scale), ``fco2`` or ``pco2`` (uatm), ``co2`` (dissolved CO2, CO2*
+    = K0 fCO2), ``hco3`` and ``co3`` (umol/kg-SW); which two are passed is the
+    pair (20 pairs). Anything else (one, three, fco2 with pco2, or co2 with
+    fco2 or pco2, the same quantity twice) is a ValueError.
+
+    Two solutions: tc with hco3 and ta with co3 can each have two between
+    pH 2 and 12 (HCO3 at fixed TC peaks near pH (pK1 + pK2) / 2; TA with CO3
+    has a second root near pH 10 to 11.5). By default the higher-pH one is
+    taken for tc with hco3 and the lower-pH one for ta with co3, in natural
+    waters the one nearer pH 8; ``root="high"`` or ``root="low"`` chooses
+    (a ValueError for the other pairs). Where only one lies in pH 2 to 12, it
+    is taken. The result then also holds "other_root_ph_in" (float32): the pH
+    at input conditions of the solution not taken, NaN where there is none.
 
     Conditions: salinity ``sal``, total phosphate ``tp`` and silicate ``tsi``
     (umol/kg-SW, default 0), temperature ``t`` (deg C) and pressure ``p`` (dbar,
@@ -384,11 +437,17 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     ``boron`` uppstrom (Uppstrom 1974, the default) or lee (Lee et al 2010),
     the total boron of the seawater constants (GEOSECS and Peng keep their
     own); ``kf`` dickson-riley (Dickson and Riley 1979, the default) or
-    perez-fraga (Perez and Fraga 1987).
+    perez-fraga (Perez and Fraga 1987); ``solver`` bracketed (the default:
+    Newton's iteration on pH, and for a solve it does not finish a bracketed
+    root finder on pH 2 to 14, so that error 6 means that no pH there
+    balances the alkalinity) or classic (the interactive program's Newton
+    iteration alone, which fails with error 6 on some river and estuary
+    waters, among them many with the Peng constants below S 5).
 
     ``uncertainty``: a dict of standard uncertainties, by measured quantity
     (scalars, in the units of the arguments): ``ta``, ``tc`` (umol/kg-SW),
-    ``ph``, ``fco2`` or ``pco2`` (uatm), ``sal``, ``t`` (deg C; the input
+    ``ph``, ``fco2`` or ``pco2`` (uatm), ``co2``, ``hco3``, ``co3``
+    (umol/kg-SW), ``sal``, ``t`` (deg C; the input
     temperature), ``tp``, ``tsi`` (umol/kg-SW), 0 where left out, and of the
     constants: ``"constants": "default"`` (Orr et al 2018, the default; see
     CONSTANT_UNCERTAINTIES), ``"none"``, or a dict overriding some of pk0, pk1,
@@ -426,10 +485,11 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     where the sample computed, else the program's run-error code (5 illegal
     function call, 6 overflow, 11 division by zero), MISSING_INPUT (-1) where an
     input is NaN or a masked entry of a masked array, IMPOSSIBLE_INPUT (-2)
-    where ta, tc, fco2, pco2, tp or tsi is negative or p or p_out below 0, or
-    NO_SOLUTION (-999) where the sample has no solution (TC and fCO2 with
-    the dissolved CO2 alone above TC, or a solve whose TC or fCO2 would be
-    below 0); such a sample has NaN in every result. No sample raises for the
+    where ta, tc, fco2, pco2, co2, hco3, co3, tp or tsi is negative or p or
+    p_out below 0, or NO_SOLUTION (-999) where the sample has no solution (TC
+    and fCO2 with the dissolved CO2 alone above TC, no pH that gives the two
+    values given, or a solve whose TC or fCO2 would be below 0); such a
+    sample has NaN in every result. No sample raises for the
     whole array.
 
     "range_flags_in" and "range_flags_out" (uint16, the latter with output
@@ -438,9 +498,9 @@ def solve(*, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0, ts
     output temperature (0: every fit in range); the sample is computed all
     the same. fit_ranges names the fits and their ranges.
     """
-    values = dict(ta=ta, tc=tc, ph=ph, fco2=fco2, pco2=pco2)
+    values = dict(ta=ta, tc=tc, ph=ph, fco2=fco2, pco2=pco2, co2=co2, hco3=hco3, co3=co3)
     options = _Options(_given_names(values), constants, kso4, scale, boron, kf, uncertainty,
-                       budget)
+                       budget, root, solver=solver)
     with_output = _ventiq.output_conditions_asked(t_out is not None, p_out is not None)
     names = options.result_names(with_output, quantities)
     inputs = dict(sal=sal, tp=tp, tsi=tsi, t=t, p=p, t_out=t_out, p_out=p_out,
@@ -480,15 +540,17 @@ def _compute(options, with_output, names, threads, inputs):
     all_rows = result_names(with_output)[:len(QUANTITIES) * (2 if with_output else 1)]
     rows = [i for i, n in enumerate(all_rows) if n in wanted]
     outputs = [j for j, n in enumerate(UNCERTAINTY_OUTPUTS) if "u_" + n in wanted]
-    table, error, range_in, range_out, u, budget, sources = _ventiq.solve_columns(
+    table, error, range_in, range_out, u, budget, sources, other_root = _ventiq.solve_columns(
         options.constants, options.kso4, options.scale, options.pair, options.pco2_given,
         options.boron, options.kf,
         columns["sal"], columns["tp"], columns["tsi"], columns["t"], columns["p"],
         columns.get("t_out"), columns.get("p_out"), columns["given1"], columns["given2"],
         count, with_output, rows, outputs, threads, options.measured,
-        options.constant_u or _ventiq.default_constant_uncertainties, options.budget)
+        options.constant_u or _ventiq.default_constant_uncertainties, options.budget,
+        solver=options.solver, root=options.root)
     arrays = {all_rows[i]: table[k] for k, i in enumerate(rows)}
     arrays.update(error=error, range_flags_in=range_in, range_flags_out=range_out)
+    arrays[_OTHER_ROOT] = other_root
     for k, j in enumerate(outputs):
         name = UNCERTAINTY_OUTPUTS[j]
         arrays["u_" + name] = u[k]

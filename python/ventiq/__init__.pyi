@@ -16,6 +16,8 @@ CONSTANTS: dict[str, int]
 KSO4: dict[str, int]
 BORON: dict[str, int]
 KF: dict[str, int]
+ROOTS: dict[str, int]
+SOLVERS: dict[str, int]
 SCALES: dict[str, int]
 RANGE_FLAGS: dict[int, tuple[str, str]]
 UNCERTAINTY_OUTPUTS: tuple[str, ...]
@@ -32,6 +34,9 @@ class _Uncertainty(TypedDict, total=False):
     ph: float
     fco2: float
     pco2: float
+    co2: float
+    hco3: float
+    co3: float
     sal: float
     t: float
     tp: float
@@ -39,13 +44,15 @@ class _Uncertainty(TypedDict, total=False):
     constants: Union[Literal["default", "none"], Mapping[str, float]]
 
 def solve(*, ta: Values | None = ..., tc: Values | None = ..., ph: Values | None = ...,
-          fco2: Values | None = ..., pco2: Values | None = ..., sal: Values, t: Values,
+          fco2: Values | None = ..., pco2: Values | None = ..., co2: Values | None = ...,
+          hco3: Values | None = ..., co3: Values | None = ..., sal: Values, t: Values,
           tp: Values = ..., tsi: Values = ..., p: Values = ..., t_out: Values | None = ...,
           p_out: Values | None = ..., constants: Choice = ..., kso4: Choice = ...,
           scale: str | None = ..., boron: Choice = ..., kf: Choice = ...,
           uncertainty: _Uncertainty | Mapping[str, Any] | None = ..., budget: bool = ...,
           quantities: str | Sequence[str] | None = ...,
-          threads: int | None = ...) -> dict[str, np.ndarray]: ...
+          threads: int | None = ..., solver: Choice = ...,
+          root: Literal["high", "low"] | None = ...) -> dict[str, np.ndarray]: ...
 
 def result_names(with_output: bool = ..., quantities: str | Sequence[str] | None = ...,
                  uncertainty: bool = ..., budget: bool = ...) -> list[str]: ...

@@ -14,7 +14,7 @@ from . import _ventiq
 
 # The argument of each kind; the program's units: umol/kg-SW, uatm, pH as it
 # is, practical salinity, deg C, dbar.
-_AMOUNTS = ("ta", "tc", "tp", "tsi")
+_AMOUNTS = ("ta", "tc", "tp", "tsi", "co2", "hco3", "co3")
 _GASES = ("fco2", "pco2")
 _TEMPERATURES = ("t", "t_out")
 _PRESSURES = ("p", "p_out")

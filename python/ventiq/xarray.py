@@ -20,18 +20,20 @@ import xarray as _xr
 from . import QUANTITIES as _QUANTITIES
 from . import RANGE_FLAGS as _RANGE_FLAGS
 from . import UNCERTAINTY_OUTPUTS as _UNCERTAINTY_OUTPUTS
-from . import _compute, _given_names, _Options, _threads, _TypeError, _units, _ventiq
+from . import _OTHER_ROOT, _compute, _given_names, _Options, _threads, _TypeError, _units, _ventiq
 
 __all__ = ["solve", "to_netcdf", "to_zarr"]
 
-_ARGUMENTS = ("ta", "tc", "ph", "fco2", "pco2", "sal", "tp", "tsi", "t", "p", "t_out", "p_out")
+_ARGUMENTS = ("ta", "tc", "ph", "fco2", "pco2", "co2", "hco3", "co3", "sal", "tp", "tsi", "t", "p",
+              "t_out", "p_out")
 _DIMENSIONLESS = "1"
 _ERROR_ATTRS = {
     "long_name": "error code of the sample",
     "comment": "0 computed; 5 illegal function call, 6 overflow, 11 division by zero "
                "(run errors of the computation); -1 an input is NaN; -2 an impossible "
-               "input (a negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0); "
-               "-999 no solution (TC and fCO2, or a TC or fCO2 that would be below 0). "
+               "input (a negative TA, TC, fCO2, pCO2, CO2*, HCO3, CO3, TP or TSi, or a "
+               "pressure below 0); -999 no solution (TC and fCO2, no pH that gives the two "
+               "values given, or a TC or fCO2 that would be below 0). "
                "Where it is not 0 every result is NaN.",
 }
 
@@ -72,6 +74,9 @@ def _attributes(scale):
                 attrs[name + suffix]["standard_name"] = standard_name
             attrs[name + suffix]["long_name"] = f"{long_name} {where}"
     attrs["error"] = _ERROR_ATTRS
+    attrs[_OTHER_ROOT] = {"units": _DIMENSIONLESS,
+                          "long_name": "pH on the {} scale at input conditions of the solution "
+                                       "not taken (NaN: none)".format(_SCALE_NAMES[scale])}
     # Flags in the CF conventions' form: each bit a flag of its own.
     masks = _np.array(sorted(_RANGE_FLAGS), dtype=_np.uint16)
     meanings = " ".join(f"{_RANGE_FLAGS[int(m)][0]}_out_of_range" for m in masks)
@@ -246,18 +251,20 @@ def _is_dask(value):
     return isinstance(value, _xr.DataArray) and value.chunks is not None
 
 
-def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t, tp=0.0,
-          tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy", kso4="dickson",
-          scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None, budget=False,
-          quantities=None, threads=None, salinity=None, temperature=None, lon=None, lat=None):
+def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, co2=None, hco3=None,
+          co3=None, sal, t, tp=0.0, tsi=0.0, p=0.0, t_out=None, p_out=None, constants="roy",
+          kso4="dickson", scale=None, boron="uppstrom", kf="dickson-riley", uncertainty=None,
+          budget=False, quantities=None, threads=None, salinity=None, temperature=None,
+          lon=None, lat=None, solver="bracketed", root=None):
     """ventiq.solve on xarray objects; returns an xarray.Dataset.
 
-    Each of ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out is a
+    Each of ta, tc, ph, fco2, pco2, co2, hco3, co3, sal, tp, tsi, t, p, t_out,
+    p_out is a
     DataArray, a number, or (with a Dataset as data) the name of one of its
     variables; anything else (a NumPy array, which has no dimension names) is
     a TypeError. They are aligned and broadcast by dimension name, as xarray
     does. The pair, the options, the units and the results are those of
-    ventiq.solve (see its documentation): the Dataset holds one variable per
+    ventiq.solve (see its documentation; root= as there): the Dataset holds one variable per
     result, with the quantities at output conditions only when t_out or p_out
     is given. The range flags carry flag_masks and flag_meanings (CF
     conventions). With budget=True each "budget_" variable has a dimension
@@ -268,7 +275,7 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     one (or a number) is in the program's units, umol/kg-SW, uatm, deg C, dbar.
     Known units (another is a ValueError naming the variable and the unit):
 
-    - ta, tc, tp, tsi: mol, mmol or umol (also written with the micro sign)
+    - ta, tc, co2, hco3, co3, tp, tsi: mol, mmol or umol (also written with the micro sign)
       per kilogram: "mol/kg", "mol kg-1", "mol kg^-1", "umol/kg-SW" and the
       like; per volume: per m3 ("mol m-3", "mmol/m3", "mol m^-3", ...) or per
       litre ("umol/L", "umol l-1", ...), divided by the in-situ density of the
@@ -313,11 +320,13 @@ def solve(data=None, *, ta=None, tc=None, ph=None, fco2=None, pco2=None, sal, t,
     """
     if data is not None and not isinstance(data, _xr.Dataset):
         raise _TypeError(f"data must be an xarray Dataset or None, not {type(data).__name__}")
-    arguments = dict(zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, sal, tp, tsi, t, p, t_out, p_out)))
+    arguments = dict(zip(_ARGUMENTS, (ta, tc, ph, fco2, pco2, co2, hco3, co3, sal, tp, tsi, t, p,
+                                      t_out, p_out)))
     values = {name: _resolve(data, name, value) for name, value in arguments.items()}
     given = _given_names(values)
     # option and unit errors now, not in a task
-    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget)
+    options = _Options(given, constants, kso4, scale, boron, kf, uncertainty, budget, root,
+                       solver=solver)
     plan = _units.Plan({k: v.attrs if isinstance(v, _xr.DataArray) else None
                         for k, v in values.items() if v is not None},
                        {k: _what(k, arguments[k], v) for k, v in values.items()},

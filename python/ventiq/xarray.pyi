@@ -11,7 +11,8 @@ Input = Union[xarray.DataArray, float, int, str]
 
 def solve(data: xarray.Dataset | None = ..., *, ta: Input | None = ...,
           tc: Input | None = ..., ph: Input | None = ..., fco2: Input | None = ...,
-          pco2: Input | None = ..., sal: Input, t: Input, tp: Input = ..., tsi: Input = ...,
+          pco2: Input | None = ..., co2: Input | None = ..., hco3: Input | None = ...,
+          co3: Input | None = ..., sal: Input, t: Input, tp: Input = ..., tsi: Input = ...,
           p: Input = ..., t_out: Input | None = ..., p_out: Input | None = ...,
           constants: Choice = ..., kso4: Choice = ..., scale: str | None = ...,
           boron: Choice = ..., kf: Choice = ..., uncertainty: Mapping[str, Any] | None = ...,
@@ -19,7 +20,9 @@ def solve(data: xarray.Dataset | None = ..., *, ta: Input | None = ...,
           threads: int | None = ...,
           salinity: Literal["practical", "absolute"] | None = ...,
           temperature: Literal["insitu", "potential", "conservative"] | None = ...,
-          lon: Input | None = ..., lat: Input | None = ...) -> xarray.Dataset: ...
+          lon: Input | None = ..., lat: Input | None = ...,
+          solver: Choice = ...,
+          root: Literal["high", "low"] | None = ...) -> xarray.Dataset: ...
 
 def to_zarr(result: xarray.Dataset,
             store: MutableMapping[str, Any] | str | os.PathLike[str] | None = ...,

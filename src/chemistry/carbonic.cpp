@@ -154,7 +154,10 @@ CarbonicPair K1K2Lueker(const Common& c, Single seawaterToTotal) {
 
 // Millero (2010), Mar. Freshwater Res. 61, 139-142: pK on the seawater scale
 // in mol/kg-SW (the paper's seawater-scale coefficients), for estuarine and
-// ocean waters of S 1 to 50 and t 0 to 50 deg C.
+// ocean waters of S 1 to 50 and t 0 to 50 deg C. The seawater-scale set is
+// used at every pressure: the paper's total- and free-scale sets disagree
+// with it (0.0094 in pK1 at S 35, 25 deg C) and with each other, and taking
+// one of them at 1 atm only would make pK1 jump between 0 and 1 dbar.
 CarbonicPair K1K2Millero2010(const Common& c) {
   constexpr MilleroFormCoefficients k1{kPure1[0],          kPure1[1],          kPure1[2],
                                        VQ_LIT(13.4038),    VQ_LIT(0.03206),    -VQ_LIT(0.00005242),

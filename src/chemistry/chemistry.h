@@ -165,15 +165,22 @@ float HydrogenOfPh(float pH);
 //     steps, so that every solve the classic one finishes within them gives
 //     the same bits; a solve it does not finish (the limit, a cycle, an
 //     arithmetic fault of the iteration) is made again by the bracketed root
-//     finder (chemistry/ph_root.h) on pH 2 to 14. Run error 6 then means that
-//     no pH there balances the alkalinity equation.
+//     finder (chemistry/ph_root.h), on the bracket the Newton steps have
+//     shown or else on pH 2 to 14. Run error 6 then means that no pH from 2
+//     to 14 balances the alkalinity equation.
 // The Newton slope has no phosphate or silicate term, so where those
 // dominate (river water with much silicate, Peng et al at low salinity) its
-// capped steps can circle for ever.
+// capped steps can circle for ever, or converge only slowly. Ocean waters
+// converge within 20 steps; in seeded river sets (S 0.05-5, TA 50-500
+// umol/kg-SW) about 0.2 % of the solves (3 % with Peng et al) converge after
+// more than 50 steps, and the bracketed solver gives them the root instead,
+// within the iteration's own tolerance of 0.0001 of its pH. The limit keeps a
+// sample whose solves all fail at the cost of a few ocean samples
+// (bench/solver_bench.sh).
 using PhSolver = std::int16_t;
 inline constexpr PhSolver kSolverBracketed = 1;
 inline constexpr PhSolver kSolverClassic = 2;
-inline constexpr long kNewtonStepLimit = 100;
+inline constexpr long kNewtonStepLimit = 50;
 
 // Input-pair solvers. pH is on the scale of the ConstantSet in use.
 float SolveFco2FromTcPh(float TC, float pH, float K0, float K1, float K2);
@@ -189,6 +196,8 @@ float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& const
 // NonCarbonateAlkalinity is BAlk + OH + PAlk + SiAlk - Hfree - HSO4 - HF at
 // pH, the terms of the alkalinity equation beside the carbonate alkalinity.
 double NonCarbonateAlkalinity(double pH, const ConstantSet& constants, const TotalSet& totals);
+// The same at H = 10^-pH (in double), for a residual that has formed H.
+double NonCarbonateAlkalinityAtH(double H, const ConstantSet& constants, const TotalSet& totals);
 double TaTcResidual(double pH, float TA, float TC, const ConstantSet& constants, const TotalSet& totals);
 double TaFco2Residual(double pH, float TA, float fCO2, float K0, const ConstantSet& constants,
                       const TotalSet& totals);
@@ -212,6 +221,45 @@ inline constexpr float kNoSolution = -999.0f;
 // solver returns (each evaluated in double and stored as a single).
 float LowerTaByTp(float TA, const TotalSet& totals);
 float RaiseTaByTp(float TA, const TotalSet& totals);
+
+// The pairs with dissolved CO2 (CO2*), bicarbonate or carbonate given, from
+// the carbonate equilibria (e.g. Zeebe and Wolf-Gladrow, 2001, CO2 in
+// Seawater, ch. 1) with H = 10^-pH:
+//   CO2* = K0 fCO2,  HCO3 = K1 CO2* / H,  CO3 = K2 HCO3 / H,
+//   TC = CO2* + HCO3 + CO3.
+// A pair whose ratio fixes H (fCO2 with HCO3 or CO3, HCO3 with CO3) has no
+// solution when either value is 0 (H would be 0 or infinite): the pH is then
+// exactly kNoSolution, as it is where TC cannot hold the species given.
+float SolvePhFromFco2Hco3(float fCO2, float HCO3, float K0, float K1);
+float SolvePhFromFco2Co3(float fCO2, float CO3, float K0, float K1, float K2);
+float SolvePhFromHco3Co3(float HCO3, float CO3, float K2);
+// TC = CO3 (H^2 / (K1 K2) + H / K2 + 1) rises steadily with H: one solution
+// where 0 < CO3 < TC, else kNoSolution.
+float SolvePhFromTcCo3(float TC, float CO3, float K1, float K2);
+// TC = HCO3 (H / K1 + 1 + K2 / H): at fixed TC, HCO3 peaks at H = sqrt(K1 K2)
+// (pH (pK1 + pK2) / 2), so a HCO3 below that peak has two solutions, whose
+// H multiply to K1 K2, and one above it has none.
+inline constexpr float kLowestSolutionPh = 2.0f;   // the pH range in which the
+inline constexpr float kHighestSolutionPh = 12.0f; // pairs with two solutions count them
+struct PhSolutions {
+  int count = 0;                // 0, 1 or 2 within pH 2 to 12
+  std::array<float, 2> pH{};    // ascending
+};
+PhSolutions SolvePhFromTcHco3(float TC, float HCO3, float K1, float K2);
+// TA with HCO3: TA = HCO3 (1 + 2 K2 / H) + NonCarbonateAlkalinity(pH) rises
+// steadily with pH, so one pH in 2 to 14 at most gives it (kNoSolution when
+// none does), found by the bracketed root finder.
+float SolvePhFromTaHco3(float TA, float HCO3, const ConstantSet& constants, const TotalSet& totals);
+// TA with CO3: TA = CO3 (2 + H / K2) + NonCarbonateAlkalinity(pH). The
+// bicarbonate that a fixed CO3 implies falls with pH while the hydroxide
+// rises: TA is lowest at one pH and a TA above that lowest has a solution on
+// either side, the second near pH 10 to 11.5 where hydroxide carries the
+// alkalinity. Each is found by the bracketed root finder on its side of the
+// lowest point within pH 2 to 12.
+PhSolutions SolvePhFromTaCo3(float TA, float CO3, const ConstantSet& constants, const TotalSet& totals);
+// TC from pH and one of the species.
+float SolveTcFromPhHco3(float pH, float HCO3, float K1, float K2);
+float SolveTcFromPhCo3(float pH, float CO3, float K1, float K2);
 
 // Derived quantities.
 struct PhFco2Pco2 {
@@ -343,7 +391,7 @@ struct FitValidity {
 // The fit the options use in the role of `flag` (one bit), with its range;
 // nullopt when the options use no fit in that role (KB of fresh water, fH on
 // the total scale with choices 1-5) or the fit's paper gives no range the
-// engine records (KF of Dickson and Riley 1979, KB of Li et al 1969).
+// engine records (KB of Li et al 1969).
 std::optional<FitValidity> FitValidityOf(const EngineOptions& options, FitRangeFlags flag);
 // The bits of the fits whose range excludes (S, t); 0 when all are inside.
 FitRangeFlags FitsOutOfRange(const EngineOptions& options, float S, float t);

@@ -45,32 +45,55 @@ V MinusNonCarbonate(V x, const Terms& a) {
 // that would converge.
 //
 // With a step limit (the bracketed solver, chemistry.h) a run that has not
-// converged after that many steps ends with kNewtonUnfinished instead.
+// converged after that many steps, or that cycles, ends unfinished instead
+// (without an exception, which would cost more than the steps). The
+// slope is positive, so the sign of each step is that of the residual at its
+// pH: the iteration keeps the narrowest bracket of the root its steps have
+// shown, where the bracketed root finder starts (it checks the bracket with
+// its own residual first: near the root the stored single residual may have
+// the other sign).
 inline constexpr std::int16_t kNewtonUnfinished = -1;
+
+enum class Progress { Running, Converged, Unfinished };
 
 class PhIteration {
  public:
   // Every iteration starts at pH 8, so its first H is always the same single,
   // formed once. stepLimit 0: no limit.
-  explicit PhIteration(long stepLimit = 0) : H_(HAtPh8()), stepsLeft_(stepLimit) {}
+  explicit PhIteration(long stepLimit = 0)
+      : H_(HAtPh8()), stepsLeft_(stepLimit), limited_(stepLimit != 0) {}
 
   Single H() const { return H_; }
   Single pH() const { return pH_; }
+  // The pH interval its steps have shown to hold the root; pH 2 to 14 when
+  // they have shown none inside that range.
+  PhInterval Bracket() const {
+    return below_ < above_ ? PhInterval{below_, above_} : kNaturalPhRange;
+  }
 
-  // Applies the step computed at H(); true once the iteration has converged.
-  bool Apply(Single computedStep) {
+  // Applies the step computed at H().
+  Progress Apply(Single computedStep) {
+    const float now = pH_.value();
+    if (computedStep.value() > 0) {
+      if (now > below_) below_ = now;
+    } else if (computedStep.value() < 0) {
+      if (now < above_) above_ = now;
+    }
     const Single deltapH = LimitPhStep(computedStep);
     pH_ = SingleAdd(pH_, deltapH);
-    if (Abs(deltapH) <= VQ_LIT(0.0001)) return true;
-    if (pH_.value() == cycleMark_.value()) RaiseRunError(kOverflow);
-    if (stepsLeft_ != 0 && --stepsLeft_ == 0) RaiseRunError(kNewtonUnfinished);
+    if (Abs(deltapH) <= VQ_LIT(0.0001)) return Progress::Converged;
+    if (pH_.value() == cycleMark_.value()) {
+      if (!limited_) RaiseRunError(kOverflow);
+      return Progress::Unfinished;
+    }
+    if (limited_ && --stepsLeft_ == 0) return Progress::Unfinished;
     if (++length_ == power_) {
       cycleMark_ = pH_;
       power_ *= 2;
       length_ = 0;
     }
     H_ = HydrogenFromPh(pH_);
-    return false;
+    return Progress::Running;
   }
 
  private:
@@ -85,15 +108,30 @@ class PhIteration {
   long power_ = 1;
   long length_ = 0;
   long stepsLeft_;
+  bool limited_;
+  double below_ = kNaturalPhRange.low, above_ = kNaturalPhRange.high;
 };
 
 // The step limit of a solver.
 long StepLimitOf(PhSolver solver) { return solver == kSolverClassic ? 0 : kNewtonStepLimit; }
 
+// The iteration to its end: the converged pH, or nullopt when it ends
+// unfinished (only with a step limit); where it ends unfinished or raises,
+// *bracket (when not null) gets the bracket its steps have shown.
 template <class Step>
-Single IteratePh(Step step, long stepLimit) {
+std::optional<Single> IteratePh(Step step, long stepLimit, PhInterval* bracket = nullptr) {
   PhIteration iteration(stepLimit);
-  while (!iteration.Apply(step(iteration.H()))) {
+  Progress progress = Progress::Running;
+  try {
+    while ((progress = iteration.Apply(step(iteration.H()))) == Progress::Running) {
+    }
+  } catch (const RunError&) {
+    if (bracket != nullptr) *bracket = iteration.Bracket();
+    throw;
+  }
+  if (progress == Progress::Unfinished) {
+    if (bracket != nullptr) *bracket = iteration.Bracket();
+    return std::nullopt;
   }
   return iteration.pH();
 }
@@ -315,10 +353,11 @@ PhOrRunError SolveOneKeepingError(const TaTcProblem& p, PhSolver solver) {
 }
 
 // The problems (at most 2 P) in P pairs of lanes, Newton's iteration stopped
-// after stepLimit steps (0: no limit).
+// after stepLimit steps (0: no limit); bracket[i] the bracket the steps of a
+// problem that failed have shown.
 template <std::size_t P>
 void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError, kMaxLanes>& result,
-                  long stepLimit) {
+                  long stepLimit, std::array<PhInterval, kMaxLanes>& bracket) {
   const std::size_t n = problems.size();
   const LaneTables<P> tables = TablesInLanes<P>(problems);
   const Single ln10 = Ln(10);
@@ -346,14 +385,21 @@ void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError
         bool kept = false;
         const Single step = redo ? TaTcStep(iteration[i].H(), ScalarTablesOf(p, &kept), ln10, kept)
                                  : Single(static_cast<float>(LaneOf(steps, i)));
-        if (iteration[i].Apply(step)) {
-          result[i].pH = iteration[i].pH().value();
-          running[i] = false;
-        } else {
-          SetLane(H, i, Wide(iteration[i].H()).value());
+        switch (iteration[i].Apply(step)) {
+          case Progress::Converged:
+            result[i].pH = iteration[i].pH().value();
+            running[i] = false;
+            break;
+          case Progress::Unfinished:
+            result[i].code = kNewtonUnfinished;
+            bracket[i] = iteration[i].Bracket();
+            running[i] = false;
+            break;
+          case Progress::Running: SetLane(H, i, Wide(iteration[i].H()).value()); break;
         }
       } catch (const RunError& e) {
         result[i].code = e.code();
+        bracket[i] = iteration[i].Bracket();
         running[i] = false;
       }
       if (!running[i]) {
@@ -373,22 +419,25 @@ using namespace chem;
 namespace {
 
 // The pH of a problem whose Newton iteration ended with newtonCode, by the
-// bracketed root finder: run error 6 when the residual has the same sign at
-// both ends of pH 2 to 14 (no solution), the iteration's own fault when the
-// residual cannot be formed there.
+// bracketed root finder, first on the bracket the iteration's steps have
+// shown, then (where its residual does not confirm that bracket) on pH 2 to
+// 14: run error 6 when the residual has the same sign at both ends of that
+// range (no solution), the iteration's own fault when the residual cannot be
+// formed there.
 template <class Residual>
-float BracketedAfterNewton(Residual&& residual, std::int16_t newtonCode) {
-  if (const std::optional<double> root = FindPhRoot(residual, kNaturalPhRange)) {
-    return static_cast<float>(*root);
-  }
+float BracketedAfterNewton(Residual&& residual, std::int16_t newtonCode, PhInterval shown) {
+  std::optional<double> root;
+  if (shown.low != kNaturalPhRange.low || shown.high != kNaturalPhRange.high) root = FindPhRoot(residual, shown);
+  if (!root) root = FindPhRoot(residual, kNaturalPhRange);
+  if (root) return static_cast<float>(*root);
   const bool formed = std::isfinite(residual(kNaturalPhRange.low)) && std::isfinite(residual(kNaturalPhRange.high));
   RaiseRunError(formed || newtonCode == kNewtonUnfinished ? kOverflow : newtonCode);
 }
 
-PhOrRunError BracketedKeepingError(const TaTcProblem& p, std::int16_t newtonCode) {
+PhOrRunError BracketedKeepingError(const TaTcProblem& p, std::int16_t newtonCode, PhInterval shown) {
   try {
     const auto residual = [&](double pH) { return TaTcResidual(pH, p.TA, p.TC, *p.constants, *p.totals); };
-    return {BracketedAfterNewton(residual, newtonCode), 0};
+    return {BracketedAfterNewton(residual, newtonCode, shown), 0};
   } catch (const RunError& e) {
     return {0.0f, e.code()};
   }
@@ -406,16 +455,17 @@ std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<co
     for (std::size_t i = 0; i < n; ++i) result[i] = SolveOneKeepingError(problems[i], solver);
     return result;
   }
+  std::array<PhInterval, kMaxLanes> shown;
   if (n <= 2) {
-    SolveInLanes<1>(problems.first(n), result, limit);
+    SolveInLanes<1>(problems.first(n), result, limit, shown);
   } else if (n <= 4) {
-    SolveInLanes<2>(problems.first(n), result, limit);
+    SolveInLanes<2>(problems.first(n), result, limit, shown);
   } else {
-    SolveInLanes<3>(problems.first(n), result, limit);
+    SolveInLanes<3>(problems.first(n), result, limit, shown);
   }
   if (solver != kSolverClassic) {
     for (std::size_t i = 0; i < n; ++i) {
-      if (result[i].code != 0) result[i] = BracketedKeepingError(problems[i], result[i].code);
+      if (result[i].code != 0) result[i] = BracketedKeepingError(problems[i], result[i].code, shown[i]);
     }
   }
   return result;
@@ -487,35 +537,37 @@ namespace {
 // finder on residual where the iteration ends without a result.
 template <class Newton, class Residual>
 float NewtonThenBracket(PhSolver solver, Newton&& newton, Residual&& residual) {
-  if (solver == kSolverClassic) return newton(0L);
+  if (solver == kSolverClassic) return newton(0L, nullptr).value().value();
+  PhInterval shown = kNaturalPhRange;
+  std::int16_t code = kNewtonUnfinished;
   try {
-    return newton(kNewtonStepLimit);
+    if (const std::optional<Single> pH = newton(kNewtonStepLimit, &shown)) return pH->value();
   } catch (const RunError& e) {
-    return BracketedAfterNewton(residual, e.code());
+    code = e.code();
   }
+  return BracketedAfterNewton(residual, code, shown);
 }
 
-float NewtonPhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
-                       long stepLimit) {
+// The two Newton iterations: nullopt where one ends unfinished.
+std::optional<Single> NewtonPhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                                       long stepLimit, PhInterval* shown) {
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single ta = TA, tc = TC;
   const Single ln10 = Ln(10);
   const AlkalinityInvariants inv = InvariantsOf(k, t);
   const StepTables<Wide> tables = StepTablesOf(k, t, inv, ta, tc);
-  const Single pH =
-      IteratePh([&](Single H) { return TaTcStep(H, tables, ln10, inv.freeToTotalKept); }, stepLimit);
-  return pH.value();
+  return IteratePh([&](Single H) { return TaTcStep(H, tables, ln10, inv.freeToTotalKept); }, stepLimit, shown);
 }
 
-float NewtonPhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
-                         const TotalSet& totals, long stepLimit) {
+std::optional<Single> NewtonPhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
+                                         const TotalSet& totals, long stepLimit, PhInterval* shown) {
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single ta = TA, f = fCO2, k0 = K0;
   const Single ln10 = Ln(10);
   const AlkalinityInvariants inv = InvariantsOf(k, t);
-  const Single pH = IteratePh([&](Single H) -> Single {
+  return IteratePh([&](Single H) -> Single {
     const Single HCO3 = ((k0 * f) * k.K1) / H;
     const Single CO3 = (((k0 / (H * H)) * f) * k.K1) * k.K2;
     const Single CAlk = CO3 * 2 + HCO3;
@@ -524,8 +576,7 @@ float NewtonPhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& cons
     const Single Slope =
         ((((CO3 * 4 + HCO3) + (a.BAlk / (k.KB + H)) * H) + a.OH) + H) * ln10;
     return SingleDivide(Residual, Slope);
-  }, stepLimit);
-  return pH.value();
+  }, stepLimit, shown);
 }
 
 }  // namespace
@@ -533,14 +584,15 @@ float NewtonPhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& cons
 float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
                       PhSolver solver) {
   return NewtonThenBracket(
-      solver, [&](long limit) { return NewtonPhFromTaTc(TA, TC, constants, totals, limit); },
+      solver, [&](long limit, PhInterval* shown) { return NewtonPhFromTaTc(TA, TC, constants, totals, limit, shown); },
       [&](double pH) { return TaTcResidual(pH, TA, TC, constants, totals); });
 }
 
 float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
                         const TotalSet& totals, PhSolver solver) {
   return NewtonThenBracket(
-      solver, [&](long limit) { return NewtonPhFromTaFco2(TA, fCO2, K0, constants, totals, limit); },
+      solver,
+      [&](long limit, PhInterval* shown) { return NewtonPhFromTaFco2(TA, fCO2, K0, constants, totals, limit, shown); },
       [&](double pH) { return TaFco2Residual(pH, TA, fCO2, K0, constants, totals); });
 }
 
@@ -552,7 +604,10 @@ float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& const
 // where the equation balances.
 
 double NonCarbonateAlkalinity(double pH, const ConstantSet& k, const TotalSet& t) {
-  const double H = std::pow(10.0, -pH);
+  return NonCarbonateAlkalinityAtH(std::pow(10.0, -pH), k, t);
+}
+
+double NonCarbonateAlkalinityAtH(double H, const ConstantSet& k, const TotalSet& t) {
   const double KP1 = k.KP1, KP12 = KP1 * double(k.KP2), KP123 = KP12 * double(k.KP3);
   const double H3 = H * H * H;
   const double BAlk = double(t.TB) * k.KB / (double(k.KB) + H);
@@ -571,14 +626,14 @@ double TaTcResidual(double pH, float TA, float TC, const ConstantSet& k, const T
   const double H = std::pow(10.0, -pH);
   const double K1 = k.K1, K2 = k.K2;
   const double CAlk = double(TC) * K1 * (H + 2 * K2) / (H * H + K1 * H + K1 * K2);
-  return double(TA) - CAlk - NonCarbonateAlkalinity(pH, k, t);
+  return double(TA) - CAlk - NonCarbonateAlkalinityAtH(H, k, t);
 }
 
 double TaFco2Residual(double pH, float TA, float fCO2, float K0, const ConstantSet& k, const TotalSet& t) {
   const double H = std::pow(10.0, -pH);
   const double HCO3 = double(K0) * fCO2 * k.K1 / H;
   const double CO3 = HCO3 * k.K2 / H;
-  return double(TA) - (HCO3 + 2 * CO3) - NonCarbonateAlkalinity(pH, k, t);
+  return double(TA) - (HCO3 + 2 * CO3) - NonCarbonateAlkalinityAtH(H, k, t);
 }
 
 std::optional<float> PhFromTaTcBracketed(float TA, float TC, const ConstantSet& constants,

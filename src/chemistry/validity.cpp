@@ -34,6 +34,7 @@ constexpr std::array<FitValidity, 12> kCarbonicRanges = {{
 constexpr FitValidity kRangeKso4Dickson{"KSO4 Dickson (1990)", 5, 45, 0, 45};
 constexpr FitValidity kRangeKso4Khoo{"KSO4 Khoo et al (1977)", 20, 45, 5, 40};
 constexpr FitValidity kRangeKfPerezFraga{"KF Perez and Fraga (1987)", 10, 40, 9, 33};
+constexpr FitValidity kRangeKfDicksonRiley{"KF Dickson and Riley (1979)", 0, 45, 0, 45};
 constexpr FitValidity kRangeKbDickson{"KB Dickson (1990)", 5, 45, 0, 45};
 // Mucci (1983) measured at 5, 25 and 40 deg C over S 5 to 44.
 constexpr FitValidity kRangeKspMucci{"Ksp calcite and aragonite Mucci (1983)", 5, 44, 5, 40};
@@ -59,8 +60,8 @@ const FitValidity* RangeOf(const EngineOptions& options, FitRangeFlags flag) {
       if (!seawater) return nullptr;
       return options.kso4Choice == kKso4Khoo ? &kRangeKso4Khoo : &kRangeKso4Dickson;
     case kRangeKF:
-      if (!seawater || options.kfChoice != kKfPerezFraga) return nullptr;
-      return &kRangeKfPerezFraga;
+      if (!seawater) return nullptr;
+      return options.kfChoice == kKfPerezFraga ? &kRangeKfPerezFraga : &kRangeKfDicksonRiley;
     case kRangeKB:
       if (!UsesSeawaterSet(choice)) return nullptr;
       return &kRangeKbDickson;

@@ -60,8 +60,9 @@ struct RecordResult {
 };
 
 // The outputs of the propagation that are the computed csv columns, in
-// their order: the two at input conditions by pair, then the ten after them.
-std::array<SampleOutput, kResultFields> CsvOutputs(const SampleOptions& o);
+// their order: those at input conditions by pair (PairFieldCount), then the
+// ten after them.
+std::vector<SampleOutput> CsvOutputs(const SampleOptions& o);
 
 // Appends the output line of one parsed record. s is the caller's scratch
 // state for the computation (reused from record to record).

@@ -29,11 +29,12 @@ std::string FormatHeader(const BatchConfig& c, const std::string& inputName) {
     AppendCsvLabels(rest, "Sal");
     rest += ",TP (umol/kg-SW),TSi (umol/kg-SW),Tinp (deg C),Pinp (dbar),Tout (deg C),Pout (dbar)";
     AppendCsvLabels(rest, PairLabels(c.options.inputPair, c.options.pco2Given));
+    if (HasTwoSolutions(c.options.inputPair)) rest += ",pHinp_other";
     AppendCsvLabels(rest, OutputLabels(c.options.pco2Given));
     if (c.flag) rest += ",MVFlag";
     rest += ",range_flags";
     if (c.uncertainty.wanted) {
-      const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(c.options);
+      const std::vector<SampleOutput> outputs = CsvOutputs(c.options);
       const auto unit = [](SampleOutput output, bool squared) {
         const std::string_view u = DisplayOf(output).unit;
         if (u.empty()) return std::string();

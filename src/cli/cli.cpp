@@ -59,7 +59,9 @@ constexpr std::string_view kBatchFooter =
     "2 usage error; 3 the input cannot be opened or read; 4 the output cannot be\n"
     "written; 5 --strict stopped at the first record that failed.\n"
     "Constants 9-12, --boron lee, --kf perez-fraga and --uncertainty need --format\n"
-    "csv: the classic header names only what the interactive program offers.\n"
+    "csv: the classic header names only what the interactive program offers. The\n"
+    "classic format always solves with the interactive program's Newton iteration\n"
+    "(--solver classic); csv with the bracketed solver unless --solver classic.\n"
     "A sample outside a fit's published range is computed, named in the csv column\n"
     "range_flags and warned about on standard error (the exit status stays 0).\n";
 
@@ -120,6 +122,10 @@ int Batch(int argc, char** argv) {
         config.format = format == "csv" ? cli::OutputFormat::Csv : cli::OutputFormat::Classic;
         config.uncertainty = cli::ResolveUncertainty(uncertainty, config.options);
         if (config.format == cli::OutputFormat::Classic) {
+          if (config.options.inputPair > kLastClassicPair) {
+            throw UsageError("--pair " + std::string(PairName(config.options.inputPair)) +
+                             ": the classic format has the interactive program's pairs 1-6; use --format csv");
+          }
           if (config.options.constantsChoice > kLastClassicChoice) {
             throw UsageError("--constants " + std::string(ConstantsChoiceName(config.options.constantsChoice)) +
                              ": the classic format names only the constants 1-8 of the interactive program; use --format csv");
@@ -130,6 +136,12 @@ int Batch(int argc, char** argv) {
                              ": the classic header cannot name it; use --format csv");
           }
           if (config.uncertainty.wanted) throw UsageError("--uncertainty: the classic format has no u_ columns; use --format csv");
+          // The classic output is the interactive batch mode's, byte for byte:
+          // its solver too.
+          if (config.options.solver == kSolverBracketed && !engine.solver.empty()) {
+            throw UsageError("--solver bracketed: the classic format solves as the interactive batch mode does; use --format csv");
+          }
+          config.options.solver = kSolverClassic;
         }
         config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
         for (const std::string& title : config.titles) {
@@ -155,9 +167,12 @@ constexpr std::string_view kTableFooter =
     "parentheses or brackets do not count): sal (salinity, s, sp, psal, so), t (temp,\n"
     "temperature, t_in, tin), p (pressure, p_in, pin, depth; a depth in m is taken as\n"
     "dbar), t_out, p_out, ta (alk, alkalinity, talk, at), tc (dic, tco2, ct), ph, fco2,\n"
-    "pco2, tp (phosphate, po4), tsi (silicate, sio4, si). sal, t and two given values\n"
-    "are needed; tp, tsi and p are 0 where absent. With a t_out or p_out column the\n"
-    "results at output conditions follow (the other one is the input's where absent).\n"
+    "pco2, tp (phosphate, po4), tsi (silicate, sio4, si), co2 (co2*), hco3, co3. sal, t\n"
+    "and two given values are needed (co2, hco3 and co3 count where fewer than two of\n"
+    "ta, tc, ph, fco2, pco2 are present); tp, tsi and p are 0 where absent. With a\n"
+    "t_out or p_out column the results at output conditions follow (the other one is\n"
+    "the input's where absent). With tc-hco3 or ta-co3, other_root_ph_in follows the\n"
+    "results: the pH of the solution not taken where there are two (--root).\n"
     "Units: umol/kg, mmol/kg or mol/kg; uatm or atm; deg C or K; dbar, bar, kPa, Pa\n"
     "or m; another unit is refused.\n"
     "The output is the table as it was, every cell unchanged, then the result columns\n"
@@ -186,6 +201,13 @@ std::string Wrapped(std::string_view lead, const std::vector<std::string>& words
   return text + line + "\n";
 }
 
+// The names of the values a table's columns may hold (--map NAME=COLUMN).
+std::string TableValueNames() {
+  std::string names;
+  for (const TableColumnName& n : kTableColumnNames) names += (names.empty() ? "" : ", ") + std::string(n.name);
+  return names;
+}
+
 // The names of the results and of the uncertainty sources, from their tables.
 std::string TableNamesFooter() {
   std::vector<std::string> quantities;
@@ -211,7 +233,7 @@ int Table(int argc, char** argv) {
   app.add_option("INPUT", config.input, "the input table; standard input when absent or -");
   app.add_option("-o,--output", config.output, "the output file (default: standard output)")->option_text("FILE");
   cli::AddEngineOptions(app, config.engine, true);
-  app.add_option("--map", maps, "the value NAME (sal, t, p, t_out, p_out, ta, tc, ph, fco2, pco2, tp, tsi)\n"
+  app.add_option("--map", maps, "the value NAME (" + TableValueNames() + ")\n"
                                 "is in the column whose header is COLUMN (repeatable)")
       ->option_text("NAME=COLUMN")
       ->expected(1)
@@ -252,8 +274,7 @@ int Table(int argc, char** argv) {
             if (at != std::string::npos && map.substr(0, at) == n.name) value = n.value;
           }
           if (!value || at + 1 >= map.size()) {
-            throw UsageError("--map " + map +
-                             ": give NAME=COLUMN, NAME one of sal, t, p, t_out, p_out, ta, tc, ph, fco2, pco2, tp, tsi");
+            throw UsageError("--map " + map + ": give NAME=COLUMN, NAME one of " + TableValueNames());
           }
           config.mappings.push_back({*value, map.substr(at + 1)});
         }
@@ -290,7 +311,8 @@ void RefuseImpossibleValues(const SampleOptions& options, const cli::TypedSample
   static constexpr std::pair<ImpossibleValue, const char*> kOptions[] = {
       {ImpossibleValue::Ta, "ta"},  {ImpossibleValue::Tc, "tc"},   {ImpossibleValue::Fco2, "fco2"},
       {ImpossibleValue::Pco2, "pco2"}, {ImpossibleValue::Tp, "tp"}, {ImpossibleValue::Tsi, "tsi"},
-      {ImpossibleValue::PresIn, "p-in"}, {ImpossibleValue::PresOut, "p-out"}};
+      {ImpossibleValue::PresIn, "p-in"}, {ImpossibleValue::PresOut, "p-out"}, {ImpossibleValue::Co2, "co2"},
+      {ImpossibleValue::Hco3, "hco3"},  {ImpossibleValue::Co3, "co3"}};
   for (const auto& [value, key] : kOptions) {
     if (value != refused) continue;
     const std::optional<std::string>& text = given.contains(key) ? given[key] : conditions[key];
@@ -304,7 +326,8 @@ int Sample(int argc, char** argv) {
                "conditions, and at output conditions when --t-out or --p-out is given.",
                "ventiq sample"};
   cli::EngineOptionText engine;
-  TypedTexts given{{"ta", {}}, {"tc", {}}, {"ph", {}}, {"fco2", {}}, {"pco2", {}}};
+  TypedTexts given{{"ta", {}},   {"tc", {}},   {"ph", {}},   {"fco2", {}},
+                   {"pco2", {}}, {"co2", {}}, {"hco3", {}}, {"co3", {}}};
   TypedTexts conditions{
       {"sal", {}}, {"tp", {}}, {"tsi", {}}, {"t-in", {}}, {"p-in", {}}, {"t-out", {}}, {"p-out", {}}};
   bool json = false;
@@ -317,6 +340,9 @@ int Sample(int argc, char** argv) {
   app.add_option("--ph", given["ph"], "pH on the chosen scale (default 7.9)")->option_text("VALUE");
   app.add_option("--fco2", given["fco2"], "fCO2 in uatm (default 600)")->option_text("VALUE");
   app.add_option("--pco2", given["pco2"], "pCO2 in uatm: the gas value is pCO2")->option_text("VALUE");
+  app.add_option("--co2", given["co2"], "dissolved CO2 (CO2* = K0 fCO2) in umol/kg-SW")->option_text("VALUE");
+  app.add_option("--hco3", given["hco3"], "bicarbonate HCO3 in umol/kg-SW")->option_text("VALUE");
+  app.add_option("--co3", given["co3"], "carbonate CO3 in umol/kg-SW")->option_text("VALUE");
   app.add_option("--sal", conditions["sal"], "salinity (default 35)")->option_text("VALUE");
   app.add_option("--tp", conditions["tp"], "total phosphate, umol/kg-SW (default 0)")->option_text("VALUE");
   app.add_option("--tsi", conditions["tsi"], "total silicate, umol/kg-SW (default 0)")->option_text("VALUE");
@@ -344,25 +370,43 @@ int Sample(int argc, char** argv) {
         if (given["fco2"] && given["pco2"]) throw UsageError("--fco2 and --pco2: give one gas value");
         engine.pco2 = given["pco2"].has_value();
         // The pair of the given values named, when --pair is not given.
-        static constexpr std::pair<const char*, const char*> kPairs[] = {
-            {"ta", "tc"}, {"ta", "ph"}, {"ta", "gas"}, {"tc", "ph"}, {"tc", "gas"}, {"ph", "gas"}};
+        static constexpr std::pair<const char*, GivenKind> kKinds[] = {
+            {"ta", GivenKind::Ta},   {"tc", GivenKind::Tc},     {"ph", GivenKind::Ph}, {"gas", GivenKind::Gas},
+            {"co2", GivenKind::Co2}, {"hco3", GivenKind::Hco3}, {"co3", GivenKind::Co3}};
         const auto named = [&](const std::string& key) {
           return key == "gas" ? given["fco2"] || given["pco2"] : given[key].has_value();
         };
+        std::vector<GivenKind> kinds;
+        for (const auto& [key, kind] : kKinds) {
+          if (named(key)) kinds.push_back(kind);
+        }
+        constexpr std::string_view kAll = "--ta, --tc, --ph, --fco2/--pco2, --co2, --hco3 and --co3";
+        if (kinds.size() > 2) throw UsageError("give at most two of " + std::string(kAll));
         InputPair inferred = kPairTaTc;
-        int count = 0;
-        for (const std::string key : {"ta", "tc", "ph", "gas"}) count += named(key) ? 1 : 0;
-        if (count > 2) throw UsageError("give at most two of --ta, --tc, --ph and --fco2/--pco2");
-        if (count == 2) {
-          for (InputPair p = 1; p <= 6; ++p) {
-            if (named(kPairs[p - 1].first) && named(kPairs[p - 1].second)) inferred = p;
+        if (kinds.size() == 2) {
+          const std::optional<InputPair> pair = PairOfKinds(kinds[0], kinds[1]);
+          if (!pair) {
+            throw UsageError(std::string(given["pco2"] ? "--pco2" : "--fco2") +
+                             " and --co2: CO2* is K0 fCO2, one quantity given twice; give one of them");
           }
-        } else if (count == 1 && engine.pair.empty()) {
-          throw UsageError("give two of --ta, --tc, --ph and --fco2/--pco2, or --pair");
+          inferred = *pair;
+        } else if (kinds.size() == 1 && engine.pair.empty()) {
+          throw UsageError("give two of " + std::string(kAll) + ", or --pair");
         }
         options = cli::ResolveEngineOptions(engine, inferred);
-        if (count == 2 && !engine.pair.empty() && options.inputPair != inferred) {
+        if (kinds.size() == 2 && !engine.pair.empty() && options.inputPair != inferred) {
           throw UsageError("--pair does not match the given values named");
+        }
+        // CO2*, HCO3 and CO3 have no start values to fall back on.
+        for (const GivenKind kind : GivenKindsOf(options.inputPair)) {
+          for (const auto& [key, each] : kKinds) {
+            if (each == kind && IsSpecies(kind) && !named(key)) {
+              throw UsageError("--pair " + std::string(PairName(options.inputPair)) + " needs --" + key);
+            }
+          }
+        }
+        if (sensitivities && options.inputPair > kLastClassicPair) {
+          throw UsageError("--sensitivities: the sensitivity page has the interactive program's six pairs");
         }
         const auto number = [&](auto& table, const std::string& key, double& into) {
           if (table[key]) into = NumberOption("--" + key, *table[key]);
@@ -372,6 +416,9 @@ int Sample(int argc, char** argv) {
         number(given, "ph", typed.ph);
         number(given, "fco2", typed.gas);
         number(given, "pco2", typed.gas);
+        number(given, "co2", typed.co2);
+        number(given, "hco3", typed.hco3);
+        number(given, "co3", typed.co3);
         number(conditions, "sal", typed.sal);
         number(conditions, "tp", typed.tp);
         number(conditions, "tsi", typed.tsi);
@@ -403,7 +450,9 @@ int Sample(int argc, char** argv) {
   };
   try {
     if (!cli::ComputeTypedSample(options, typed, s)) {
-      if (HasNoSolution(s)) return failed(cli::kNoSolutionJsonCode, "no solution: dissolved CO2 alone exceeds TC");
+      if (HasNoSolution(s)) {
+        return failed(cli::kNoSolutionJsonCode, "no solution: " + std::string(NoSolutionReason(options.inputPair)));
+      }
       return failed(cli::kNoSolutionJsonCode, "no solution: the computed " +
                                                   std::string(ImpossibleValueName(ImpossibleResult(s))) +
                                                   " would be below 0");

@@ -20,9 +20,26 @@ void AppendCsvText(std::string& out, std::string_view text) {
 // The values through the fields of a classic picture, each after a comma,
 // without padding and without the overflow marker: the same rounding, a
 // value too wide written in full.
-template <std::size_t N>
-void AppendCsvValues(std::string& out, const ParsedPicture& picture, const std::array<float, N>& values) {
+void AppendCsvValues(std::string& out, const ParsedPicture& picture, std::span<const float> values) {
   picture.FormatFieldsTrimmed(out, values, ',');
+}
+
+// The pH of the solution not taken, for a pair with two (empty where there
+// is none), after the parameters at input conditions.
+void AppendOtherRoot(std::string& out, const SampleOptions& o, const SampleState& s) {
+  if (!HasTwoSolutions(o.inputPair)) return;
+  static const ParsedPicture kOtherRootPicture(" #.####, ");
+  if (s.otherRoot) {
+    AppendCsvValues(out, kOtherRootPicture, std::span<const float>(&s.otherRootPh, 1));
+  } else {
+    out.push_back(',');
+  }
+}
+
+// The result fields of a record: the pair's at input conditions, the other
+// solution's pH where the pair may have two, and the ten after them.
+int ResultFieldCount(InputPair pair) {
+  return PairFieldCount(pair) + (HasTwoSolutions(pair) ? 1 : 0) + kTailFields;
 }
 
 void AppendCsvRepeated(std::string& out, std::string_view field, int count) {
@@ -33,7 +50,8 @@ void AppendCsvRepeated(std::string& out, std::string_view field, int count) {
 }
 
 std::string_view UnitOf(std::string_view label) {
-  if (label.starts_with("TA") || label.starts_with("TC") || label.starts_with("HCO3") || label.starts_with("CO3")) {
+  if (label.starts_with("TA") || label.starts_with("TC") || label.starts_with("HCO3") || label.starts_with("CO3") ||
+      label.starts_with("CO2")) {
     return "umol/kg-SW";
   }
   if (label.starts_with("fCO2") || label.starts_with("pCO2")) return "uatm";
@@ -66,15 +84,17 @@ void AppendCsvLabels(std::string& out, std::string_view labels) {
 void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out) {
   switch (r.outcome) {
     case Outcome::Computed:
-      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, s.input));
+      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, s.input).Used());
+      AppendOtherRoot(out, c.options, s);
       AppendCsvValues(out, ParsedTailPicture(), TailValues(c.options, s));
       break;
-    case Outcome::NoSolution: AppendCsvRepeated(out, "-999", kResultFields); break;
+    case Outcome::NoSolution: AppendCsvRepeated(out, "-999", ResultFieldCount(c.options.inputPair)); break;
     case Outcome::GivenMissing:
     case Outcome::Refused:
-    case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", kResultFields); break;
+    case Outcome::FailedBeforePair: AppendCsvRepeated(out, "", ResultFieldCount(c.options.inputPair)); break;
     case Outcome::FailedAfterPair:
-      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, r.justSolved));
+      AppendCsvValues(out, ParsedPairPicture(c.options.inputPair), PairValues(c.options, r.justSolved).Used());
+      AppendOtherRoot(out, c.options, s);
       AppendCsvRepeated(out, "", kTailFields);
       break;
   }
@@ -95,7 +115,7 @@ void AppendCsvExtras(const BatchConfig& c, SampleRangeFlags range,
   }
   const UncertaintyRequest& u = c.uncertainty;
   if (!u.wanted) return;
-  const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(c.options);
+  const std::vector<SampleOutput> outputs = CsvOutputs(c.options);
   const auto field = [&](float value) {
     out.push_back(',');
     if (!std::isnan(value)) out += Shortest(value);
@@ -136,20 +156,30 @@ void AppendCsvEcho(const BatchConfig& c, const RecordFields& fields, const std::
   }
 }
 
-std::array<SampleOutput, kResultFields> CsvOutputs(const SampleOptions& o) {
+std::vector<SampleOutput> CsvOutputs(const SampleOptions& o) {
   const SampleOutput gas = o.pco2Given ? kOutPco2 : kOutFco2;
   const SampleOutput gasOut = o.pco2Given ? kOutPco2Out : kOutFco2Out;
-  std::array<SampleOutput, 2> pair{kOutPh, gas};
+  std::vector<SampleOutput> outputs;
   switch (o.inputPair) {
-    case kPairTaPh: pair = {kOutTc, gas}; break;
-    case kPairTaFco2: pair = {kOutTc, kOutPh}; break;
-    case kPairTcPh: pair = {kOutTa, gas}; break;
-    case kPairTcFco2: pair = {kOutTa, kOutPh}; break;
-    case kPairPhFco2: pair = {kOutTa, kOutTc}; break;
-    default: break;
+    case kPairTaTc: outputs = {kOutPh, gas}; break;
+    case kPairTaPh: outputs = {kOutTc, gas}; break;
+    case kPairTaFco2: outputs = {kOutTc, kOutPh}; break;
+    case kPairTcPh: outputs = {kOutTa, gas}; break;
+    case kPairTcFco2: outputs = {kOutTa, kOutPh}; break;
+    case kPairPhFco2: outputs = {kOutTa, kOutTc}; break;
+    default: {
+      // Those of TA, TC, pH and the gas value the pair does not give.
+      const std::array<GivenKind, 2> given = GivenKindsOf(o.inputPair);
+      const std::pair<GivenKind, SampleOutput> computed[] = {
+          {GivenKind::Ta, kOutTa}, {GivenKind::Tc, kOutTc}, {GivenKind::Ph, kOutPh}, {GivenKind::Gas, gas}};
+      for (const auto& [kind, output] : computed) {
+        if (given[0] != kind && given[1] != kind) outputs.push_back(output);
+      }
+    }
   }
-  return {pair[0],        pair[1],        kOutPhOut, gasOut,  kOutOmegaCa, kOutOmegaAr,
-          kOutOmegaCaOut, kOutOmegaArOut, kOutHco3,  kOutCo3, kOutHco3Out, kOutCo3Out};
+  outputs.insert(outputs.end(), {kOutPhOut, gasOut, kOutOmegaCa, kOutOmegaAr, kOutOmegaCaOut, kOutOmegaArOut,
+                                 kOutHco3, kOutCo3, kOutHco3Out, kOutCo3Out});
+  return outputs;
 }
 
 }  // namespace ventiq::cli

@@ -29,6 +29,28 @@ std::map<std::string, std::string> ScaleNameMap() {
   return names;
 }
 
+// "the given pair: 1-6 or ta-tc, ..., ph-fco2; beyond the interactive
+// program 7-20 or ta-co2, ..., hco3-co3", from the table of names.
+std::string PairHelp() {
+  std::string text = "the given pair: 1-6 or";
+  std::size_t column = text.size();
+  for (const OptionName& entry : kPairNames) {
+    std::string word = " " + std::string(entry.name) + (entry.value == kLastPair ? "" : ",");
+    if (entry.value == kLastClassicPair + 1) word = " beyond the interactive program 7-20 (CO2*, HCO3, CO3\ngiven) or" + word;
+    const std::size_t newline = word.rfind('\n');
+    if (newline != std::string::npos) {
+      column = word.size() - newline - 1;
+    } else if (column + word.size() > 78) {
+      text += "\n";
+      word.erase(0, 1);
+      column = 0;
+    }
+    text += word;
+    column += word.size();
+  }
+  return text;
+}
+
 std::int16_t NumberOf(const std::string& text, std::int16_t absent) {
   return text.empty() ? absent : static_cast<std::int16_t>(std::stoi(text));
 }
@@ -36,15 +58,22 @@ std::int16_t NumberOf(const std::string& text, std::int16_t absent) {
 }  // namespace
 
 void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
-  app.add_option("--pair", text.pair, "the given pair: 1-6 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2")
+  app.add_option("--pair", text.pair, PairHelp())
       ->transform(CLI::CheckedTransformer(NameMap(kPairNames), CLI::ignore_case))
       ->option_text("PAIR");
+  std::map<std::string, std::string> roots;
+  for (const NamedRoot& entry : kRootNames) roots.emplace(std::string(entry.name), std::string(entry.name));
+  app.add_option("--root", text.root,
+                 "of the two solutions of tc-hco3 and ta-co3: high or low pH (default: high for\n"
+                 "tc-hco3, low for ta-co3, the ones natural waters have)")
+      ->transform(CLI::CheckedTransformer(roots, CLI::ignore_case))
+      ->option_text("HIGH|LOW");
   app.add_option("--constants", text.constants,
                  "carbonic acid constants: 1-8 or roy, goyet-poisson, hansson, mehrbach,\n"
                  "hansson-mehrbach, geosecs, peng, freshwater (default roy); beyond the\n"
                  "interactive program 9-12 or lueker (Lueker et al 2000), millero2010\n"
-                 "(Millero 2010), waters2014 (Waters, Millero and Woosley 2014), sulpis2020\n"
-                 "(Sulpis et al 2020)")
+                 "(Millero 2010, its seawater-scale set at every pressure), waters2014\n"
+                 "(Waters, Millero and Woosley 2014), sulpis2020 (Sulpis et al 2020)")
       ->transform(CLI::CheckedTransformer(NameMap(kConstantsChoiceNames), CLI::ignore_case))
       ->option_text("SET");
   app.add_option("--kso4", text.kso4, "bisulfate constant: dickson (default) or khoo")
@@ -64,6 +93,13 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag) {
                  "or perez-fraga (Perez and Fraga 1987)")
       ->transform(CLI::CheckedTransformer(NameMap(kKfChoiceNames), CLI::ignore_case))
       ->option_text("NAME");
+  app.add_option("--solver", text.solver,
+                 "pH from TA: bracketed (default: Newton's iteration, then a bracketed root\n"
+                 "finder on pH 2 to 14 for a solve it does not finish) or classic (the\n"
+                 "interactive program's Newton iteration alone, which fails with error 6 on\n"
+                 "some river and estuary waters)")
+      ->transform(CLI::CheckedTransformer(NameMap(kSolverNames), CLI::ignore_case))
+      ->option_text("NAME");
   if (pco2Flag) app.add_flag("--pco2", text.pco2, "the gas values are pCO2 (default fCO2)");
 }
 
@@ -74,7 +110,15 @@ SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defau
   o.kso4Choice = NumberOf(text.kso4, kKso4Dickson);
   o.boronChoice = NumberOf(text.boron, kBoronUppstrom);
   o.kfChoice = NumberOf(text.kf, kKfDicksonRiley);
+  o.solver = NumberOf(text.solver, kSolverBracketed);
   o.pco2Given = text.pco2;
+  for (const NamedRoot& entry : kRootNames) {
+    if (entry.name == text.root) o.root = entry.root;
+  }
+  if (!text.root.empty() && !HasTwoSolutions(o.inputPair)) {
+    throw UsageError("--root: the pair " + std::string(PairName(o.inputPair)) +
+                     " has one solution; tc-hco3 and ta-co3 may have two");
+  }
   const std::optional<PhScale> implied = ScaleImpliedBy(o.constantsChoice);
   if (o.constantsChoice == kFreshwater) {
     if (!text.scale.empty()) throw UsageError("--scale: the freshwater constants have their own pH scale");
@@ -190,6 +234,9 @@ void AddUncertaintyOptions(CLI::App& app, UncertaintyText& text) {
   add("--u-ph", text.ph, "standard uncertainty of the pH");
   add("--u-fco2", text.fco2, "standard uncertainty of fCO2, uatm");
   add("--u-pco2", text.pco2, "standard uncertainty of pCO2, uatm");
+  add("--u-co2", text.co2, "standard uncertainty of CO2*, umol/kg-SW");
+  add("--u-hco3", text.hco3, "standard uncertainty of HCO3, umol/kg-SW");
+  add("--u-co3", text.co3, "standard uncertainty of CO3, umol/kg-SW");
   add("--u-sal", text.sal, "standard uncertainty of the salinity");
   add("--u-t", text.t, "standard uncertainty of the input temperature, deg C");
   add("--u-tp", text.tp, "standard uncertainty of total phosphate, umol/kg-SW");
@@ -204,16 +251,9 @@ void AddUncertaintyOptions(CLI::App& app, UncertaintyText& text) {
 namespace {
 
 // Whether the pair gives the measured quantity.
-bool PairGives(InputPair pair, std::string_view quantity) {
-  switch (pair) {
-    case kPairTaTc: return quantity == "ta" || quantity == "tc";
-    case kPairTaPh: return quantity == "ta" || quantity == "ph";
-    case kPairTaFco2: return quantity == "ta" || quantity == "gas";
-    case kPairTcPh: return quantity == "tc" || quantity == "ph";
-    case kPairTcFco2: return quantity == "tc" || quantity == "gas";
-    case kPairPhFco2: return quantity == "ph" || quantity == "gas";
-    default: return false;
-  }
+bool PairGives(InputPair pair, GivenKind quantity) {
+  const std::array<GivenKind, 2> given = GivenKindsOf(pair);
+  return IsPair(pair) && (given[0] == quantity || given[1] == quantity);
 }
 
 }  // namespace
@@ -225,12 +265,15 @@ UncertaintyRequest ResolveUncertainty(const UncertaintyText& text, const SampleO
     double* into;
   };
   MeasurementUncertainties m;
-  const std::array<Given, 9> given{{{"--u-ta", &text.ta, &m.ta},
-                                    {"--u-tc", &text.tc, &m.tc},
-                                    {"--u-ph", &text.ph, &m.ph},
-                                    {"--u-fco2", &text.fco2, &m.gas},
-                                    {"--u-pco2", &text.pco2, &m.gas},
-                                    {"--u-sal", &text.sal, &m.sal},
+  const std::array<Given, 12> given{{{"--u-ta", &text.ta, &m.ta},
+                                     {"--u-tc", &text.tc, &m.tc},
+                                     {"--u-ph", &text.ph, &m.ph},
+                                     {"--u-fco2", &text.fco2, &m.gas},
+                                     {"--u-pco2", &text.pco2, &m.gas},
+                                     {"--u-co2", &text.co2, &m.co2},
+                                     {"--u-hco3", &text.hco3, &m.hco3},
+                                     {"--u-co3", &text.co3, &m.co3},
+                                     {"--u-sal", &text.sal, &m.sal},
                                     {"--u-t", &text.t, &m.temp},
                                     {"--u-tp", &text.tp, &m.tp},
                                     {"--u-tsi", &text.tsi, &m.tsi}}};
@@ -254,16 +297,19 @@ UncertaintyRequest ResolveUncertainty(const UncertaintyText& text, const SampleO
     if (u < 0) throw UsageError(std::string(g.option) + ": an uncertainty is not negative");
     *g.into = u;
   }
-  const auto check = [&](const std::optional<std::string>& value, const char* option, std::string_view quantity) {
+  const auto check = [&](const std::optional<std::string>& value, const char* option, GivenKind quantity) {
     if (value && !PairGives(o.inputPair, quantity)) {
       throw UsageError(std::string(option) + ": not a given value of the pair");
     }
   };
-  check(text.ta, "--u-ta", "ta");
-  check(text.tc, "--u-tc", "tc");
-  check(text.ph, "--u-ph", "ph");
-  check(text.fco2, "--u-fco2", "gas");
-  check(text.pco2, "--u-pco2", "gas");
+  check(text.ta, "--u-ta", GivenKind::Ta);
+  check(text.tc, "--u-tc", GivenKind::Tc);
+  check(text.ph, "--u-ph", GivenKind::Ph);
+  check(text.fco2, "--u-fco2", GivenKind::Gas);
+  check(text.pco2, "--u-pco2", GivenKind::Gas);
+  check(text.co2, "--u-co2", GivenKind::Co2);
+  check(text.hco3, "--u-hco3", GivenKind::Hco3);
+  check(text.co3, "--u-co3", GivenKind::Co3);
   m.tp /= kPerMillion;
   m.tsi /= kPerMillion;
   request.settings.inputs = InputUncertaintiesFor(o.inputPair, m);

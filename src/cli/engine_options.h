@@ -23,17 +23,19 @@ struct UsageError : std::runtime_error {
 };
 
 struct EngineOptionText {
-  std::string pair;       // 1-6 or ta-tc ... ph-fco2; empty: not given
+  std::string pair;       // 1-20 or ta-tc ... hco3-co3; empty: not given
+  std::string root;       // high | low; empty: not given
   std::string constants;  // 1-12 or a name
   std::string kso4;       // dickson | khoo
   std::string scale;      // total | seawater | free | nbs
   std::string boron;      // uppstrom | lee
   std::string kf;         // dickson-riley | perez-fraga
+  std::string solver;     // bracketed | classic
   bool pco2 = false;      // the gas value is pCO2
 };
 
-// Adds --pair, --constants, --kso4, --scale, --boron and --kf (and, with
-// pco2Flag, --pco2 as the fCO2/pCO2 choice) to app.
+// Adds --pair, --root, --constants, --kso4, --scale, --boron, --kf and
+// --solver (and, with pco2Flag, --pco2 as the fCO2/pCO2 choice) to app.
 void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag);
 
 // The options as the computation takes them. The pH scale follows the rules
@@ -41,7 +43,9 @@ void AddEngineOptions(CLI::App& app, EngineOptionText& text, bool pco2Flag);
 // constants unless a scale is given, and the freshwater constants their own
 // scale and the Dickson KSO4 (a --scale or --kso4 with them is a usage error).
 // --boron applies to the constants with the seawater set (1-5, 9-12), --kf
-// to every set but fresh water; elsewhere they are usage errors.
+// to every set but fresh water; elsewhere they are usage errors. --root
+// applies to the pairs with two solutions (tc-hco3, ta-co3) only. The solver
+// is the bracketed one unless --solver classic is given.
 SampleOptions ResolveEngineOptions(const EngineOptionText& text, InputPair defaultPair = kPairTaTc);
 
 // True when the options use something the interactive program does not
@@ -73,7 +77,7 @@ inline bool AnyOutOfRange(const SampleRangeFlags& f) { return f.atInput != 0 || 
 struct UncertaintyText {
   bool wanted = false;  // --uncertainty
   bool budget = false;  // --budget
-  std::optional<std::string> ta, tc, ph, fco2, pco2, sal, t, tp, tsi;
+  std::optional<std::string> ta, tc, ph, fco2, pco2, co2, hco3, co3, sal, t, tp, tsi;
   std::string constants;  // default | none; empty: not given
 };
 

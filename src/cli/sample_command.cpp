@@ -109,6 +109,9 @@ double TypedValue(const TypedSample& typed, GivenKind kind) {
     case GivenKind::Tc: return typed.tc;
     case GivenKind::Ph: return typed.ph;
     case GivenKind::Gas: return typed.gas;
+    case GivenKind::Co2: return typed.co2;
+    case GivenKind::Hco3: return typed.hco3;
+    case GivenKind::Co3: return typed.co3;
   }
   return 0;
 }
@@ -153,6 +156,9 @@ bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, Sample
         case GivenKind::Tc: return tc;
         case GivenKind::Ph: return ph;
         case GivenKind::Gas: return StoreQuotient(typed.gas, kPerMillion);
+        case GivenKind::Co2: return StoreQuotient(typed.co2, kPerMillion);
+        case GivenKind::Hco3: return StoreQuotient(typed.hco3, kPerMillion);
+        case GivenKind::Co3: return StoreQuotient(typed.co3, kPerMillion);
       }
       return 0.0f;
     };
@@ -201,6 +207,11 @@ std::string FormatReportTable(const SampleOptions& o, const SampleReport& report
       }
     }
     out += '\n';
+  }
+  if (HasTwoSolutions(o.inputPair)) {
+    std::snprintf(line, sizeof line, "%-16s %-11s %15s\n", "other_root_ph", "",
+                  ValueText(report.otherRootPh).c_str());
+    out += line;
   }
   if (AnyOutOfRange(extras.range)) {
     out += "range_flags     ";
@@ -307,6 +318,7 @@ void WriteJson(const Json& value, std::string& out) {
 Json OptionsJson(const SampleOptions& o) {
   Json doc = Json::object();
   doc["pair"] = o.inputPair;
+  if (HasTwoSolutions(o.inputPair)) doc["root"] = TakenRoot(o) == RootChoice::High ? "high" : "low";
   doc["constants"] = o.constantsChoice;
   doc["kso4"] = o.kso4Choice;
   doc["boron"] = o.boronChoice;
@@ -335,6 +347,7 @@ std::string FormatReportJson(const SampleOptions& o, const SampleReport& report,
     const ConditionReport& values = *conditions[static_cast<std::size_t>(at)].second;
     for (const ReportQuantity& q : kReportQuantities) doc[QuantityName(q, at != 0)] = Number(values.*q.member);
   }
+  if (HasTwoSolutions(o.inputPair)) doc[std::string(kOtherRootName)] = Number(report.otherRootPh);
   const bool withBudget = extras.uncertainty.wanted && extras.uncertainty.budget;
   if (extras.uncertainty.wanted) {
     for (int at = 0; at < kept; ++at) {
@@ -387,6 +400,7 @@ std::string FormatFailureJson(const SampleOptions& o, const ReportExtras& extras
   for (const bool atOutput : kept) {
     for (const ReportQuantity& q : kReportQuantities) doc[QuantityName(q, atOutput)] = nullptr;
   }
+  if (HasTwoSolutions(o.inputPair)) doc[std::string(kOtherRootName)] = nullptr;
   if (extras.uncertainty.wanted) {
     for (const bool atOutput : kept) {
       for (const ReportQuantity& q : kReportQuantities) {

@@ -27,13 +27,16 @@ struct TypedSample {
   double sal = 35, tp = 0, tsi = 0, tempIn = 20, presIn = 0;
   std::optional<double> tempOut, presOut;
   double ta = 2300, tc = 2100, ph = 7.9, gas = 600;
+  // CO2*, HCO3 and CO3 in umol/kg-SW: no start values (the form has no
+  // prompts for them); a pair of them is given with its values.
+  double co2 = 0, hco3 = 0, co3 = 0;
 };
 bool OutputConditionsAsked(const TypedSample& typed);
 // The output conditions of a typed sample, each value stored as a single.
 OutputConditions OutputConditionsOf(const TypedSample& typed);
 
 // The road of single-input mode for a typed sample. Raises RunError; returns
-// false when pair 5 has no solution.
+// false when the pair has no solution.
 bool ComputeTypedSample(const SampleOptions& o, const TypedSample& typed, SampleState& s);
 
 // The report as an aligned table with units, or as one JSON object whose

@@ -32,19 +32,8 @@ namespace {
 
 constexpr std::size_t kBlockRows = 512;
 
-// The given values of each pair, first and second.
-constexpr std::array<std::array<TableValue, 2>, 6> kPairValues = {{
-    {TableValue::Ta, TableValue::Tc},
-    {TableValue::Ta, TableValue::Ph},
-    {TableValue::Ta, TableValue::Fco2},
-    {TableValue::Tc, TableValue::Ph},
-    {TableValue::Tc, TableValue::Fco2},
-    {TableValue::Ph, TableValue::Fco2},
-}};
-
 TableValue GivenColumn(const SampleOptions& o, int which) {
-  const TableValue v = kPairValues[static_cast<std::size_t>(o.inputPair - 1)][static_cast<std::size_t>(which)];
-  return v == TableValue::Fco2 && o.pco2Given ? TableValue::Pco2 : v;
+  return TableValueOf(GivenKindsOf(o.inputPair)[static_cast<std::size_t>(which)], o.pco2Given);
 }
 
 // The name of result row r of the sample loop: the quantity and its conditions.
@@ -176,12 +165,15 @@ RowOutcome FormatRow(const Plan& plan, const TableRow& row, Scratch& scratch, st
 
   std::int16_t code = 0;
   FitRangeFlags rangeIn = 0, rangeOut = 0;
+  float otherRoot = 0;
   ResultTable table;
   for (const std::size_t r : plan.rows) table.values[r] = &scratch.results[r];
   table.error = &code;
   table.count = 1;
   table.rangeIn = &rangeIn;
   table.rangeOut = &rangeOut;
+  const bool twoSolutions = HasTwoSolutions(plan.options.inputPair);
+  if (twoSolutions) table.otherRoot = &otherRoot;
   UncertaintyTable uncertainty;
   const bool withU = plan.uncertainty.wanted && !plan.outputs.empty();
   if (withU) {
@@ -202,6 +194,10 @@ RowOutcome FormatRow(const Plan& plan, const TableRow& row, Scratch& scratch, st
   }
   out.push_back(plan.delimiter);
   out += std::to_string(code);
+  if (twoSolutions) {
+    out.push_back(plan.delimiter);
+    if (code == kSampleComputed && !std::isnan(otherRoot)) AppendNumber(out, otherRoot, plan);
+  }
   out.push_back(plan.delimiter);
   if (code == kSampleComputed) {
     const SampleRangeFlags range{rangeIn, rangeOut};
@@ -401,6 +397,7 @@ std::string HeaderLine(const Plan& plan, std::string_view headerBytes, bool byte
   };
   for (const std::size_t r : plan.rows) name(RowName(r));
   name("error");
+  if (HasTwoSolutions(plan.options.inputPair)) name(std::string(kOtherRootName));
   name("range_flags");
   if (plan.uncertainty.wanted) {
     for (const std::size_t j : plan.outputs) name("u_" + RowName(RowOf(kOutputPlaces[j])));
@@ -469,6 +466,7 @@ std::string Provenance(const TableConfig& config, const Plan& plan, const std::s
   text += "scale: " + std::string(NameOfScale(o.phScale)) + "\n";
   text += "boron: " + std::string(NameIn(kBoronChoiceNames, o.boronChoice)) + "\n";
   text += "kf: " + std::string(NameIn(kKfChoiceNames, o.kfChoice)) + "\n";
+  text += "solver: " + std::string(NameIn(kSolverNames, o.solver)) + "\n";
   text += std::string("decimal mark: ") + (plan.decimalComma ? "comma" : "point") + "\n";
   for (const TableColumnName& n : kTableColumnNames) {
     const std::optional<std::size_t>& at = plan.columns.Of(n.value);
@@ -487,6 +485,17 @@ std::string Provenance(const TableConfig& config, const Plan& plan, const std::s
   if (plan.uncertainty.wanted) {
     text += "uncertainty: propagated to first order";
     text += plan.uncertainty.budget ? ", with the budget\n" : "\n";
+    // Each source's standard uncertainty by its name, in the units of the
+    // command line (TP and TSi in umol/kg-SW; the constants in pK units, tb
+    // as a fraction of total boron).
+    const std::array<double, kSourceCount> u = SourceUncertainties(plan.uncertainty.settings);
+    std::string listed;
+    for (const UncertaintySource source : plan.uncertainty.sources) {
+      const double shown = source == kSourceTp || source == kSourceTsi ? u[source] * kPerMillion : u[source];
+      listed += (listed.empty() ? "" : ", ") + std::string(SourceName(o, source)) + " " +
+                Shortest(static_cast<float>(shown));
+    }
+    text += "uncertainties: " + (listed.empty() ? std::string("none") : listed) + "\n";
   }
   return text;
 }

@@ -46,6 +46,9 @@ class SingleInputMode : public SampleRoadMode {
           case GivenKind::Tc: EnterTc(console, state.input.tc); break;
           case GivenKind::Ph: EnterPh(console, state.options.phScale, state.workPh); break;
           case GivenKind::Gas: EnterGasValue(console, state); break;
+          case GivenKind::Co2:  // pairs beyond the chooser's six
+          case GivenKind::Hco3:
+          case GivenKind::Co3: break;
         }
       });
     }

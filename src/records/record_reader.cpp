@@ -23,14 +23,9 @@ std::string_view NumberText(const RecordFields& fields, std::size_t k) {
 
 std::string_view NumberName(std::size_t k, InputPair pair, bool pco2) {
   static constexpr std::array<std::string_view, 7> kConditions{"Sal", "TP", "TSi", "Tinp", "Pinp", "Tout", "Pout"};
-  // The two given values of each pair, in the order of the record.
-  static constexpr std::array<std::array<std::string_view, 2>, 7> kGiven{{
-      {"", ""}, {"TA", "TC"}, {"TA", "pH"}, {"TA", "gas"}, {"TC", "pH"}, {"TC", "gas"}, {"pH", "gas"}}};
   if (k < kConditions.size()) return kConditions[k];
-  if (pair < 1 || pair > 6 || k >= kRecordNumbers) return "";
-  const std::string_view name = kGiven[static_cast<std::size_t>(pair)][k - kGiven1];
-  if (name == "gas") return pco2 ? "pCO2" : "fCO2";
-  return name;
+  if (!IsPair(pair) || k >= kRecordNumbers) return "";
+  return GivenLabel(GivenKindsOf(pair)[k - kGiven1], pco2);
 }
 
 std::string ReadingWarning(const RecordFields& fields, InputPair pair, bool pco2) {

@@ -565,8 +565,8 @@ std::array<float, kRecordNumbers> ValuesAsRead(const RecordFields& fields, float
 std::string_view NumberText(const RecordFields& fields, std::size_t k);
 
 // The name of number k in the column labels of the output: Sal, TP, TSi,
-// Tinp, Pinp, Tout, Pout, then the pair's two given values (TA, TC, pH, fCO2
-// or pCO2).
+// Tinp, Pinp, Tout, Pout, then the pair's two given values (GivenLabel: TA,
+// TC, pH, fCO2 or pCO2, CO2, HCO3, CO3).
 std::string_view NumberName(std::size_t k, InputPair pair, bool pco2);
 
 // What the reading of a record met that a run should warn of, in words

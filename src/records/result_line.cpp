@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace ventiq {
 namespace {
@@ -60,6 +62,56 @@ std::string_view Pick(const std::array<std::string_view, N>& table, int index) {
                                                             : std::string_view();
 }
 
+// The pairs beyond the interactive program's six: the labels of the two
+// given values, then those of TA, TC, pH and the gas value that the pair
+// computes (its pictures " ####.#," for TA, TC and the gas, " #.####," for
+// the pH), in that order.
+constexpr std::array<GivenKind, 4> kComputedKinds = {GivenKind::Ta, GivenKind::Tc, GivenKind::Ph, GivenKind::Gas};
+
+bool Gives(InputPair pair, GivenKind kind) {
+  const std::array<GivenKind, 2> given = GivenKindsOf(pair);
+  return given[0] == kind || given[1] == kind;
+}
+
+std::string ComputedLabel(GivenKind kind, bool pco2) {
+  switch (kind) {
+    case GivenKind::Ph: return "pHinp";
+    case GivenKind::Gas: return pco2 ? "pCO2inp" : "fCO2inp";
+    default: return std::string(GivenLabel(kind, pco2));
+  }
+}
+
+std::string GivenLabelOf(GivenKind kind, bool pco2) {
+  return kind == GivenKind::Ph || kind == GivenKind::Gas ? ComputedLabel(kind, pco2)
+                                                         : std::string(GivenLabel(kind, pco2));
+}
+
+struct BeyondPairTexts {
+  std::array<std::string, kLastPair + 1> labelsF, labelsP, pictures;
+};
+
+const BeyondPairTexts& BeyondPairs() {
+  static const BeyondPairTexts texts = [] {
+    BeyondPairTexts t;
+    for (InputPair pair = kLastClassicPair + 1; pair <= kLastPair; ++pair) {
+      const auto p = static_cast<std::size_t>(pair);
+      for (const bool pco2 : {false, true}) {
+        std::string& labels = pco2 ? t.labelsP[p] : t.labelsF[p];
+        for (const GivenKind kind : GivenKindsOf(pair)) labels += GivenLabelOf(kind, pco2) + ", ";
+        for (const GivenKind kind : kComputedKinds) {
+          if (!Gives(pair, kind)) labels += ComputedLabel(kind, pco2) + ", ";
+        }
+      }
+      for (const GivenKind kind : kComputedKinds) {
+        if (!Gives(pair, kind)) t.pictures[p] += kind == GivenKind::Ph ? " #.####," : " ####.#,";
+      }
+      t.pictures[p] += " ";
+    }
+    return t;
+  }();
+  return texts;
+}
+
 template <std::size_t N>
 void AppendPicture(std::string& out, const ParsedPicture& picture, const std::array<float, N>& values) {
   picture.FormatNumbers(out, std::span<const float>(values));
@@ -68,13 +120,12 @@ void AppendPicture(std::string& out, const ParsedPicture& picture, const std::ar
 }  // namespace
 
 const ParsedPicture& ParsedPairPicture(InputPair pair) {
-  static const std::array<ParsedPicture, 7> parsed = [] {
-    return std::array<ParsedPicture, 7>{ParsedPicture(kPairPictures[0]), ParsedPicture(kPairPictures[1]),
-                                        ParsedPicture(kPairPictures[2]), ParsedPicture(kPairPictures[3]),
-                                        ParsedPicture(kPairPictures[4]), ParsedPicture(kPairPictures[5]),
-                                        ParsedPicture(kPairPictures[6])};
+  static const std::vector<ParsedPicture> parsed = [] {
+    std::vector<ParsedPicture> pictures;
+    for (InputPair p = 0; p <= kLastPair; ++p) pictures.emplace_back(std::string(PairPicture(p)));
+    return pictures;
   }();
-  return parsed[pair >= 1 && pair <= 6 ? static_cast<std::size_t>(pair) : 0];
+  return parsed[IsPair(pair) ? static_cast<std::size_t>(pair) : 0];
 }
 
 const ParsedPicture& ParsedTailPicture() {
@@ -122,23 +173,47 @@ std::string ConstantsLine(const SampleOptions& options) {
   return line;
 }
 
-std::string_view PairLabels(InputPair pair, bool pco2) { return Pick(pco2 ? kPairLabelsP : kPairLabelsF, pair); }
+std::string_view PairLabels(InputPair pair, bool pco2) {
+  if (pair > kLastClassicPair && pair <= kLastPair) {
+    const BeyondPairTexts& t = BeyondPairs();
+    return (pco2 ? t.labelsP : t.labelsF)[static_cast<std::size_t>(pair)];
+  }
+  return Pick(pco2 ? kPairLabelsP : kPairLabelsF, pair);
+}
 std::string_view OutputLabels(bool pco2) { return pco2 ? kOutputLabelsP : kOutputLabelsF; }
-std::string_view PairPicture(InputPair pair) { return Pick(kPairPictures, pair); }
+std::string_view PairPicture(InputPair pair) {
+  if (pair > kLastClassicPair && pair <= kLastPair) return BeyondPairs().pictures[static_cast<std::size_t>(pair)];
+  return Pick(kPairPictures, pair);
+}
 
-std::array<float, 2> PairValues(const SampleOptions& options, const CarbonState& atInput) {
+int PairFieldCount(InputPair pair) {
+  if (!IsPair(pair)) return 0;
+  if (pair <= kLastClassicPair) return kPairFields;
+  int count = 0;
+  for (const GivenKind kind : kComputedKinds) count += Gives(pair, kind) ? 0 : 1;
+  return count;
+}
+
+PairFieldValues PairValues(const SampleOptions& options, const CarbonState& atInput) {
   const float gas = ShownPerMillion(options.pco2Given ? atInput.pco2 : atInput.fco2);
   const float ta = ShownPerMillion(atInput.ta);
   const float tc = ShownPerMillion(atInput.tc);
   switch (options.inputPair) {
-    case kPairTaTc: return {atInput.ph, gas};
-    case kPairTaPh: return {tc, gas};
-    case kPairTaFco2: return {tc, atInput.ph};
-    case kPairTcPh: return {ta, gas};
-    case kPairTcFco2: return {ta, atInput.ph};
-    case kPairPhFco2: return {ta, tc};
-    default: return {};
+    case kPairTaTc: return {{atInput.ph, gas}, 2};
+    case kPairTaPh: return {{tc, gas}, 2};
+    case kPairTaFco2: return {{tc, atInput.ph}, 2};
+    case kPairTcPh: return {{ta, gas}, 2};
+    case kPairTcFco2: return {{ta, atInput.ph}, 2};
+    case kPairPhFco2: return {{ta, tc}, 2};
+    default: break;
   }
+  PairFieldValues v;
+  for (const GivenKind kind : kComputedKinds) {
+    if (Gives(options.inputPair, kind) || !IsPair(options.inputPair)) continue;
+    const float value = kind == GivenKind::Ta ? ta : kind == GivenKind::Tc ? tc : kind == GivenKind::Ph ? atInput.ph : gas;
+    v.values[static_cast<std::size_t>(v.count++)] = value;
+  }
+  return v;
 }
 
 std::array<float, 10> TailValues(const SampleOptions& options, const SampleState& s) {
@@ -159,7 +234,8 @@ std::array<float, 10> TailValues(const SampleOptions& options, const SampleState
 
 void AppendPairValues(std::string& out, const SampleOptions& options, const CarbonState& atInput) {
   if (PairPicture(options.inputPair).empty()) return;
-  AppendPicture(out, ParsedPairPicture(options.inputPair), PairValues(options, atInput));
+  const PairFieldValues v = PairValues(options, atInput);
+  ParsedPairPicture(options.inputPair).FormatNumbers(out, v.Used());
 }
 
 void AppendResultTail(std::string& out, const SampleOptions& options, const SampleState& s) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,13 +29,17 @@ std::string FirstHeaderLine(std::string_view inputName);
 // the scale is the freshwater "pH", the bisulfate constant and the pH scale.
 std::string ConstantsLine(const SampleOptions& options);
 
-// Labels of given1, given2 and the two computed parameters, and the labels
-// of the output-condition part, for fCO2 or pCO2.
+// Labels of given1, given2 and the computed parameters, and the labels of
+// the output-condition part, for fCO2 or pCO2. The interactive program's six
+// pairs compute two parameters; pairs 7-20 (`ventiq batch --format csv`
+// only) label their given values CO2, HCO3, CO3 (and TA, TC, pHinp, fCO2inp
+// or pCO2inp) and compute those of TA, TC, pH and the gas value they do not
+// give, in that order.
 std::string_view PairLabels(InputPair pair, bool pco2);
 std::string_view OutputLabels(bool pco2);
 
-// The pictures of the two parameters computed at input conditions (by pair)
-// and of the ten results that follow.
+// The pictures of the parameters computed at input conditions (by pair),
+// PairFieldCount of them, and of the ten results that follow.
 std::string_view PairPicture(InputPair pair);
 inline constexpr std::string_view kTailPicture =
     "##.####, ####.#, ##.##, ##.##, ##.##, ##.##, ####.#, ###.#, ####.#, ###.# ";
@@ -51,7 +56,13 @@ inline CarbonState JustSolved(const SampleState& s) {
 
 // The values of those pictures in the units written (umol/kg-SW, uatm), from
 // the carbonate state at input conditions and from the results.
-std::array<float, 2> PairValues(const SampleOptions& options, const CarbonState& atInput);
+struct PairFieldValues {
+  std::array<float, 4> values{};
+  int count = 0;
+  std::span<const float> Used() const { return std::span<const float>(values).first(static_cast<std::size_t>(count)); }
+};
+PairFieldValues PairValues(const SampleOptions& options, const CarbonState& atInput);
+int PairFieldCount(InputPair pair);
 std::array<float, 10> TailValues(const SampleOptions& options, const SampleState& s);
 
 // Appends the pieces of a result line (no line end).
@@ -61,7 +72,7 @@ void AppendResultTail(std::string& out, const SampleOptions& options, const Samp
 void AppendFiller(std::string& out, float value, int count);
 
 // The result fields after the echo: 2 at input conditions and 10 after them,
-// and the flag field when one is written.
+// and the flag field when one is written (the interactive program's pairs).
 inline constexpr int kPairFields = 2;
 inline constexpr int kTailFields = 10;
 inline constexpr int kResultFields = kPairFields + kTailFields;

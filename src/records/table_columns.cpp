@@ -64,13 +64,10 @@ std::string FoundColumns(const std::vector<std::string>& headers, const TableCol
   return text.empty() ? "no columns" : text;
 }
 
-enum class Given { Ta, Tc, Ph, Gas };
-
-// The pair of two kinds of given value, in the order of the pairs.
-constexpr std::array<std::array<Given, 2>, 6> kPairGivens = {{
-    {Given::Ta, Given::Tc}, {Given::Ta, Given::Ph}, {Given::Ta, Given::Gas},
-    {Given::Tc, Given::Ph}, {Given::Tc, Given::Gas}, {Given::Ph, Given::Gas},
-}};
+// The kinds of given value, the four of the interactive program first.
+constexpr std::array<GivenKind, 7> kGivenKinds = {GivenKind::Ta,  GivenKind::Tc,   GivenKind::Ph, GivenKind::Gas,
+                                                  GivenKind::Co2, GivenKind::Hco3, GivenKind::Co3};
+constexpr std::size_t kClassicKinds = 4;
 
 }  // namespace
 
@@ -198,32 +195,35 @@ TableColumns FindTableColumns(const std::vector<std::string>& headers, const std
   // The pair.
   const bool fco2 = found.Of(TableValue::Fco2).has_value();
   const bool pco2 = found.Of(TableValue::Pco2).has_value();
-  const auto present = [&](Given g) {
-    switch (g) {
-      case Given::Ta: return found.Of(TableValue::Ta).has_value();
-      case Given::Tc: return found.Of(TableValue::Tc).has_value();
-      case Given::Ph: return found.Of(TableValue::Ph).has_value();
-      case Given::Gas: return fco2 || pco2;
-    }
-    return false;
+  const auto present = [&](GivenKind g) {
+    return g == GivenKind::Gas ? fco2 || pco2 : found.Of(TableValueOf(g, false)).has_value();
   };
   if (pair) {
     found.pair = *pair;
-    for (const Given g : kPairGivens[static_cast<std::size_t>(*pair - 1)]) {
+    for (const GivenKind g : GivenKindsOf(*pair)) {
       if (!present(g)) fail("--pair: no column for one of its given values");
     }
   } else {
-    int kinds = 0;
-    for (const Given g : {Given::Ta, Given::Tc, Given::Ph, Given::Gas}) kinds += present(g) ? 1 : 0;
-    if (kinds != 2) {
-      fail(kinds < 2 ? "two given values are needed (two of ta, tc, ph, fco2 or pco2)"
-                     : "more than two given values; choose the pair with --pair");
+    // Two of the interactive program's four, else two of all seven.
+    std::vector<GivenKind> kinds;
+    for (std::size_t k = 0; k < kClassicKinds; ++k) {
+      if (present(kGivenKinds[k])) kinds.push_back(kGivenKinds[k]);
     }
-    for (std::size_t p = 0; p < kPairGivens.size(); ++p) {
-      if (present(kPairGivens[p][0]) && present(kPairGivens[p][1])) found.pair = static_cast<InputPair>(p + 1);
+    if (kinds.size() < 2) {
+      for (std::size_t k = kClassicKinds; k < kGivenKinds.size(); ++k) {
+        if (present(kGivenKinds[k])) kinds.push_back(kGivenKinds[k]);
+      }
     }
+    if (kinds.size() != 2) {
+      fail(kinds.size() < 2 ? "two given values are needed (two of ta, tc, ph, fco2 or pco2, co2, hco3, co3)"
+                            : "more than two given values; choose the pair with --pair");
+    }
+    const std::optional<InputPair> named = PairOfKinds(kinds[0], kinds[1]);
+    if (!named) fail("co2 and a gas column are the same quantity twice (CO2* = K0 fCO2); choose the pair with --pair");
+    found.pair = *named;
   }
-  const bool gasInPair = kPairGivens[static_cast<std::size_t>(found.pair - 1)][1] == Given::Gas;
+  const std::array<GivenKind, 2> given = GivenKindsOf(found.pair);
+  const bool gasInPair = given[0] == GivenKind::Gas || given[1] == GivenKind::Gas;
   if (gasInPair && pco2Gas) {
     if (!(*pco2Gas ? pco2 : fco2)) {
       fail(*pco2Gas ? "--pco2: no pco2 column" : "--pair: no fco2 column (--pco2 takes the pco2 column)");

@@ -24,8 +24,8 @@
 namespace ventiq {
 
 // The values of a sample a table may hold, in the order of their names.
-enum class TableValue : std::size_t { Sal, T, P, TOut, POut, Ta, Tc, Ph, Fco2, Pco2, Tp, Tsi };
-inline constexpr std::size_t kTableValues = 12;
+enum class TableValue : std::size_t { Sal, T, P, TOut, POut, Ta, Tc, Ph, Fco2, Pco2, Tp, Tsi, Co2, Hco3, Co3 };
+inline constexpr std::size_t kTableValues = 15;
 
 struct TableColumnName {
   TableValue value;
@@ -49,7 +49,24 @@ inline constexpr std::array<TableColumnName, kTableValues> kTableColumnNames = {
     {TableValue::Pco2, "pco2", "uatm", {"pco2", "", "", "", "", ""}},
     {TableValue::Tp, "tp", "umol/kg-SW", {"tp", "phosphate", "po4", "", "", ""}},
     {TableValue::Tsi, "tsi", "umol/kg-SW", {"tsi", "silicate", "sio4", "si", "", ""}},
+    {TableValue::Co2, "co2", "umol/kg-SW", {"co2", "co2*", "", "", "", ""}},
+    {TableValue::Hco3, "hco3", "umol/kg-SW", {"hco3", "", "", "", "", ""}},
+    {TableValue::Co3, "co3", "umol/kg-SW", {"co3", "", "", "", "", ""}},
 }};
+
+// The column of a kind of given value (the gas value's by pco2).
+constexpr TableValue TableValueOf(GivenKind kind, bool pco2) {
+  switch (kind) {
+    case GivenKind::Ta: return TableValue::Ta;
+    case GivenKind::Tc: return TableValue::Tc;
+    case GivenKind::Ph: return TableValue::Ph;
+    case GivenKind::Gas: return pco2 ? TableValue::Pco2 : TableValue::Fco2;
+    case GivenKind::Co2: return TableValue::Co2;
+    case GivenKind::Hco3: return TableValue::Hco3;
+    case GivenKind::Co3: return TableValue::Co3;
+  }
+  return TableValue::Ta;
+}
 
 constexpr const TableColumnName& ColumnNameOf(TableValue v) { return kTableColumnNames[static_cast<std::size_t>(v)]; }
 
@@ -105,8 +122,10 @@ struct ColumnMapping {
 };
 
 // The columns of a header row for a run: by the names, then the mappings;
-// the pair of the two given values present, or pair (as
-// --pair names them) when more than two are; pco2Gas, when given, which gas
+// the pair of the two given values present, or pair (as --pair names them)
+// when more than two are. The columns of CO2*, HCO3 and CO3 count only when
+// fewer than two of ta, tc, ph and fco2 or pco2 are present, so that a table
+// with two of those keeps its pair whatever other columns it has; pco2Gas, when given, which gas
 // column a pair with a gas value takes (--pair ta-pco2). Throws
 // std::invalid_argument with a message that lists the columns found, for a
 // missing or ambiguous column, a pair not present, or a unit refused.

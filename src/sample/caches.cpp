@@ -53,26 +53,27 @@ GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTable
   return kept.gas;
 }
 
-void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems) {
+void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems, PhSolver solver) {
   const std::size_t n = std::min(problems.size(), kMost);
-  const auto solved = SolvePhFromTaTcSideBySide(problems.first(n));
+  const auto solved = SolvePhFromTaTcSideBySide(problems.first(n), solver);
   for (std::size_t i = 0; i < n; ++i) {
     Solve& kept = solves[i];
     kept.TA = problems[i].TA;
     kept.TC = problems[i].TC;
     kept.constants = *problems[i].constants;
     kept.totals = *problems[i].totals;
+    kept.solver = solver;
     kept.result = solved[i];
   }
   count = n;
 }
 
 const TaTcSolvesAhead::Solve* TaTcSolvesAhead::Find(float TA, float TC, const ConstantSet& constants,
-                                                    const TotalSet& totals) const {
+                                                    const TotalSet& totals, PhSolver solver) const {
   for (std::size_t i = 0; i < count; ++i) {
     const Solve& kept = solves[i];
-    if (SameBits(kept.TA, TA) && SameBits(kept.TC, TC) && SameBits(kept.constants, constants) &&
-        SameBits(kept.totals, totals)) {
+    if (kept.solver == solver && SameBits(kept.TA, TA) && SameBits(kept.TC, TC) &&
+        SameBits(kept.constants, constants) && SameBits(kept.totals, totals)) {
       return &kept;
     }
   }
@@ -81,15 +82,15 @@ const TaTcSolvesAhead::Solve* TaTcSolvesAhead::Find(float TA, float TC, const Co
 
 float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
                            ConstantsChoice choice, std::optional<float> revelleTA,
-                           TaTcSolvesAhead& ahead) {
-  const TaTcSolvesAhead::Solve* kept = ahead.Find(TA, TC, constants, totals);
+                           TaTcSolvesAhead& ahead, PhSolver solver) {
+  const TaTcSolvesAhead::Solve* kept = ahead.Find(TA, TC, constants, totals, solver);
   if (kept == nullptr) {
     std::array<TaTcProblem, 3> problems = {TaTcProblem{TA, TC, &constants, &totals}};
     std::array<TaTcProblem, 2> revelle;
     const bool withRevelle =
         revelleTA && RevelleProblems(choice, *revelleTA, TC, constants, totals, revelle);
     if (withRevelle) std::copy(revelle.begin(), revelle.end(), problems.begin() + 1);
-    ahead.SolveAhead(std::span(problems).first(withRevelle ? 3 : 1));
+    ahead.SolveAhead(std::span(problems).first(withRevelle ? 3 : 1), solver);
     kept = &ahead.solves[0];
   }
   if (kept->result.code != 0) RaiseRunError(kept->result.code);
@@ -98,18 +99,18 @@ float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, con
 
 float ComputeRevelleFactorAhead(ConstantsChoice choice, float& TA, float& TC, float K0,
                                 const ConstantSet& constants, const TotalSet& totals,
-                                const TaTcSolvesAhead& ahead) {
+                                const TaTcSolvesAhead& ahead, PhSolver solver) {
   RevelleSolves solves;
   if (RevelleProblems(choice, TA, TC, constants, totals, solves.problems)) {
     const auto& p = solves.problems;
-    const TaTcSolvesAhead::Solve* plus = ahead.Find(p[0].TA, p[0].TC, constants, totals);
-    const TaTcSolvesAhead::Solve* minus = ahead.Find(p[1].TA, p[1].TC, constants, totals);
+    const TaTcSolvesAhead::Solve* plus = ahead.Find(p[0].TA, p[0].TC, constants, totals, solver);
+    const TaTcSolvesAhead::Solve* minus = ahead.Find(p[1].TA, p[1].TC, constants, totals, solver);
     if (plus != nullptr && minus != nullptr) {
       solves.results = {plus->result, minus->result};
-      return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals, &solves);
+      return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals, &solves, solver);
     }
   }
-  return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals);
+  return ComputeRevelleFactor(choice, TA, TC, K0, constants, totals, nullptr, solver);
 }
 
 }  // namespace ventiq

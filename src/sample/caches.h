@@ -107,23 +107,26 @@ GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTable
                                 const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals);
 
 // TA-TC solves made ahead of the solves that need them, side by side
-// (SolvePhFromTaTcSideBySide), each kept with the TA, TC and tables it was
-// made for; a solve takes a kept one only when it is asked for those very bits.
+// (SolvePhFromTaTcSideBySide), each kept with the TA, TC, tables and solver
+// it was made for; a solve takes a kept one only when it is asked for those
+// very bits by the same solver.
 struct TaTcSolvesAhead {
   static constexpr std::size_t kMost = kMostSideBySide;
   struct Solve {
     float TA = 0, TC = 0;
     ConstantSet constants;
     TotalSet totals;
+    PhSolver solver = kSolverClassic;
     PhOrRunError result;
   };
   std::array<Solve, kMost> solves;
   std::size_t count = 0;
 
   // Solves the problems (the first kMost) in place of what it held.
-  void SolveAhead(std::span<const TaTcProblem> problems);
-  // The kept solve of TA, TC on these tables; null when there is none.
-  const Solve* Find(float TA, float TC, const ConstantSet& constants, const TotalSet& totals) const;
+  void SolveAhead(std::span<const TaTcProblem> problems, PhSolver solver);
+  // The kept solve of TA, TC on these tables by solver; null when there is none.
+  const Solve* Find(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
+                    PhSolver solver) const;
   void Clear() { count = 0; }
 };
 
@@ -133,12 +136,12 @@ struct TaTcSolvesAhead {
 // given; none without revelleTA), which are then kept in ahead.
 float SolvePhFromTaTcAhead(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
                            ConstantsChoice choice, std::optional<float> revelleTA,
-                           TaTcSolvesAhead& ahead);
+                           TaTcSolvesAhead& ahead, PhSolver solver);
 
 // ComputeRevelleFactor, with its two solves taken from ahead when it holds them.
 float ComputeRevelleFactorAhead(ConstantsChoice choice, float& TA, float& TC, float K0,
                                 const ConstantSet& constants, const TotalSet& totals,
-                                const TaTcSolvesAhead& ahead);
+                                const TaTcSolvesAhead& ahead, PhSolver solver);
 
 // Everything the road of one sample keeps.
 struct SampleCaches {

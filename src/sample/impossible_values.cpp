@@ -15,21 +15,23 @@ bool Below0(float value) { return value < 0.0f; }
 constexpr float kResultRounding = 0.05e-6f;  // mol/kg-SW or atm
 bool ResultBelow0(float value) { return value < -kResultRounding; }
 
-// The given values of each pair, in the order of the record.
-constexpr std::array<std::array<ImpossibleValue, 2>, 7> kGivenValues{{
-    {ImpossibleValue::None, ImpossibleValue::None},
-    {ImpossibleValue::Ta, ImpossibleValue::Tc},
-    {ImpossibleValue::Ta, ImpossibleValue::None},   // pH
-    {ImpossibleValue::Ta, ImpossibleValue::Fco2},
-    {ImpossibleValue::Tc, ImpossibleValue::None},   // pH
-    {ImpossibleValue::Tc, ImpossibleValue::Fco2},
-    {ImpossibleValue::None, ImpossibleValue::Fco2},  // pH first
-}};
+// The given value of a kind that cannot be below 0 (every one but the pH).
+ImpossibleValue ValueOfKind(GivenKind kind, bool pco2Given) {
+  switch (kind) {
+    case GivenKind::Ta: return ImpossibleValue::Ta;
+    case GivenKind::Tc: return ImpossibleValue::Tc;
+    case GivenKind::Ph: return ImpossibleValue::None;
+    case GivenKind::Gas: return pco2Given ? ImpossibleValue::Pco2 : ImpossibleValue::Fco2;
+    case GivenKind::Co2: return ImpossibleValue::Co2;
+    case GivenKind::Hco3: return ImpossibleValue::Hco3;
+    case GivenKind::Co3: return ImpossibleValue::Co3;
+  }
+  return ImpossibleValue::None;
+}
 
 ImpossibleValue Given(const SampleOptions& o, int which) {
-  if (o.inputPair < kPairTaTc || o.inputPair > kPairPhFco2) return ImpossibleValue::None;
-  const ImpossibleValue value = kGivenValues[static_cast<std::size_t>(o.inputPair)][static_cast<std::size_t>(which)];
-  return value == ImpossibleValue::Fco2 && o.pco2Given ? ImpossibleValue::Pco2 : value;
+  if (!IsPair(o.inputPair)) return ImpossibleValue::None;
+  return ValueOfKind(GivenKindsOf(o.inputPair)[static_cast<std::size_t>(which)], o.pco2Given);
 }
 
 }  // namespace
@@ -45,6 +47,9 @@ std::string_view ImpossibleValueName(ImpossibleValue value) {
     case ImpossibleValue::Tsi: return "TSi";
     case ImpossibleValue::PresIn: return "Pinp";
     case ImpossibleValue::PresOut: return "Pout";
+    case ImpossibleValue::Co2: return "CO2";
+    case ImpossibleValue::Hco3: return "HCO3";
+    case ImpossibleValue::Co3: return "CO3";
   }
   return "";
 }

@@ -1,5 +1,5 @@
 // Values no sample can have, the one rule every front end applies. A sample
-// given a negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0 dbar
+// given a negative TA, TC, fCO2, pCO2, CO2*, HCO3, CO3, TP or TSi, or a pressure below 0 dbar
 // (the pressures are gauge pressures, 0 at the sea surface), is not
 // computed. A solve whose TC, fCO2 or pCO2 would be below 0 has no solution,
 // as pair 5 has none when dissolved CO2 alone would exceed TC. A TA computed
@@ -15,9 +15,10 @@
 namespace ventiq {
 
 // The value named by its column label in the batch output.
-enum class ImpossibleValue { None, Ta, Tc, Fco2, Pco2, Tp, Tsi, PresIn, PresOut };
+enum class ImpossibleValue { None, Ta, Tc, Fco2, Pco2, Tp, Tsi, PresIn, PresOut, Co2, Hco3, Co3 };
 
-// "TA", "TC", "fCO2", "pCO2", "TP", "TSi", "Pinp", "Pout"; empty for None.
+// "TA", "TC", "fCO2", "pCO2", "TP", "TSi", "Pinp", "Pout", "CO2", "HCO3",
+// "CO3"; empty for None.
 std::string_view ImpossibleValueName(ImpossibleValue value);
 
 // The first impossible value of a sample as it is given: the conditions (TP

@@ -1,5 +1,5 @@
 // The names of the options, one table for every front end: the command line
-// (--pair, --constants, --kso4, --scale, --boron, --kf), the JSON of
+// (--pair, --root, --constants, --kso4, --scale, --boron, --kf, --solver), the JSON of
 // `ventiq sample` and the Python module (which takes them from here through
 // its compiled part); and the one rule by which a constants choice implies
 // its pH scale, which the interactive chooser, the command line and the
@@ -22,14 +22,48 @@ struct OptionName {
   std::string_view name;
 };
 
-inline constexpr std::array<OptionName, 6> kPairNames = {{
+// The pairs by the names of their two given values ("fco2" stands for the
+// gas value, fCO2 or pCO2 by the option).
+inline constexpr std::array<OptionName, kLastPair> kPairNames = {{
     {kPairTaTc, "ta-tc"},
     {kPairTaPh, "ta-ph"},
     {kPairTaFco2, "ta-fco2"},
     {kPairTcPh, "tc-ph"},
     {kPairTcFco2, "tc-fco2"},
     {kPairPhFco2, "ph-fco2"},
+    {kPairTaCo2, "ta-co2"},
+    {kPairTaHco3, "ta-hco3"},
+    {kPairTaCo3, "ta-co3"},
+    {kPairTcCo2, "tc-co2"},
+    {kPairTcHco3, "tc-hco3"},
+    {kPairTcCo3, "tc-co3"},
+    {kPairPhCo2, "ph-co2"},
+    {kPairPhHco3, "ph-hco3"},
+    {kPairPhCo3, "ph-co3"},
+    {kPairFco2Hco3, "fco2-hco3"},
+    {kPairFco2Co3, "fco2-co3"},
+    {kPairCo2Hco3, "co2-hco3"},
+    {kPairCo2Co3, "co2-co3"},
+    {kPairHco3Co3, "hco3-co3"},
 }};
+// The solution a pair with two takes (--root, root=): the one of higher or
+// of lower pH.
+struct NamedRoot {
+  RootChoice root;
+  std::string_view name;
+};
+inline constexpr std::array<NamedRoot, 2> kRootNames = {{
+    {RootChoice::High, "high"},
+    {RootChoice::Low, "low"},
+}};
+
+// The name of a pair ("ta-tc" ... "hco3-co3"); "" for a number that is none.
+constexpr std::string_view PairName(InputPair pair) {
+  for (const OptionName& entry : kPairNames) {
+    if (entry.value == pair) return entry.name;
+  }
+  return "";
+}
 inline constexpr std::array<OptionName, 12> kConstantsChoiceNames = {{
     {kRoy, "roy"},
     {kGoyetPoisson, "goyet-poisson"},
@@ -55,6 +89,12 @@ inline constexpr std::array<OptionName, 2> kBoronChoiceNames = {{
 inline constexpr std::array<OptionName, 2> kKfChoiceNames = {{
     {kKfDicksonRiley, "dickson-riley"},
     {kKfPerezFraga, "perez-fraga"},
+}};
+// bracketed: Newton's iteration, then the bracketed root finder for a solve
+// it does not finish; classic: the interactive program's iteration alone.
+inline constexpr std::array<OptionName, 2> kSolverNames = {{
+    {kSolverBracketed, "bracketed"},
+    {kSolverClassic, "classic"},
 }};
 
 // The pH scales by name, in the order of their numbers in the Python module

@@ -58,7 +58,7 @@ ScalesAndPk ScalesAndPkOf(const SampleOptions& o, float ta, float tc, const Cons
   } else {
     // Peng et al's alkalinity includes TP; the solver works without it.
     const float taSolved = TaLoweredForSolver(o, ta, totals);
-    r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals);
+    r.pH = SolvePhFromTaTc(taSolved, tc, constants, totals, o.solver);
   }
   r.scales = ConvertPhToAllScales(o.phScale, r.pH, constants, totals, r.fH);
   r.pK1 = PK(constants.K1);
@@ -102,6 +102,7 @@ SampleReport ReportSample(const SampleOptions& o, SampleState& s) {
   SampleReport report;
   report.in = ReportAt(o, in, s.input, s.derivedIn, c.tempIn, c.presIn);
   report.out = ReportAt(o, out, atOutput, s.derivedOut, c.tempOut, c.presOut);
+  if (s.otherRoot) report.otherRootPh = s.otherRootPh;
   return report;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,13 @@ struct ConditionReport {
 
 struct SampleReport {
   ConditionReport in, out;
+  // The pH at input conditions of the solution not taken, for the pairs
+  // with two solutions (HasTwoSolutions) where there are two; else NaN.
+  float otherRootPh = std::numeric_limits<float>::quiet_NaN();
 };
+// Its name in the JSON of `ventiq sample`, the columns of `ventiq table` and
+// the results of the Python module, for those pairs.
+inline constexpr std::string_view kOtherRootName = "other_root_ph_in";
 
 // The report of a sample that ComputeSample has computed into s. The pH on
 // all scales and the pK values are those of the pH-scale page: from the

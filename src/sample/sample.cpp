@@ -83,13 +83,20 @@ void SetGivenValue(const SampleOptions& o, SampleState& s, GivenKind kind, float
         Pco2FromFco2(s);
       }
       break;
+    case GivenKind::Co2:  // CO2* = K0 fCO2
+      s.givenCo2 = value;
+      s.workFco2 = StoreQuotient(value, s.k0);
+      Pco2FromFco2(s);
+      break;
+    case GivenKind::Hco3: s.givenHco3 = value; break;
+    case GivenKind::Co3: s.givenCo3 = value; break;
   }
 }
 
 }  // namespace
 
 void SetGivenValues(const SampleOptions& o, SampleState& s, float value1, float value2) {
-  if (o.inputPair < kPairTaTc || o.inputPair > kPairPhFco2) return;
+  if (!IsPair(o.inputPair)) return;
   const std::array<GivenKind, 2> kinds = GivenKindsOf(o.inputPair);
   SetGivenValue(o, s, kinds[0], value1);
   SetGivenValue(o, s, kinds[1], value2);
@@ -152,7 +159,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   const TaTcProblem phOut{*taOut, tc, &out.constants, &out.totals};
   if (!o.revelleFactor) {
     const TaTcProblem problems[] = {phIn, phOut};
-    s.caches.solvesAhead.SolveAhead(problems);
+    s.caches.solvesAhead.SolveAhead(problems, o.solver);
     return;
   }
   std::array<TaTcProblem, 2> revelleIn, revelleOut;
@@ -161,7 +168,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
     return;
   }
   const TaTcProblem problems[] = {phIn, revelleIn[0], revelleIn[1], phOut, revelleOut[0], revelleOut[1]};
-  s.caches.solvesAhead.SolveAhead(problems);
+  s.caches.solvesAhead.SolveAhead(problems, o.solver);
 }
 
 void LowerTaForSolver(const SampleOptions& o, SampleState& s) {
@@ -176,8 +183,8 @@ void SolveTcFromTaPhUnit(SampleState& s) {
   s.input.tc = SolveTcFromTaPh(s.input.ta, s.workPh, s.constants, s.totals);
 }
 
-void SolvePhFromTaFco2Unit(SampleState& s) {
-  s.workPh = SolvePhFromTaFco2(s.input.ta, s.workFco2, s.k0, s.constants, s.totals);
+void SolvePhFromTaFco2Unit(const SampleOptions& o, SampleState& s) {
+  s.workPh = SolvePhFromTaFco2(s.input.ta, s.workFco2, s.k0, s.constants, s.totals, o.solver);
 }
 
 void SolveTaFromTcPhUnit(SampleState& s) {
@@ -196,6 +203,49 @@ void SolveFco2FromTcPhUnit(SampleState& s) {
   s.workFco2 = SolveFco2FromTcH(s.input.tc, s.caches.hydrogen.Of(s.workPh), s.k0, s.k1, s.k2);
 }
 
+void SolvePhFromFco2Hco3Unit(SampleState& s) {
+  s.workPh = SolvePhFromFco2Hco3(s.workFco2, s.givenHco3, s.k0, s.k1);
+}
+
+void SolvePhFromFco2Co3Unit(SampleState& s) {
+  s.workPh = SolvePhFromFco2Co3(s.workFco2, s.givenCo3, s.k0, s.k1, s.k2);
+}
+
+void SolvePhFromHco3Co3Unit(SampleState& s) { s.workPh = SolvePhFromHco3Co3(s.givenHco3, s.givenCo3, s.k2); }
+
+namespace {
+
+// The solution o.root chooses among those of a pair with two (ascending in
+// pH), the other kept in s; kNoSolution where there is none.
+float ChosenSolution(const SampleOptions& o, SampleState& s, const PhSolutions& solutions) {
+  if (solutions.count == 0) return kNoSolution;
+  if (solutions.count == 1) return solutions.pH[0];
+  const std::size_t taken = TakenRoot(o) == RootChoice::High ? 1 : 0;
+  s.otherRoot = true;
+  s.otherRootPh = solutions.pH[1 - taken];
+  return solutions.pH[taken];
+}
+
+}  // namespace
+
+void SolvePhFromTcHco3Unit(const SampleOptions& o, SampleState& s) {
+  s.workPh = ChosenSolution(o, s, SolvePhFromTcHco3(s.input.tc, s.givenHco3, s.k1, s.k2));
+}
+
+void SolvePhFromTaHco3Unit(SampleState& s) {
+  s.workPh = SolvePhFromTaHco3(s.input.ta, s.givenHco3, s.constants, s.totals);
+}
+
+void SolvePhFromTaCo3Unit(const SampleOptions& o, SampleState& s) {
+  s.workPh = ChosenSolution(o, s, SolvePhFromTaCo3(s.input.ta, s.givenCo3, s.constants, s.totals));
+}
+
+void SolvePhFromTcCo3Unit(SampleState& s) { s.workPh = SolvePhFromTcCo3(s.input.tc, s.givenCo3, s.k1, s.k2); }
+
+void SolveTcFromPhHco3Unit(SampleState& s) { s.input.tc = SolveTcFromPhHco3(s.workPh, s.givenHco3, s.k1, s.k2); }
+
+void SolveTcFromPhCo3Unit(SampleState& s) { s.input.tc = SolveTcFromPhCo3(s.workPh, s.givenCo3, s.k1, s.k2); }
+
 namespace {
 
 // pH from TA and TC (TA as lowered for the solver), through the solves made
@@ -204,7 +254,7 @@ void SolvePhFromTaTcAheadUnit(const SampleOptions& o, SampleState& s) {
   const std::optional<float> revelleTa =
       o.revelleFactor ? TaAfterSolver(o, s.input.ta, s.totals) : std::nullopt;
   s.workPh = SolvePhFromTaTcAhead(s.input.ta, s.input.tc, s.constants, s.totals, o.constantsChoice,
-                                  revelleTa, s.caches.solvesAhead);
+                                  revelleTa, s.caches.solvesAhead, o.solver);
 }
 
 }  // namespace
@@ -215,7 +265,7 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     // adjustment itself.
     const PhFco2Pco2 out = SolveFromTaTc(EngineOptionsOf(o), s.input.ta, s.input.tc,
                                          s.conditions.sal, s.constants, s.totals, s.tempNow,
-                                         s.presNow);
+                                         s.presNow, o.solver);
     s.workPh = out.pH;
     s.workFco2 = out.fCO2;
     s.workPco2 = out.pCO2;
@@ -225,11 +275,26 @@ void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants consta
     if (constants == PairConstants::JustComputed) {
       SolvePhFromTaTcAheadUnit(o, s);
     } else {
-      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals);
+      s.workPh = SolvePhFromTaTc(s.input.ta, s.input.tc, s.constants, s.totals, o.solver);
     }
   });
   SolveFco2FromTcPhUnit(s);
   Pco2FromFco2(s);
+}
+
+std::string_view NoSolutionReason(InputPair pair) {
+  switch (pair) {
+    case kPairTcHco3: return "no pH between 2 and 12 gives this HCO3 with this TC";
+    case kPairTcCo3: return "CO3 alone reaches TC";
+    case kPairTaHco3: return "no pH between 2 and 14 gives this TA with this HCO3";
+    case kPairTaCo3: return "no pH between 2 and 12 gives this TA with this CO3";
+    case kPairFco2Hco3:
+    case kPairFco2Co3:
+    case kPairCo2Hco3:
+    case kPairCo2Co3:
+    case kPairHco3Co3: return "a given value of 0 fixes no pH";
+    default: return "dissolved CO2 alone exceeds TC";
+  }
 }
 
 void KeepInputValues(SampleState& s) {
@@ -259,7 +324,7 @@ void StoreRevelleFactor(const SampleOptions& o, SampleState& s, DerivedResults& 
     return;
   }
   derived.revelle = ComputeRevelleFactorAhead(o.constantsChoice, s.input.ta, s.input.tc, s.k0,
-                                              s.constants, s.totals, s.caches.solvesAhead);
+                                              s.constants, s.totals, s.caches.solvesAhead, o.solver);
 }
 
 void ReloadK1K2(SampleState& s) {

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/store.h"
@@ -28,7 +29,11 @@
 
 namespace ventiq {
 
-// The given pair: 1 TA,TC  2 TA,pH  3 TA,fCO2  4 TC,pH  5 TC,fCO2  6 pH,fCO2.
+// The given pair: 1 TA,TC  2 TA,pH  3 TA,fCO2  4 TC,pH  5 TC,fCO2  6 pH,fCO2
+// are the interactive program's six. The command line and the Python module
+// also take dissolved CO2 (CO2*), bicarbonate (HCO3) and carbonate (CO3) as
+// given values: pairs 7-20, every two of the seven quantities but CO2* with
+// the gas value, which is the same quantity twice (CO2* = K0 fCO2).
 using InputPair = std::int16_t;
 inline constexpr InputPair kPairTaTc = 1;
 inline constexpr InputPair kPairTaPh = 2;
@@ -36,6 +41,28 @@ inline constexpr InputPair kPairTaFco2 = 3;
 inline constexpr InputPair kPairTcPh = 4;
 inline constexpr InputPair kPairTcFco2 = 5;
 inline constexpr InputPair kPairPhFco2 = 6;
+inline constexpr InputPair kPairTaCo2 = 7;
+inline constexpr InputPair kPairTaHco3 = 8;
+inline constexpr InputPair kPairTaCo3 = 9;
+inline constexpr InputPair kPairTcCo2 = 10;
+inline constexpr InputPair kPairTcHco3 = 11;
+inline constexpr InputPair kPairTcCo3 = 12;
+inline constexpr InputPair kPairPhCo2 = 13;
+inline constexpr InputPair kPairPhHco3 = 14;
+inline constexpr InputPair kPairPhCo3 = 15;
+inline constexpr InputPair kPairFco2Hco3 = 16;
+inline constexpr InputPair kPairFco2Co3 = 17;
+inline constexpr InputPair kPairCo2Hco3 = 18;
+inline constexpr InputPair kPairCo2Co3 = 19;
+inline constexpr InputPair kPairHco3Co3 = 20;
+inline constexpr InputPair kLastClassicPair = kPairPhFco2;
+inline constexpr InputPair kLastPair = kPairHco3Co3;
+constexpr bool IsPair(InputPair pair) { return pair >= kPairTaTc && pair <= kLastPair; }
+
+// Which solution a pair with two takes (TC with HCO3, TA with CO3; see
+// HasTwoSolutions): by default the one natural waters have, the higher-pH
+// one for TC and HCO3, the lower-pH one for TA and CO3.
+enum class RootChoice : std::uint8_t { Natural, High, Low };
 
 // What the engine is asked to do for a sample.
 struct SampleOptions {
@@ -49,6 +76,10 @@ struct SampleOptions {
   BoronChoice boronChoice = kBoronUppstrom;
   KfChoice kfChoice = kKfDicksonRiley;
   ConstantShifts shifts;  // none: all 0
+  // How the pH solves from TA are made (chemistry.h): the interactive
+  // program's Newton iteration, or Newton then the bracketed root finder.
+  PhSolver solver = kSolverClassic;
+  RootChoice root = RootChoice::Natural;  // pairs 9 and 11 only
   // False: the Revelle factor is not computed (NaN at both conditions), and
   // none of its solves is made; for a caller that does not use it.
   bool revelleFactor = true;
@@ -98,6 +129,12 @@ struct SampleState {
   CarbonState input{0.0023f, 0.0021f, 7.9f, 0.0006f, 0.0006f};
   float workPh = 7.9f, workFco2 = 0.0006f, workPco2 = 0.0006f;
   float phOut = 0, fco2Out = 0, pco2Out = 0;
+  // The species given by pairs 7-20 (a CO2* given also sets workFco2 and
+  // workPco2 at input conditions), and the pH at input conditions of the
+  // solution not taken where the pair has two.
+  float givenCo2 = 0, givenHco3 = 0, givenCo3 = 0;
+  bool otherRoot = false;
+  float otherRootPh = 0;
   DerivedResults derivedIn, derivedOut;
   float k0 = 0, fH = 0, fugacityFactor = 0, dryAirFraction = 0;
   ConstantSet constants;
@@ -132,19 +169,56 @@ ConstantsRequest ConstantsRequestNow(const SampleOptions& o, const SampleState& 
 void ComputeConstantsNow(const SampleOptions& o, SampleState& s);
 
 // What the given values of a pair are: given1 and given2 in the order TA,
-// TC, pH, gas value (fCO2 or pCO2 by the option).
-enum class GivenKind { Ta, Tc, Ph, Gas };
+// TC, pH, gas value (fCO2 or pCO2 by the option), CO2*, HCO3, CO3.
+enum class GivenKind { Ta, Tc, Ph, Gas, Co2, Hco3, Co3 };
+inline constexpr std::array<std::array<GivenKind, 2>, kLastPair> kPairGivens = {{
+    {GivenKind::Ta, GivenKind::Tc},    {GivenKind::Ta, GivenKind::Ph},    {GivenKind::Ta, GivenKind::Gas},
+    {GivenKind::Tc, GivenKind::Ph},    {GivenKind::Tc, GivenKind::Gas},   {GivenKind::Ph, GivenKind::Gas},
+    {GivenKind::Ta, GivenKind::Co2},   {GivenKind::Ta, GivenKind::Hco3},  {GivenKind::Ta, GivenKind::Co3},
+    {GivenKind::Tc, GivenKind::Co2},   {GivenKind::Tc, GivenKind::Hco3},  {GivenKind::Tc, GivenKind::Co3},
+    {GivenKind::Ph, GivenKind::Co2},   {GivenKind::Ph, GivenKind::Hco3},  {GivenKind::Ph, GivenKind::Co3},
+    {GivenKind::Gas, GivenKind::Hco3}, {GivenKind::Gas, GivenKind::Co3},  {GivenKind::Co2, GivenKind::Hco3},
+    {GivenKind::Co2, GivenKind::Co3},  {GivenKind::Hco3, GivenKind::Co3},
+}};
+// The kinds of a pair; TA and TC for a number that is no pair.
 constexpr std::array<GivenKind, 2> GivenKindsOf(InputPair pair) {
-  using K = GivenKind;
-  switch (pair) {
-    case kPairTaPh: return {K::Ta, K::Ph};
-    case kPairTaFco2: return {K::Ta, K::Gas};
-    case kPairTcPh: return {K::Tc, K::Ph};
-    case kPairTcFco2: return {K::Tc, K::Gas};
-    case kPairPhFco2: return {K::Ph, K::Gas};
-    default: return {K::Ta, K::Tc};
-  }
+  return kPairGivens[static_cast<std::size_t>(IsPair(pair) ? pair - 1 : 0)];
 }
+// The pair of two kinds in either order; nullopt for CO2* with the gas value
+// (one quantity twice) or a kind twice.
+constexpr std::optional<InputPair> PairOfKinds(GivenKind a, GivenKind b) {
+  for (InputPair pair = kPairTaTc; pair <= kLastPair; ++pair) {
+    const std::array<GivenKind, 2> kinds = GivenKindsOf(pair);
+    if ((kinds[0] == a && kinds[1] == b) || (kinds[0] == b && kinds[1] == a)) return pair;
+  }
+  return std::nullopt;
+}
+// The label of a given value in the column labels of the batch output: "TA",
+// "TC", "pH", "fCO2" or "pCO2", "CO2", "HCO3", "CO3".
+constexpr std::string_view GivenLabel(GivenKind kind, bool pco2) {
+  switch (kind) {
+    case GivenKind::Ta: return "TA";
+    case GivenKind::Tc: return "TC";
+    case GivenKind::Ph: return "pH";
+    case GivenKind::Gas: return pco2 ? "pCO2" : "fCO2";
+    case GivenKind::Co2: return "CO2";
+    case GivenKind::Hco3: return "HCO3";
+    case GivenKind::Co3: return "CO3";
+  }
+  return "";
+}
+// CO2*, HCO3 or CO3: the given values beyond the interactive program's.
+constexpr bool IsSpecies(GivenKind kind) {
+  return kind == GivenKind::Co2 || kind == GivenKind::Hco3 || kind == GivenKind::Co3;
+}
+// TC with HCO3 and TA with CO3 can have two solutions between pH 2 and 12.
+constexpr bool HasTwoSolutions(InputPair pair) { return pair == kPairTcHco3 || pair == kPairTaCo3; }
+// The solution such a pair takes: High or Low (Natural resolved by the pair).
+constexpr RootChoice TakenRoot(const SampleOptions& o) {
+  if (o.root != RootChoice::Natural) return o.root;
+  return o.inputPair == kPairTcHco3 ? RootChoice::High : RootChoice::Low;
+}
+
 // Step 5: the two given values in the units of the carbonate state
 // (mol/kg-SW, pH, atm) into it, by the pair; a gas value gives the other
 // through the input fugacity factor.
@@ -191,11 +265,24 @@ void WithTaLowered(const SampleOptions& o, SampleState& s, Step&& step, Solves&&
 
 // The solver units of the pair recipes (step 6).
 void SolveTcFromTaPhUnit(SampleState& s);
-void SolvePhFromTaFco2Unit(SampleState& s);
+void SolvePhFromTaFco2Unit(const SampleOptions& o, SampleState& s);
 void SolveTaFromTcPhUnit(SampleState& s);
 void SolvePhFromTcFco2Unit(SampleState& s);
 void SolveTcFromPhFco2Unit(SampleState& s);
 void SolveFco2FromTcPhUnit(SampleState& s);
+// The solver units of pairs 7-20 (CO2* given has set the gas values, so its
+// pairs run those of fCO2). A pH unit without solution leaves workPh at
+// kNoSolution; those of the pairs with two solutions take the one o.root
+// chooses and keep the other in otherRootPh.
+void SolvePhFromFco2Hco3Unit(SampleState& s);
+void SolvePhFromFco2Co3Unit(SampleState& s);
+void SolvePhFromHco3Co3Unit(SampleState& s);
+void SolvePhFromTcHco3Unit(const SampleOptions& o, SampleState& s);
+void SolvePhFromTcCo3Unit(SampleState& s);
+void SolvePhFromTaHco3Unit(SampleState& s);
+void SolvePhFromTaCo3Unit(const SampleOptions& o, SampleState& s);
+void SolveTcFromPhHco3Unit(SampleState& s);
+void SolveTcFromPhCo3Unit(SampleState& s);
 // Pair 1 in one unit. With the constants recomputed (the road of a sample),
 // SolveFromTaTc at tempNow and presNow; with the constants as they stand (the
 // sensitivity page, which scales K0, K1 or K2), lower TA, solve pH from TA
@@ -207,8 +294,12 @@ void SolveFco2FromTcPhUnit(SampleState& s);
 enum class PairConstants { Recompute, AsTheyStand, JustComputed };
 void SolvePair1Unit(const SampleOptions& o, SampleState& s, PairConstants constants);
 
-// Pair 5 without solution: K0 fCO2 / TC of 1 or more.
+// A pH solve without solution: pair 5 with K0 fCO2 / TC of 1 or more, and
+// the pairs 7-20 where no pH gives the two given values.
 inline bool HasNoSolution(const SampleState& s) { return s.workPh == kNoSolution; }
+// Why the pair's pH solve has no solution (HasNoSolution), in words: "dissolved
+// CO2 alone exceeds TC" and the like.
+std::string_view NoSolutionReason(InputPair pair);
 // Any pair without solution: its solve left TC, fCO2 or pCO2 at input
 // conditions below 0 (sample/impossible_values.h), as pair 2 does when TA is
 // below the alkalinity of borate, water, phosphate and silicate at its pH.
@@ -226,6 +317,14 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
   const auto pco2FromFco2 = [&] { Pco2FromFco2(s); };
   const auto taFromTcPh = [&] { SolveTaFromTcPhUnit(s); };
   const auto tcFromTaPh = [&] { SolveTcFromTaPhUnit(s); };
+  // The rest of a recipe once pH and TC are known: TA, then the gas values.
+  const auto taFcoFromTcPh = [&] {
+    step(taFromTcPh);
+    step(raiseTa);
+    step(fco2FromTcPh);
+    step(pco2FromFco2);
+  };
+  s.otherRoot = false;
   switch (o.inputPair) {
     case kPairTaTc:
       step([&] { SolvePair1Unit(o, s, constants); });
@@ -236,27 +335,85 @@ bool SolveGivenPair(const SampleOptions& o, SampleState& s, Step&& step,
       step(pco2FromFco2);
       break;
     case kPairTaFco2:
+    case kPairTaCo2:
       WithTaLowered(o, s, step, [&] {
-        step([&] { SolvePhFromTaFco2Unit(s); });
+        step([&] { SolvePhFromTaFco2Unit(o, s); });
         step(tcFromTaPh);
       });
       break;
-    case kPairTcPh:
-      step(taFromTcPh);
-      step(raiseTa);
+    case kPairTaHco3:
+    case kPairTaCo3:
+      WithTaLowered(o, s, step, [&] {
+        step([&] {
+          if (o.inputPair == kPairTaHco3) {
+            SolvePhFromTaHco3Unit(s);
+          } else {
+            SolvePhFromTaCo3Unit(o, s);
+          }
+        });
+        if (!HasNoSolution(s)) step(tcFromTaPh);
+      });
+      if (HasNoSolution(s)) return false;
       step(fco2FromTcPh);
       step(pco2FromFco2);
       break;
+    case kPairTcPh:
+      taFcoFromTcPh();
+      break;
     case kPairTcFco2:
+    case kPairTcCo2:
       step([&] { SolvePhFromTcFco2Unit(s); });
       if (HasNoSolution(s)) return false;
       step(taFromTcPh);
       step(raiseTa);
       break;
     case kPairPhFco2:
+    case kPairPhCo2:
       step([&] { SolveTcFromPhFco2Unit(s); });
       step(taFromTcPh);
       step(raiseTa);
+      break;
+    case kPairFco2Hco3:
+    case kPairCo2Hco3:
+    case kPairFco2Co3:
+    case kPairCo2Co3:
+      step([&] {
+        if (GivenKindsOf(o.inputPair)[1] == GivenKind::Hco3) {
+          SolvePhFromFco2Hco3Unit(s);
+        } else {
+          SolvePhFromFco2Co3Unit(s);
+        }
+      });
+      if (HasNoSolution(s)) return false;
+      step([&] { SolveTcFromPhFco2Unit(s); });
+      step(taFromTcPh);
+      step(raiseTa);
+      break;
+    case kPairTcHco3:
+    case kPairTcCo3:
+      step([&] {
+        if (o.inputPair == kPairTcHco3) {
+          SolvePhFromTcHco3Unit(o, s);
+        } else {
+          SolvePhFromTcCo3Unit(s);
+        }
+      });
+      if (HasNoSolution(s)) return false;
+      taFcoFromTcPh();
+      break;
+    case kPairHco3Co3:
+      step([&] { SolvePhFromHco3Co3Unit(s); });
+      if (HasNoSolution(s)) return false;
+      step([&] { SolveTcFromPhHco3Unit(s); });
+      taFcoFromTcPh();
+      break;
+    case kPairPhHco3:
+      step([&] { SolveTcFromPhHco3Unit(s); });
+      taFcoFromTcPh();
+      break;
+    case kPairPhCo3:
+      step([&] { SolveTcFromPhCo3Unit(s); });
+      taFcoFromTcPh();
       break;
     default: break;
   }

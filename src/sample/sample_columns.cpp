@@ -175,6 +175,7 @@ void ComputeSampleInto(const SampleOptions& o, const SampleColumns& columns, std
   }
   table.error[i] = code;
   if (code != kSampleComputed) WriteNotComputed(table, i);
+  if (table.otherRoot != nullptr) table.otherRoot[i] = code == kSampleComputed ? report.otherRootPh : kNotComputed;
   if (table.rangeIn != nullptr) {
     const SampleRangeFlags flags =
         conditionsRead ? SampleFitsOutOfRange(o, conditions) : SampleRangeFlags{};

@@ -27,7 +27,7 @@ inline constexpr std::int16_t kSampleComputed = 0;
 inline constexpr std::int16_t kMissingInput = -1;  // an input is NaN
 // A negative TA, TC, fCO2, pCO2, TP or TSi, or a pressure below 0 (sample/impossible_values.h).
 inline constexpr std::int16_t kImpossibleInput = -2;
-inline constexpr std::int16_t kNoSolutionCode = -999;  // pair 5 without solution
+inline constexpr std::int16_t kNoSolutionCode = -999;  // a pair without solution
 
 // One input: a value per sample (stride 1) or one value for all (stride 0).
 struct Column {
@@ -63,6 +63,9 @@ struct ResultTable {
   std::size_t count = 0;
   FitRangeFlags* rangeIn = nullptr;
   FitRangeFlags* rangeOut = nullptr;
+  // otherRoot, when given, receives the pH at input conditions of the
+  // solution not taken (SampleReport::otherRootPh): NaN where there is none.
+  float* otherRoot = nullptr;
 };
 
 // Where each output of PropagateUncertainty (SampleOutput) is reported: the

@@ -180,9 +180,9 @@ bool ComputeSensitivityRows(const SampleOptions& options, SampleState& state, co
     if (row.hasOutput) {
       // The output solve always runs at the output conditions with the
       // unscaled constants; only the stepped TA, TC or salinity carry over.
-      const PhFco2Pco2 out = SolveFromTaTc(options.phScale, options.constantsChoice,
-                                           options.kso4Choice, ta, tc, sal, trial.constants,
-                                           trial.totals, conditions.tempOut, conditions.presOut);
+      const PhFco2Pco2 out = SolveFromTaTc(EngineOptionsOf(options), ta, tc, sal, trial.constants,
+                                           trial.totals, conditions.tempOut, conditions.presOut,
+                                           options.solver);
       row.phOut = Quotient(out.pH, base.phOut, divisor);
       row.gasOut = pco2Mode ? Quotient(out.pCO2, base.pco2Out, divisor)
                             : Quotient(out.fCO2, base.fco2Out, divisor);

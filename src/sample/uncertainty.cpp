@@ -33,36 +33,28 @@ std::array<double, kSourceCount> SourceUncertainties(const UncertaintySettings& 
 
 namespace {
 
-enum class Measured { Ta, Tc, Ph, Gas };
-
-// What the first and the second given value of a pair are.
-std::array<Measured, 2> GivenOf(InputPair pair) {
-  switch (pair) {
-    case kPairTaPh: return {Measured::Ta, Measured::Ph};
-    case kPairTaFco2: return {Measured::Ta, Measured::Gas};
-    case kPairTcPh: return {Measured::Tc, Measured::Ph};
-    case kPairTcFco2: return {Measured::Tc, Measured::Gas};
-    case kPairPhFco2: return {Measured::Ph, Measured::Gas};
-    default: return {Measured::Ta, Measured::Tc};
-  }
-}
-
-double UncertaintyOf(Measured q, const MeasurementUncertainties& m) {
-  switch (q) {
-    case Measured::Ta: return m.ta;
-    case Measured::Tc: return m.tc;
-    case Measured::Ph: return m.ph;
-    case Measured::Gas: return m.gas;
+double UncertaintyOf(GivenKind kind, const MeasurementUncertainties& m) {
+  switch (kind) {
+    case GivenKind::Ta: return m.ta;
+    case GivenKind::Tc: return m.tc;
+    case GivenKind::Ph: return m.ph;
+    case GivenKind::Gas: return m.gas;
+    case GivenKind::Co2: return m.co2;
+    case GivenKind::Hco3: return m.hco3;
+    case GivenKind::Co3: return m.co3;
   }
   return 0;
 }
 
-std::string_view NameOf(Measured q, bool pco2Given) {
-  switch (q) {
-    case Measured::Ta: return "ta";
-    case Measured::Tc: return "tc";
-    case Measured::Ph: return "ph";
-    case Measured::Gas: return pco2Given ? "pco2" : "fco2";
+std::string_view NameOf(GivenKind kind, bool pco2Given) {
+  switch (kind) {
+    case GivenKind::Ta: return "ta";
+    case GivenKind::Tc: return "tc";
+    case GivenKind::Ph: return "ph";
+    case GivenKind::Gas: return pco2Given ? "pco2" : "fco2";
+    case GivenKind::Co2: return "co2";
+    case GivenKind::Hco3: return "hco3";
+    case GivenKind::Co3: return "co3";
   }
   return "";
 }
@@ -70,7 +62,7 @@ std::string_view NameOf(Measured q, bool pco2Given) {
 }  // namespace
 
 InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncertainties& m) {
-  const std::array<Measured, 2> given = GivenOf(pair);
+  const std::array<GivenKind, 2> given = GivenKindsOf(pair);
   InputUncertainties u;
   u.given1 = UncertaintyOf(given[0], m);
   u.given2 = UncertaintyOf(given[1], m);
@@ -84,7 +76,7 @@ InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncert
 namespace {
 
 std::string_view SourceNamed(const SampleOptions& o, UncertaintySource source, std::string_view SourceNaming::*naming) {
-  const std::array<Measured, 2> given = GivenOf(o.inputPair);
+  const std::array<GivenKind, 2> given = GivenKindsOf(o.inputPair);
   if (source == kSourceGiven1) return NameOf(given[0], o.pco2Given);
   if (source == kSourceGiven2) return NameOf(given[1], o.pco2Given);
   return source < kSourceCount ? kSourceNames[source].*naming : "";
@@ -162,13 +154,17 @@ SamplePerturbation PerturbationOf(UncertaintySource source, double amount) {
 
 namespace {
 
-enum class GivenKind { Concentration, Ph, Gas };
+// How a given value is stepped: TA and TC by an amount, the pH by an
+// amount, the gas value and the species (CO2*, HCO3, CO3), which set the pH
+// through ratios, by a fraction of themselves.
+enum class StepKind { Amount, Ph, Fraction };
 
-GivenKind KindOfGiven(InputPair pair, int which) {
-  switch (GivenOf(pair)[which == 1 ? 0 : 1]) {
-    case Measured::Ph: return GivenKind::Ph;
-    case Measured::Gas: return GivenKind::Gas;
-    default: return GivenKind::Concentration;
+StepKind KindOfGiven(InputPair pair, int which) {
+  switch (GivenKindsOf(pair)[which == 1 ? 0 : 1]) {
+    case GivenKind::Ta:
+    case GivenKind::Tc: return StepKind::Amount;
+    case GivenKind::Ph: return StepKind::Ph;
+    default: return StepKind::Fraction;
   }
 }
 
@@ -179,11 +175,11 @@ GivenKind KindOfGiven(InputPair pair, int which) {
 // over which the outputs bend (the neglected term of a central difference is
 // about (h/L)^2 / 6 of the derivative): TA - TC, some 200 umol/kg-SW, for the
 // concentrations; a tenth of a pH unit; several units of salinity and deg C.
-double StepOfGiven(GivenKind kind, float value) {
+double StepOfGiven(StepKind kind, float value) {
   switch (kind) {
-    case GivenKind::Concentration: return 1.0;  // umol/kg-SW
-    case GivenKind::Ph: return 0.001;
-    case GivenKind::Gas: return std::fmax(0.001 * std::fabs(value), 0.001);  // uatm
+    case StepKind::Amount: return 1.0;  // umol/kg-SW
+    case StepKind::Ph: return 0.001;
+    case StepKind::Fraction: return std::fmax(0.001 * std::fabs(value), 0.001);  // uatm, umol/kg-SW
   }
   return 1.0;
 }
@@ -219,10 +215,10 @@ std::optional<double> NonNegativeValue(const SampleOptions& o, UncertaintySource
                                        const SampleConditions& c, float given1, float given2) {
   switch (source) {
     case kSourceGiven1:
-      if (KindOfGiven(o.inputPair, 1) == GivenKind::Ph) return std::nullopt;
+      if (KindOfGiven(o.inputPair, 1) == StepKind::Ph) return std::nullopt;
       return given1;
     case kSourceGiven2:
-      if (KindOfGiven(o.inputPair, 2) == GivenKind::Ph) return std::nullopt;
+      if (KindOfGiven(o.inputPair, 2) == StepKind::Ph) return std::nullopt;
       return given2;
     case kSourceSal: return c.sal;
     case kSourceTp: return c.tp;

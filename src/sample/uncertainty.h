@@ -94,13 +94,15 @@ struct MeasurementUncertainties {
   double ta = 0, tc = 0;  // umol/kg-SW
   double ph = 0;
   double gas = 0;         // uatm, of the fCO2 or pCO2 given
+  double co2 = 0, hco3 = 0, co3 = 0;  // umol/kg-SW
   double sal = 0, temp = 0, tp = 0, tsi = 0;  // as in InputUncertainties
 };
 InputUncertainties InputUncertaintiesFor(InputPair pair, const MeasurementUncertainties& m);
 
 // The name of a source for a sample of these options: the given values are
-// named by what they are ("ta", "tc", "ph", "fco2" or "pco2"), the others as
-// in kSourceNames; BatchSourceName with the names of `ventiq batch`.
+// named by what they are ("ta", "tc", "ph", "fco2" or "pco2", "co2", "hco3",
+// "co3"), the others as in kSourceNames; BatchSourceName with the names of
+// `ventiq batch`.
 std::string_view SourceName(const SampleOptions& o, UncertaintySource source);
 std::string_view BatchSourceName(const SampleOptions& o, UncertaintySource source);
 

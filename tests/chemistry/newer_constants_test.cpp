@@ -2,6 +2,7 @@
 // constants and the published validity ranges: the options form of the engine.
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,34 @@ TEST(ConstantShifts, RaiseEachPkByItsShift) {
   EXPECT_NEAR(std::log10(s1.omegaAr / s0.omegaAr), -0.02, 1e-6);
 }
 
+// Millero (2010) and Waters et al (2014) are used with their seawater-scale
+// coefficients at every pressure, the pressure correction applied to them
+// as to the other sets: pK1 and pK2 move by the correction alone between 0
+// and 1 dbar (0.1 bar: -deltaV P / (R T ln 10), a few 1e-5), on every scale.
+// A switch to the papers' total- or free-scale coefficients at one of the
+// two pressures would jump (by 0.0094 in pK1 at S 35, 25 deg C).
+TEST(NewerConstants, Millero2010AndWaters2014AreContinuousAtTheSurface) {
+  constexpr double kMostChangeIn1Dbar = 2e-4;
+  for (ConstantsChoice choice : {kMillero2010, kWaters2014}) {
+    for (PhScale scale : {PhScale::Total, PhScale::Seawater, PhScale::Free, PhScale::Nbs}) {
+      for (float S : {1.0f, 5.0f, 20.0f, 35.0f, 50.0f}) {
+        for (float t : {0.0f, 25.0f, 50.0f}) {
+          const Result surface = Compute(Options(choice, scale), S, t, 0.0f);
+          const Result below = Compute(Options(choice, scale), S, t, 1.0f);
+          const std::string what = "choice " + std::to_string(choice) + " scale " +
+                                   std::string(PhScaleText(scale)) + " S " + std::to_string(S) +
+                                   " t " + std::to_string(t);
+          EXPECT_NEAR(PKOf(below.k.K1), PKOf(surface.k.K1), kMostChangeIn1Dbar) << what;
+          EXPECT_NEAR(PKOf(below.k.K2), PKOf(surface.k.K2), kMostChangeIn1Dbar) << what;
+          // and in the direction of the correction: both acids stronger.
+          EXPECT_LT(PKOf(below.k.K1), PKOf(surface.k.K1)) << what;
+          EXPECT_LT(PKOf(below.k.K2), PKOf(surface.k.K2)) << what;
+        }
+      }
+    }
+  }
+}
+
 // The shifts applied to the tables computed without them are the tables
 // computed with them, bit for bit, on every scale and at pressure.
 TEST(ConstantShifts, AppliedAfterwardsGiveTheShiftedTables) {
@@ -275,15 +304,22 @@ TEST(FitRanges, FlagEachFitOutsideItsPublishedRange) {
       {"Lueker in an estuary", With(kLueker2000), 4, 20, kRangeK1K2 | kRangeKSO4 | kRangeKB |
                                                              kRangeKsp},
       {"Millero 2010 in an estuary", With(kMillero2010), 5, 20, 0},
-      {"Waters 2014 above 50 deg C", With(kWaters2014), 35, 51, kRangeK1K2 | kRangeKSO4 |
+      {"Waters 2014 above 50 deg C", With(kWaters2014), 35, 51, kRangeK1K2 | kRangeKSO4 | kRangeKF |
                                                                     kRangeKB | kRangeKsp},
-      // Below 0 deg C only Sulpis et al have K1 and K2; KSO4 and KB start at 0.
+      // Below 0 deg C only Sulpis et al have K1 and K2; KSO4, KF and KB start at 0.
       {"Sulpis in the Southern Ocean", With(kSulpis2020), 34, -1.5f,
-       kRangeKSO4 | kRangeKB | kRangeKsp},
+       kRangeKSO4 | kRangeKF | kRangeKB | kRangeKsp},
       {"Sulpis at S 30", With(kSulpis2020), 30, 10, kRangeK1K2},
       {"Khoo colder than 5", With(kRoy, PhScale::Total, kKso4Khoo), 35, 4, kRangeKSO4 | kRangeKsp},
       {"Perez and Fraga colder than 9", With(kRoy, PhScale::Total, kKso4Dickson, kKfPerezFraga),
        35, 8, kRangeKF},
+      // Dickson and Riley (1979): S 0 to 45, 0 to 45 deg C, as the KSO4 of
+      // Dickson (1990) apart from its salinities below 5.
+      {"Dickson and Riley at S 46", With(kRoy), 46, 20, kRangeK1K2 | kRangeKSO4 | kRangeKF | kRangeKB |
+                                                         kRangeKsp},
+      {"Dickson and Riley below 0 deg C", With(kLueker2000), 35, -0.5f, kRangeK1K2 | kRangeKSO4 | kRangeKF |
+                                                                        kRangeKB | kRangeKsp},
+      {"Dickson and Riley at its ends", With(kMillero2010), 45, 45, kRangeKsp},
       {"NBS scale at S 10", With(kRoy, PhScale::Nbs), 10, 20, kRangeFH},
       {"GEOSECS at S 45", With(kGeosecs), 45, 20, kRangeK1K2 | kRangeFH},
       {"fresh water", With(kFreshwater, PhScale::Fresh), 0, 25, 0},
@@ -295,7 +331,10 @@ TEST(FitRanges, FlagEachFitOutsideItsPublishedRange) {
   const auto lueker = FitValidityOf(With(kLueker2000), kRangeK1K2);
   ASSERT_TRUE(lueker.has_value());
   EXPECT_EQ(lueker->fit, "K1 K2 Lueker et al (2000)");
-  EXPECT_FALSE(FitValidityOf(With(kRoy), kRangeKF).has_value());
+  const auto kf = FitValidityOf(With(kRoy), kRangeKF);
+  ASSERT_TRUE(kf.has_value());
+  EXPECT_EQ(kf->fit, "KF Dickson and Riley (1979)");
+  EXPECT_FALSE(FitValidityOf(With(kFreshwater, PhScale::Fresh), kRangeKF).has_value());
   EXPECT_EQ(FitRangeFlagName(kRangeKsp), "Ksp");
 }
 

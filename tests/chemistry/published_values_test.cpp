@@ -47,9 +47,7 @@ constexpr double kHandbookTotalScaleShift = 0.015;
 // fitted on (the engine's division and multiplication by SeawaterToTotal
 // cost at most an ulp); KSO4 and KF are always on the free scale. On the NBS
 // scale the GEOSECS K1 and K2 are the apparent constants that Mehrbach et al
-// (1973) measured; choice 4 (their data refitted on the seawater scale by
-// Dickson and Millero 1987) reaches the NBS scale through the fH of
-// Takahashi et al (1982). All in mol/kg-SW.
+// (1973) measured. All in mol/kg-SW.
 const CheckValue kCheckValues[] = {
     {"K0, Weiss 1974", kRoy, PhScale::Total, kKso4Dickson,
      [](const GasFactors& g, const ConstantSet&, const TotalSet&) { return Ln(g.K0); }, -3.5617, 0.0003},
@@ -88,12 +86,6 @@ const CheckValue kCheckValues[] = {
      [](const GasFactors&, const ConstantSet& k, const TotalSet&) { return Pk(k.K1); }, 6.0, 0.01},
     {"K2, Mehrbach et al 1973 (GEOSECS form)", kGeosecs, PhScale::Nbs, kKso4Dickson,
      [](const GasFactors&, const ConstantSet& k, const TotalSet&) { return Pk(k.K2); }, 9.115, 0.01},
-    // A weak check: the refit put the data on the seawater scale by its own
-    // route, and fH brings it back; about 0.01 expected, 0.02 allowed.
-    {"K1, Mehrbach refit of Dickson and Millero 1987", kMehrbach, PhScale::Nbs, kKso4Dickson,
-     [](const GasFactors&, const ConstantSet& k, const TotalSet&) { return Pk(k.K1); }, 6.0, 0.02},
-    {"K2, Mehrbach refit of Dickson and Millero 1987", kMehrbach, PhScale::Nbs, kKso4Dickson,
-     [](const GasFactors&, const ConstantSet& k, const TotalSet&) { return Pk(k.K2); }, 9.115, 0.02},
 };
 
 TEST(PublishedValues, FitsReproduceTheirPapersCheckValues) {
@@ -102,6 +94,28 @@ TEST(PublishedValues, FitsReproduceTheirPapersCheckValues) {
     TotalSet totals;
     const GasFactors gas = ComputeConstants(v.scale, v.choice, v.kso4Choice, 35.0f, 25.0f, 0.0f, constants, totals);
     EXPECT_NEAR(v.compared(gas, constants, totals), v.published, v.tolerance) << v.what;
+  }
+}
+
+// --------------------------------------------------- the link of the NBS scale
+
+// Choice 4 is the data of Mehrbach et al (1973) refitted on the seawater
+// scale by Dickson and Millero (1987); on the NBS scale the engine divides
+// it by the fH of Takahashi et al (1982). Set against Mehrbach's measured
+// apparent constants (S 35) this checks that link of the scales rather than
+// the refit, which put the data on the seawater scale by its own route: the
+// two agree at 2 deg C and part by up to 0.034 at 35 deg C, in pK1 and pK2
+// alike. About 0.01 expected at 2 and 25 deg C, 0.02 allowed.
+TEST(PublishedValues, FhLinksTheSeawaterScaleRefitToMehrbachsNbsData) {
+  const struct {
+    float t;
+    double pK1, pK2;
+  } measured[] = {{2, 6.177, 9.431}, {25, 6.0, 9.115}};
+  constexpr double kTolerance = 0.02;
+  for (const auto& m : measured) {
+    const Computed c = ComputeAt(PhScale::Nbs, kMehrbach, 35.0f, m.t, 0.0f);
+    EXPECT_NEAR(Pk(c.k.K1), m.pK1, kTolerance) << m.t << " deg C";
+    EXPECT_NEAR(Pk(c.k.K2), m.pK2, kTolerance) << m.t << " deg C";
   }
 }
 

@@ -180,6 +180,7 @@ TEST(EngineOptionNames, EveryNameOfTheTable) {
       {"--kso4", {kKso4ChoiceNames.begin(), kKso4ChoiceNames.end()}, &SampleOptions::kso4Choice},
       {"--boron", {kBoronChoiceNames.begin(), kBoronChoiceNames.end()}, &SampleOptions::boronChoice},
       {"--kf", {kKfChoiceNames.begin(), kKfChoiceNames.end()}, &SampleOptions::kfChoice},
+      {"--solver", {kSolverNames.begin(), kSolverNames.end()}, &SampleOptions::solver},
   };
   std::ifstream file(std::filesystem::path(VENTIQ_EXAMPLES_DIR).parent_path() / "completion" / "ventiq.bash");
   ASSERT_TRUE(file) << "completion/ventiq.bash";
@@ -221,6 +222,15 @@ TEST(EngineOptionNames, EveryNameOfTheTable) {
     EXPECT_NE(app.get_option("--scale")->get_description().find(name), std::string::npos) << name;
   }
   EXPECT_EQ(offered("--scale"), scales);
+  std::set<std::string> roots;
+  for (const NamedRoot& entry : kRootNames) {
+    const std::string name(entry.name);
+    roots.insert(name);
+    EXPECT_EQ(ParseOptions({"--pair", "tc-hco3", "--root", name}).options.root, entry.root) << name;
+    EXPECT_NE(app.get_option("--root")->get_description().find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(offered("--root"), roots);
+  EXPECT_EQ(ParseOptions({"--pair", "ta-co3"}).options.root, RootChoice::Natural);
 }
 
 // Combinations the constants cannot take, and uncertainties that do not fit
@@ -238,6 +248,9 @@ TEST(EngineOptionNames, CombinationsThatAreUsageErrors) {
       {"--uncertainty", "--pco2", "--pair", "3", "--u-fco2", "2"},
       {"--uncertainty", "--u-ta", "-1"},
       {"--uncertainty", "--u-sal", "x"},
+      {"--uncertainty", "--pair", "ta-hco3", "--u-co3", "2"},  // the pair gives HCO3, not CO3
+      {"--pair", "ta-hco3", "--root", "low"},                   // one solution: nothing to choose
+      {"--root", "high"},                                       // TA and TC
   };
   for (const auto& args : cases) {
     EXPECT_THROW(ParseOptions(args), UsageError) << args[0] << " " << args.back();
@@ -259,6 +272,9 @@ TEST(UncertaintyOptions, SourcesOfTheBudget) {
                                                 kSourcePK1,    kSourcePK2,    kSourcePKB, kSourcePKW,
                                                 kSourcePKspA,  kSourcePKspC,  kSourceTB};
   EXPECT_EQ(orr.uncertainty.sources, expected);
+  const Parsed species = ParseOptions({"--uncertainty", "--pair", "hco3-co3", "--u-co3", "3", "--u-hco3", "4"});
+  EXPECT_EQ(species.uncertainty.settings.inputs.given1, 4) << "HCO3, the first of the pair";
+  EXPECT_EQ(species.uncertainty.settings.inputs.given2, 3);
   const Parsed none = ParseOptions({"--uncertainty", "--u-constants", "none", "--u-sal", "0.01"});
   EXPECT_EQ(none.uncertainty.sources, std::vector<UncertaintySource>{kSourceSal});
 }
@@ -285,7 +301,7 @@ TEST(BatchCsvUncertainty, ColumnsAreThePropagatedValues) {
   conditions.tempOut = 2;
   conditions.presOut = 3000;
   const UncertaintyBudget b = PropagateUncertainty(config.options, conditions, 2350, 2200, config.uncertainty.settings);
-  const std::array<SampleOutput, kResultFields> outputs = CsvOutputs(config.options);
+  const std::vector<SampleOutput> outputs = CsvOutputs(config.options);
   const std::size_t sources = config.uncertainty.sources.size();
   const std::size_t uAt = 1 + 9 + kResultFields + 2;  // ID, nine values, results, flag, range_flags
   ASSERT_EQ(fields.size(), uAt + kResultFields * (1 + sources)) << line;

@@ -201,6 +201,17 @@ assert rows["k0"]["ph_in"] is None and round(rows["k0"]["fco2_in"], 1) == -4.4, 
 assert rows["t_in"]["ph_out"] is None and round(rows["t_in"]["fco2_in"], 1) == 17.9, rows["t_in"]
 PY
 fi
+# Without output conditions the rows have the input columns alone, the same values.
+"$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 --sensitivities --json > steps_in.json ||
+  fail "sample --sensitivities without output conditions: $?"
+if command -v python3 > /dev/null; then
+  python3 - steps.json steps_in.json <<'PY' || fail "sample --sensitivities without output conditions"
+import json, sys
+both, alone = (json.load(open(f))["sensitivities"] for f in sys.argv[1:])
+assert [list(r) for r in alone] == [["change", "per", "ph_in", "fco2_in"]] * len(both), alone[0]
+assert alone == [{k: r[k] for k in ("change", "per", "ph_in", "fco2_in")} for r in both]
+PY
+fi
 "$ventiq" sample --ta 2350 --tc 2050 --sal 34.5 --t-in 25 | grep '^fco2 *uatm *442.90' >/dev/null || fail "sample table"
 "$ventiq" sample --tc 2000 --fco2 150000 > /dev/null 2>&1
 ((($?) == 1)) || fail "sample without solution: expected status 1"
@@ -275,6 +286,26 @@ assert pf["ph_in"] != dr["ph_in"]
 PY
 fi
 
+# --- the solver -----------------------------------------------------------------
+# A river water on which Newton's iteration cycles (Roy et al, TA 100, TC 60,
+# S 0.05, 5 deg C, TSi 150): the root by bisection is pH 9.3178. csv computes
+# it with the bracketed solver and fails it (error 6) with --solver classic;
+# the classic format always solves as the interactive batch mode does.
+printf 'ID, S, TP, TSi, T, P, Tout, Pout, TA, TC\r\nR1, 0.05, 0, 150, 5, 0, 5, 0, 100, 60\r\n' > river.inp
+"$ventiq" batch --format csv river.inp 2> /dev/null | grep '^R1,.05,0,150,5,0,5,0,100,60,9\.3178,' > /dev/null ||
+  fail "csv: the river water is not solved at pH 9.3178"
+"$ventiq" batch --format csv --solver classic river.inp > classic.csv 2> err.txt
+(($? == 1)) && grep -q '^R1,.*,-9,$' classic.csv && grep -q 'Overflow (error 6)' err.txt ||
+  fail "csv --solver classic: the river water should fail with error 6: $(cat classic.csv err.txt)"
+"$ventiq" batch river.inp > default.classic 2> /dev/null
+"$ventiq" batch --solver classic river.inp > named.classic 2> /dev/null
+cmp -s named.classic default.classic || fail "classic format: --solver classic differs from the default"
+grep -q '^R1, .05, 0, 150, 5, 0, 5, 0, 100, 60,-9,' default.classic || fail "classic format: the river water computed"
+"$ventiq" sample --ta 100 --tc 60 --sal 0.05 --t-in 5 --tsi 150 2> /dev/null | grep '^ph  *9\.3178' > /dev/null ||
+  fail "sample: the river water is not solved at pH 9.3178"
+"$ventiq" sample --ta 100 --tc 60 --sal 0.05 --t-in 5 --tsi 150 --solver classic > /dev/null 2> err.txt
+(($? == 1)) && grep -q 'error 6' err.txt || fail "sample --solver classic: $(cat err.txt)"
+
 # --- usage errors of the new options ----------------------------------------
 while IFS='|' read -r args message; do
   # shellcheck disable=SC2086
@@ -297,7 +328,33 @@ done <<'CASES'
 --format csv --uncertainty --u-ta -2|--u-ta: an uncertainty is not negative
 --format csv --uncertainty --u-constants orr|--u-constants orr: not one of the choices; choose default or none
 --format csv --constants peng --boron lee|--boron: the GEOSECS and Peng constants
+--solver bracketed|--solver bracketed: the classic format solves as the interactive batch mode does
+--format csv --solver newton|--solver newton: not one of the choices; choose 1-2 or bracketed, classic
+--pair tc-hco3|--pair tc-hco3: the classic format has the interactive program's pairs 1-6; use --format csv
+--format csv --pair ta-tc --root low|--root: the pair ta-tc has one solution
 CASES
+
+# CO2*, HCO3 and CO3 as given values: the pair named by the options, the
+# second solution named, one quantity twice refused.
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  out=$("$ventiq" sample $args --json 2> err.txt)
+  status=$?
+  [[ $out == *$expected* ]] || fail "sample $args: $out $(cat err.txt)"
+  [[ $expected == *'"error"'* ]] || ((status == 0)) || fail "sample $args: exit status $status"
+done <<'CASES'
+--hco3 1850 --co3 190|"pair": 20,
+--tc 2100 --hco3 1885|"root": "high",
+--tc 2100 --hco3 1885 --root low|"other_root_ph_in": 8.0385
+--ta 2300 --co3 200|"other_root_ph_in": 10.58
+--tc 2100 --hco3 2090|"error": -999, "message": "no solution: no pH between 2 and 12 gives this HCO3 with this TC"
+CASES
+"$ventiq" sample --fco2 400 --co2 15 > /dev/null 2> err.txt
+((($?) == 2)) && grep -q 'one quantity given twice' err.txt || fail "sample --fco2 --co2: $(cat err.txt)"
+"$ventiq" sample --pair ta-co3 --ta 2300 > /dev/null 2> err.txt
+((($?) == 2)) && grep -q -- '--pair ta-co3 needs --co3' err.txt || fail "sample --pair ta-co3 without --co3: $(cat err.txt)"
+"$ventiq" sample --hco3 1850 --co3 190 --sensitivities > /dev/null 2> err.txt
+((($?) == 2)) || fail "sample --sensitivities with hco3-co3: $(cat err.txt)"
 "$ventiq" sample --budget > /dev/null 2> err.txt
 ((($?) == 2)) && grep -q 'budget needs --uncertainty' err.txt || fail "sample --budget without --uncertainty: $(cat err.txt)"
 "$ventiq" sample --constants lueker2000 > /dev/null 2>&1
@@ -411,8 +468,13 @@ ventiq batch --constants su|sulpis2020
 ventiq sample --constants l|lueker
 ventiq batch --boron l|lee
 ventiq sample --kf p|perez-fraga
+ventiq batch --solver c|classic
 ventiq batch --u-constants n|none
-ventiq batch --u-co|--u-constants
+ventiq batch --u-cons|--u-constants
+ventiq batch --u-co|--u-co2 --u-co3 --u-constants
+ventiq batch --pair tc-h|tc-hco3
+ventiq table --root l|low
+ventiq sample --hc|--hco3
 ventiq sample --bu|--budget
 ventiq batch --no-r|--no-range-warnings
 CASES

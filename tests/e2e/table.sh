@@ -40,6 +40,17 @@ Sal,Temp,TA,DIC|--u-ph 0.01 --uncertainty|--u-ph
 Sal,Temp,TA,pH (NBS)|--scale total|--scale total: the column "pH (NBS)" holds pH on the nbs scale
 CASES
 
+# --- the solver: a river water on which Newton's iteration cycles (root by
+# bisection pH 9.3178) is computed by default and fails (error 6) with
+# --solver classic; the provenance names the solver ---------------------------
+printf 'sal,t,ta,tc,tsi\n0.05,5,100,60,150\n' > river.csv
+"$ventiq" table -q river.csv -o river.out 2> /dev/null || fail "river water: status $?"
+grep '^0.05,5,100,60,150,100,60,9\.3178[0-9]*,.*,0,' river.out > /dev/null || fail "river water: $(cat river.out)"
+grep '^solver: bracketed$' river.out.provenance.txt > /dev/null || fail "provenance: no solver line"
+"$ventiq" table -q --solver classic river.csv > classic.out 2> /dev/null
+(($? == 1)) && grep '^0.05,5,100,60,150,,,,,,,,,,,,6,$' classic.out > /dev/null ||
+  fail "river water, --solver classic: $(cat classic.out)"
+
 # --- a larger table: any number of threads, standard input, exit 0 ----------
 awk 'BEGIN { printf "Cruise;Station;Sal;T [degC];p [dbar];TA;DIC;t_out\r\n"
              for (i = 0; i < 3000; i++)
@@ -79,6 +90,11 @@ for line in "$version (ventiq table)" "command: ventiq table -q -j 1 big.csv -o 
   grep -qxF "$line" "$sidecar" || fail "$sidecar lacks '$line': $(cat "$sidecar")"
 done
 [[ ! -e many.csv.provenance.txt ]] || fail "a sidecar for standard output"
+# The uncertainty of each source, by its name: the given and the constants of
+# Orr et al (2018), TP in umol/kg-SW.
+"$ventiq" table -q --uncertainty --u-ta 2 --u-tp 0.1 big.csv -o u.csv > /dev/null 2>&1
+grep -qxF "uncertainties: ta 2, tp 0.1, pk0 0.002, pk1 0.0075, pk2 0.015, pkb 0.01, pkw 0.01, pkspa 0.02, pkspc 0.02, tb 0.02" \
+  u.csv.provenance.txt || fail "the uncertainties in the sidecar: $(tail -2 u.csv.provenance.txt)"
 "$ventiq" table -q --constants lueker --provenance where.txt big.csv > /dev/null 2>&1
 grep -qxF "constants: lueker" where.txt || fail "--provenance FILE"
 
@@ -118,7 +134,7 @@ while IFS='|' read -r args expected; do
   ((status == 2)) || fail "$args: status $status"
   [[ $(head -1 err.txt) == "$expected" ]] || fail "$args: '$(head -1 err.txt)', expected '$expected'"
 done <<'CASES'
-batch --pair 7|ventiq batch: --pair 7: not one of the choices; choose 1-6 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2
+batch --pair 21|ventiq batch: --pair 21: not one of the choices; choose 1-20 or ta-tc, ta-ph, ta-fco2, tc-ph, tc-fco2, ph-fco2, ta-co2, ta-hco3, ta-co3, tc-co2, tc-hco3, tc-co3, ph-co2, ph-hco3, ph-co3, fco2-hco3, fco2-co3, co2-hco3, co2-co3, hco3-co3
 sample --constants 13|ventiq sample: --constants 13: not one of the choices; choose 1-12 or roy, goyet-poisson, hansson, mehrbach, hansson-mehrbach, geosecs, peng, freshwater, lueker, millero2010, waters2014, sulpis2020
 table --kso4 foo|ventiq table: --kso4 foo: not one of the choices; choose 1-2 or dickson, khoo
 sample --ta 2300 2000 --dic|ventiq sample: --dic is not an option; 2000 is the value of no option (--help lists the options)

@@ -153,6 +153,95 @@ def test_every_pair_choice_scale_and_gas_gives_the_singles_of_the_sample_computa
     assert computed > 0 and failed > 0
 
 
+# CO2*, HCO3 and CO3 per row of CONDITIONS, beside GIVEN; the last row of
+# HCO3 is above its peak at that TC (no solution for tc and hco3).
+SPECIES = {"co2": ["15", "40.5", "8", "20"], "hco3": ["1850", "1950.2", "1600", "1990"],
+           "co3": ["200", "90.3", "250", "150"]}
+# The pairs 7-20 by their numbers, the gas value as fco2 and as pco2.
+SPECIES_PAIRS = {("ta", "co2"): 7, ("ta", "hco3"): 8, ("ta", "co3"): 9, ("tc", "co2"): 10,
+                 ("tc", "hco3"): 11, ("tc", "co3"): 12, ("ph", "co2"): 13, ("ph", "hco3"): 14,
+                 ("ph", "co3"): 15, ("fco2", "hco3"): 16, ("pco2", "hco3"): 16,
+                 ("fco2", "co3"): 17, ("pco2", "co3"): 17, ("co2", "hco3"): 18,
+                 ("co2", "co3"): 19, ("hco3", "co3"): 20}
+TWO_SOLUTIONS = {("tc", "hco3"), ("ta", "co3")}
+
+
+def test_species_pairs_give_the_singles_of_the_sample_computation():
+    values = dict(GIVEN, **SPECIES)
+    cases = list(itertools.product(SPECIES_PAIRS, (1, 7, 8, 10)))
+    lines = []
+    for pair, constants in cases:
+        head = (f"{constants} 1 {scale_number(constants, None)} {SPECIES_PAIRS[pair]} "
+                f"{int('pco2' in pair)} 1 1")
+        for i, conditions in enumerate(CONDITIONS):
+            lines.append(" ".join((head,) + conditions + (values[pair[0]][i], values[pair[1]][i])))
+    expected = iter(reference(lines))
+    codes = set()
+    for pair, constants in cases:
+        columns = list(zip(*CONDITIONS))
+        arguments = {name: np.array([float(v) for v in column])
+                     for name, column in zip(("sal", "tp", "tsi", "t", "p", "t_out", "p_out"),
+                                             columns)}
+        for name in pair:
+            arguments[name] = np.array([float(v) for v in values[name]])
+        result = ventiq.solve(**arguments, constants=constants)
+        extra = ["other_root_ph_in"] if pair in TWO_SOLUTIONS else []
+        assert list(result) == RESULTS + FLAGS[:1] + extra + FLAGS[1:], pair
+        table = np.stack([result[n] for n in RESULTS], axis=1).view(np.uint32)
+        for i in range(len(CONDITIONS)):
+            code, flags_in, flags_out, bits = next(expected)
+            case = f"{pair} constants {constants} row {i}"
+            codes.add(code)
+            assert result["error"][i] == code, case
+            if code == 0:
+                np.testing.assert_array_equal(table[i], bits, err_msg=case)
+            else:
+                assert np.isnan(table[i].view(np.float32)).all(), case
+                if extra:
+                    assert np.isnan(result["other_root_ph_in"][i]), case
+    assert {0, ventiq.NO_SOLUTION} <= codes
+
+
+def test_two_solutions_are_chosen_by_root_and_the_other_is_named():
+    samples = dict(tc=2100, hco3=1885, sal=35, t=20)
+    natural, high, low = (ventiq.solve(**samples, root=root) for root in (None, "high", "Low"))
+    assert natural["ph_in"] == high["ph_in"] > low["ph_in"]
+    assert natural["other_root_ph_in"] == low["ph_in"]
+    assert low["other_root_ph_in"] == high["ph_in"]
+    # HCO3 comes back as given at both solutions.
+    np.testing.assert_allclose([high["hco3_in"], low["hco3_in"]], 1885, rtol=1e-5)
+    carbonate = dict(ta=2300, co3=200, sal=35, t=20)
+    lower, upper = ventiq.solve(**carbonate), ventiq.solve(**carbonate, root="high")
+    assert lower["ph_in"] < 9 < 10 < upper["ph_in"]
+    assert lower["other_root_ph_in"] == upper["ph_in"]
+    # A pair with one solution has no other_root_ph_in; a chosen quantity keeps it only
+    # when it is asked for.
+    assert "other_root_ph_in" not in ventiq.solve(ta=2300, hco3=1800, sal=35, t=20)
+    assert list(ventiq.solve(**samples, quantities=["ph_in", "other_root_ph_in"])) == \
+        ["ph_in", "error", "other_root_ph_in", "range_flags_in"]
+
+
+def test_given_species_are_sources_of_the_uncertainty():
+    # pH = pK2 + log10(CO3 / HCO3): u(pH) = hypot(u(CO3) / CO3, u(HCO3) / HCO3) / ln 10.
+    r = ventiq.solve(hco3=1850, co3=190, sal=35, t=25, budget=True,
+                     uncertainty={"hco3": 5, "co3": 4, "constants": "none"})
+    assert list(r["budget_sources"]) == ["hco3", "co3"]
+    np.testing.assert_allclose(r["u_ph_in"], np.hypot(4 / 190, 5 / 1850) / np.log(10), rtol=1e-3)
+
+
+@pytest.mark.parametrize("arguments", [
+    dict(co2=15, fco2=400),                # one quantity twice
+    dict(co2=15, pco2=400),
+    dict(co2=15, hco3=1800, co3=200),      # three given values
+    dict(ta=2300, tc=2000, root="high"),   # one solution: nothing to choose
+    dict(tc=2100, hco3=1885, root="middle"),
+    dict(tc=2100, hco3=1885, root=1),
+])
+def test_species_arguments_that_are_refused(arguments):
+    with pytest.raises(ValueError):
+        ventiq.solve(**arguments, sal=35, t=25)
+
+
 def test_choice6_at_zero_salinity_fails_alone_and_pair5_without_solution_is_coded():
     result = ventiq.solve(ta=2300, tc=2000, sal=[35, 0, 34], t=20, constants="geosecs")
     assert result["error"][0] == 0 and result["error"][2] == 0
@@ -326,6 +415,8 @@ def test_ctrl_c_raises_keyboard_interrupt_during_a_long_solve():
     (dict(ta=2300, tc=2000, boron=3), ValueError),
     (dict(ta=2300, tc=2000, kf="perez"), ValueError),
     (dict(ta=2300, tc=2000, kf=0), ValueError),
+    (dict(ta=2300, tc=2000, solver="newton"), ValueError),
+    (dict(ta=2300, tc=2000, solver=3), ValueError),
     (dict(ta=2300, tc=2000, uncertainty=[2, 2]), TypeError),  # not a dict
     (dict(ta=2300, tc=2000, uncertainty={"alk": 2}), ValueError),  # no such quantity
     (dict(ta=2300, tc=2000, uncertainty={"ta": -1}), ValueError),
@@ -376,3 +467,37 @@ def test_version_is_the_one_the_program_prints():
     major, minor = printed[len("VENTIQ "):-1].split(".")
     assert len(major) == len(minor) == 2
     assert ventiq.__version__ == f"{int(major)}.{int(minor)}"
+
+
+# River waters on which Newton's iteration cycles, with the root pH found by
+# bisection on the alkalinity equation; in the last, the solves of the
+# Revelle factor cycle. The bracketed solver (the default) computes them;
+# solver="classic" fails them with error 6, as the interactive program does.
+@pytest.mark.parametrize("constants, given, tsi, t, sal, root", [
+    ("roy", dict(ta=100, tc=60), 150, 5, 0.05, 9.3178),
+    ("peng", dict(ta=100, tc=60), 50, 5, 0.05, 9.6749),
+    ("millero2010", dict(ta=100, tc=60), 100, 5, 0.05, 9.6308),
+    ("peng", dict(ta=80, fco2=25), 150, 10, 0.5, 8.2241),
+])
+def test_bracketed_solver_computes_river_waters_newton_cannot(constants, given, tsi, t, sal, root):
+    solved = ventiq.solve(**given, sal=sal, t=t, tsi=tsi, t_out=5, constants=constants)
+    assert solved["error"] == 0
+    assert abs(float(solved["ph_in"]) - root) < 0.00005
+    assert np.isfinite(solved["revelle_in"]) and np.isfinite(solved["ph_out"])
+    named = ventiq.solve(**given, sal=sal, t=t, tsi=tsi, t_out=5, constants=constants,
+                         solver="bracketed")
+    assert named["ph_in"].tobytes() == solved["ph_in"].tobytes()
+    classic = ventiq.solve(**given, sal=sal, t=t, tsi=tsi, t_out=5, constants=constants,
+                           solver="classic")
+    assert classic["error"] == 6 and np.isnan(classic["ph_in"])
+    assert ventiq.SOLVERS == {"bracketed": 1, "classic": 2}
+
+
+def test_xarray_names_the_solver():
+    xr = pytest.importorskip("xarray")
+    import ventiq.xarray  # noqa: F401  (it needs xarray)
+    ta = xr.DataArray([100.0, 2300.0], dims="x")
+    for solver in ("bracketed", "classic"):
+        result = ventiq.xarray.solve(ta=ta, tc=60, sal=0.05, t=5, tsi=150, solver=solver)
+        assert result.attrs["solver"] == solver
+    assert int(result.error[0]) == 6

@@ -12,6 +12,7 @@ output, and the result cells the numbers of ventiq.solve.
 """
 
 import csv
+import inspect
 import io
 import json
 import math
@@ -254,3 +255,35 @@ def test_output_conditions_follow_one_rule_in_sample_table_and_solve(output, tmp
 
 def rows_of_text(text):
     return list(csv.reader(io.StringIO(text, newline="")))
+
+
+def test_ventiq_table_and_solve_name_values_and_results_alike():
+    """The values a table's columns hold (--map NAME) are solve's keyword
+    arguments, and the quantities of --quantities are solve's results."""
+    shown = subprocess.run([os.environ["VENTIQ_PROGRAM"], "table", "--help"], capture_output=True,
+                           check=True).stdout.decode()
+    values = re.search(r"--map NAME=COLUMN +the value NAME \(([^)]*)\)", shown)[1].split(", ")
+    keywords = list(inspect.signature(ventiq.solve).parameters)
+    assert sorted(values) == sorted(keywords[:keywords.index("constants")])
+    listed = re.search(r"The quantities of --quantities, each with _in \(and _out\):(.*?), all \(every",
+                       shown, re.S)[1]
+    assert listed.split() == [q[0] + "," for q in ventiq.QUANTITIES[:-1]] + [ventiq.QUANTITIES[-1][0]]
+
+
+def test_sample_json_names_uncertainties_and_their_sources_as_solve():
+    """u_ keys and the budget's sources of ventiq sample --json are those of
+    ventiq.solve, with the same numbers (the JSON's as singles)."""
+    expected = ventiq.solve(ta=2300.0, tc=2000.0, sal=35.0, t=20.0, t_out=5.0, budget=True,
+                            uncertainty={"ta": 2.0, "t": 0.1})
+    done = subprocess.run([os.environ["VENTIQ_PROGRAM"], "sample", "--json", "--ta", "2300", "--tc", "2000",
+                           "--sal", "35", "--t-in", "20", "--t-out", "5", "--uncertainty", "--u-ta", "2",
+                           "--u-t", "0.1", "--budget"], capture_output=True, check=True)
+    document = json.loads(done.stdout)
+    sources = list(expected["budget_sources"])
+    assert sources == ["ta", "t", "pk0", "pk1", "pk2", "pkb", "pkw", "pkspa", "pkspc", "tb"]
+    for name in ventiq.UNCERTAINTY_OUTPUTS:
+        assert np.float32(document["u_" + name]) == np.float32(expected["u_" + name]), name
+        parts = document["budget"][name]
+        assert list(parts) == sources, name
+        for k, source in enumerate(sources):
+            assert np.float32(parts[source]) == np.float32(expected["budget_" + name][k]), (name, source)

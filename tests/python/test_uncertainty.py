@@ -63,7 +63,7 @@ def test_the_flags_and_the_fits_behind_them_are_documented():
         {1: "K1K2", 2: "KSO4", 4: "KF", 8: "KB", 16: "Ksp", 32: "fH"}
     ranges = ventiq.fit_ranges("lueker")
     assert ranges[1] == ("K1K2", "K1 K2 Lueker et al (2000)", (19, 43), (2, 35))
-    assert ranges[4][1] is None  # Dickson and Riley (1979)
+    assert ranges[4] == ("KF", "KF Dickson and Riley (1979)", (0, 45), (0, 45))
     assert ventiq.fit_ranges("lueker", kf="perez-fraga")[4][2:] == ((10, 40), (9, 33))
     # A sample's flags are those of the fits whose ranges exclude it.
     result = ventiq.solve(ta=2300, tc=2000, sal=15, t=1, constants="lueker", kf="perez-fraga")

@@ -20,7 +20,7 @@ TEST(ResultLine, ValuesNotComputedAreShownNotRaised) {
   for (InputPair pair = kPairTaTc; pair <= kPairPhFco2; ++pair) {
     SampleOptions options;
     options.inputPair = pair;
-    for (const float value : PairValues(options, notComputed)) EXPECT_TRUE(std::isnan(value)) << pair;
+    for (const float value : PairValues(options, notComputed).Used()) EXPECT_TRUE(std::isnan(value)) << pair;
   }
   SampleOptions options;
   const std::array<float, 10> tail = TailValues(options, s);

@@ -123,6 +123,13 @@ TEST(TableColumns, PairFromTheGivenValuesPresent) {
       {{"sal", "t", "pCO2", "DIC"}, std::nullopt, kPairTcFco2, true},
       {{"sal", "t", "ph", "fco2"}, std::nullopt, kPairPhFco2, false},
       {{"sal", "t", "ta", "tc", "ph"}, kPairTcPh, kPairTcPh, false},  // three given: --pair chooses
+      {{"sal", "t", "HCO3 (mmol/kg)", "DIC"}, std::nullopt, kPairTcHco3, false},
+      {{"sal", "t", "CO3", "co2*"}, std::nullopt, kPairCo2Co3, false},
+      {{"sal", "t", "pco2", "co3"}, std::nullopt, kPairFco2Co3, true},
+      // Two of TA, TC, pH and the gas value keep their pair: a species column
+      // beside them is the user's own (a table that worked before still does).
+      {{"sal", "t", "ta", "tc", "co3", "hco3"}, std::nullopt, kPairTaTc, false},
+      {{"sal", "t", "ta", "tc", "co3"}, kPairTaCo3, kPairTaCo3, false},
   };
   for (const Case& c : cases) {
     const TableColumns found = FindTableColumns(c.headers, {}, c.pair);
@@ -145,6 +152,8 @@ TEST(TableColumns, RefusalsListTheColumnsFound) {
               HasSubstr("two columns for p, \"Depth\" and \"Pressure\"; choose one with --map p=COLUMN"));
   EXPECT_THAT(Refusal({"Sal", "t", "ta", "tc"}, {}, kPairTaPh), HasSubstr("--pair: no column"));
   EXPECT_THAT(Refusal({"Sal", "t", "tc", "fco2", "pco2"}), HasSubstr("both an fco2 and a pco2 column"));
+  EXPECT_THAT(Refusal({"Sal", "t", "ta", "hco3", "co3"}), HasSubstr("more than two given values"));
+  EXPECT_THAT(Refusal({"Sal", "t", "fco2", "co2"}), HasSubstr("the same quantity twice"));
   EXPECT_THAT(Refusal({"Sal", "t", "ta", "tc"}, {{TableValue::P, "Depth"}}), HasSubstr("--map p=Depth: no such column"));
 }
 

@@ -8,6 +8,7 @@
 // from the round trips between the pairs.
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -513,6 +514,24 @@ TEST(ComputeSample, WithoutTheRevelleFactorEveryOtherResultIsTheSame) {
       const float withoutOut[] = {without.phOut, without.fco2Out, without.pco2Out};
       EXPECT_EQ(std::memcmp(withOut, withoutOut, sizeof withOut), 0);
     }
+  }
+}
+
+// The output conditions of a sample given without the form: only those asked
+// for, the one not given being the input's.
+TEST(OutputConditions, OnlyWhenAskedTheOtherTheInputs) {
+  struct Case {
+    std::optional<float> tempOut, presOut;
+    OutputConditions expected;
+  } cases[] = {{std::nullopt, std::nullopt, {false, 25, 100}},
+               {2.5f, std::nullopt, {true, 2.5f, 100}},
+               {std::nullopt, 0.0f, {true, 25, 0}},
+               {-1.5f, 4000.0f, {true, -1.5f, 4000}}};
+  for (const Case& c : cases) {
+    const OutputConditions out = OutputConditionsOf(c.tempOut, c.presOut, 25, 100);
+    EXPECT_EQ(out.asked, c.expected.asked);
+    EXPECT_EQ(out.temp, c.expected.temp);
+    EXPECT_EQ(out.pres, c.expected.pres);
   }
 }
 

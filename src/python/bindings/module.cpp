@@ -30,17 +30,19 @@ constexpr int kFirstConstants = kRoy;
 constexpr int kLastConstants = kLastConstantsChoice;
 
 SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2Given, int boron,
-                        int kf) {
+                        int kf, int solver = kSolverBracketed, int root = 0) {
   if (constants < kFirstConstants || constants > kLastConstants) {
     throw std::invalid_argument("constants must be 1 to 12");
   }
   if (kso4 != kKso4Dickson && kso4 != kKso4Khoo) throw std::invalid_argument("kso4 must be 1 or 2");
   if (boron != kBoronUppstrom && boron != kBoronLee) throw std::invalid_argument("boron must be 1 or 2");
   if (kf != kKfDicksonRiley && kf != kKfPerezFraga) throw std::invalid_argument("kf must be 1 or 2");
+  if (solver != kSolverBracketed && solver != kSolverClassic) throw std::invalid_argument("solver must be 1 or 2");
   if (scale < 0 || scale >= static_cast<int>(kScaleNames.size())) {
     throw std::invalid_argument("scale must be 0 to 4");
   }
-  if (pair < kPairTaTc || pair > kPairPhFco2) throw std::invalid_argument("pair must be 1 to 6");
+  if (!IsPair(static_cast<InputPair>(pair))) throw std::invalid_argument("pair must be 1 to 20");
+  if (root < 0 || root > static_cast<int>(kRootNames.size())) throw std::invalid_argument("root must be 0 to 2");
   SampleOptions o;
   o.constantsChoice = static_cast<ConstantsChoice>(constants);
   o.kso4Choice = static_cast<Kso4Choice>(kso4);
@@ -49,14 +51,17 @@ SampleOptions OptionsOf(int constants, int kso4, int scale, int pair, bool pco2G
   o.pco2Given = pco2Given;
   o.boronChoice = static_cast<BoronChoice>(boron);
   o.kfChoice = static_cast<KfChoice>(kf);
+  if (root > 0) o.root = kRootNames[static_cast<std::size_t>(root - 1)].root;
+  o.solver = static_cast<PhSolver>(solver);
   return o;
 }
 
 // The measured quantities' uncertainties in the module's units (ta, tc, ph,
-// gas, then condition_sources: sal, t, tp, tsi; TP and TSi in umol/kg-SW) and
-// the constants' (constant_sources: pk0 ... pkspc, tb as a fraction) as the
-// engine takes them.
-UncertaintySettings SettingsOf(InputPair pair, const std::array<double, 8>& measured,
+// gas, then condition_sources: sal, t, tp, tsi, then co2, hco3, co3; TP, TSi
+// and the species in umol/kg-SW) and the constants' (constant_sources: pk0
+// ... pkspc, tb as a fraction) as the engine takes them.
+using MeasuredUncertainties = std::array<double, 11>;
+UncertaintySettings SettingsOf(InputPair pair, const MeasuredUncertainties& measured,
                        const std::array<double, 8>& constants) {
   MeasurementUncertainties m;
   m.ta = measured[0];
@@ -67,6 +72,9 @@ UncertaintySettings SettingsOf(InputPair pair, const std::array<double, 8>& meas
   m.temp = measured[5];
   m.tp = measured[6] / kPerMillion;
   m.tsi = measured[7] / kPerMillion;
+  m.co2 = measured[8];
+  m.hco3 = measured[9];
+  m.co3 = measured[10];
   UncertaintySettings settings;
   settings.inputs = InputUncertaintiesFor(pair, m);
   settings.constants = {constants[0], constants[1], constants[2], constants[3],
@@ -108,10 +116,11 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
                        const std::optional<FloatColumn>& given2, py::ssize_t count, bool withOutput,
                        const std::vector<std::size_t>& rows, const std::vector<std::size_t>& outputs,
                        unsigned threads,
-                       const std::optional<std::array<double, 8>>& measuredUncertainties,
-                       const std::array<double, 8>& constantUncertainties, bool budget) {
+                       const std::optional<MeasuredUncertainties>& measuredUncertainties,
+                       const std::array<double, 8>& constantUncertainties, bool budget, int solver,
+                       int root) {
   if (count < 0) throw std::invalid_argument("count must not be negative");
-  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given, boron, kf);
+  const SampleOptions o = OptionsOf(constants, kso4, scale, pair, pco2Given, boron, kf, solver, root);
   SampleColumns columns{ColumnOf(sal, count, "sal"),    ColumnOf(tp, count, "tp"),
                         ColumnOf(tsi, count, "tsi"),    ColumnOf(t, count, "t"),
                         ColumnOf(p, count, "p"),        ColumnOf(tOut, count, "t_out"),
@@ -128,8 +137,11 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
   py::array_t<std::int16_t> error(count);
   py::array_t<std::uint16_t> rangeIn(count);
   py::array_t<std::uint16_t> rangeOut(withOutput ? count : 0);
+  const bool twoSolutions = HasTwoSolutions(o.inputPair);
+  py::array_t<float> otherRoot(twoSolutions ? count : 0);
   ResultTable table{{}, error.mutable_data(), n, rangeIn.mutable_data(),
-                    withOutput ? rangeOut.mutable_data() : nullptr};
+                    withOutput ? rangeOut.mutable_data() : nullptr,
+                    twoSolutions ? otherRoot.mutable_data() : nullptr};
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (rows[k] >= rowsKept) throw std::invalid_argument("rows: no such row");
     table.values[rows[k]] = values.mutable_data() + k * n;
@@ -179,11 +191,11 @@ py::tuple SolveColumns(int constants, int kso4, int scale, int pair, bool pco2Gi
   }
   if (!finished) throw py::error_already_set();
   return py::make_tuple(values, error, rangeIn, withOutput ? py::object(rangeOut) : py::none(), u,
-                        parts, sourceNames);
+                        parts, sourceNames, twoSolutions ? py::object(otherRoot) : py::none());
 }
 
 // The names of the budget's sources for a pair and its uncertainties.
-py::list BudgetSources(int pair, bool pco2Given, const std::array<double, 8>& measured,
+py::list BudgetSources(int pair, bool pco2Given, const MeasuredUncertainties& measured,
                        const std::array<double, 8>& constants) {
   SampleOptions o;
   o.inputPair = static_cast<InputPair>(pair);
@@ -240,7 +252,7 @@ py::list NamesOf(const std::array<OptionName, N>& table) {
 }
 
 // The options by name (option_names.h) as (name, number) lists: "pair",
-// "constants", "kso4", "boron", "kf", and "scale" with the scales an option
+// "constants", "kso4", "boron", "kf", "solver", and "scale" with the scales an option
 // names, numbered as solve_columns takes them.
 py::dict OptionNames() {
   py::dict names;
@@ -249,6 +261,12 @@ py::dict OptionNames() {
   names["kso4"] = NamesOf(kKso4ChoiceNames);
   names["boron"] = NamesOf(kBoronChoiceNames);
   names["kf"] = NamesOf(kKfChoiceNames);
+  names["solver"] = NamesOf(kSolverNames);
+  py::list roots;
+  for (std::size_t i = 0; i < kRootNames.size(); ++i) {
+    roots.append(py::make_tuple(std::string(kRootNames[i].name), static_cast<int>(i + 1)));
+  }
+  names["root"] = roots;
   py::list scales;
   for (std::size_t i = 0; i < kNamedScales; ++i) {
     scales.append(py::make_tuple(std::string(kScaleNames[i].name), static_cast<int>(i)));
@@ -310,11 +328,14 @@ PYBIND11_MODULE(_ventiq, m) {
         py::arg("t"), py::arg("p"), py::arg("t_out").none(true), py::arg("p_out").none(true),
         py::arg("given1"), py::arg("given2"), py::arg("count"), py::arg("with_output"),
         py::arg("rows"), py::arg("outputs"), py::arg("threads"), py::arg("measured_uncertainties").none(true),
-        py::arg("constant_uncertainties"), py::arg("budget"),
+        py::arg("constant_uncertainties"), py::arg("budget"), py::arg("solver") = int(kSolverBracketed),
+        py::arg("root") = 0,
         "Every sample of the columns (float32, length 1 or count) computed; returns "
         "(values[len(rows), count] float32, error[count] int16, range_in[count] uint16, "
         "range_out[count] uint16 or None, u[len(outputs), count] float64 or None, "
-        "budget[len(outputs), count, sources] float64 or None, the names of the sources): "
+        "budget[len(outputs), count, sources] float64 or None, the names of the sources, "
+        "other_root[count] float32 for a pair with two solutions or None): root 0 takes "
+        "the pair's natural solution, 1 the higher-pH one, 2 the lower; "
         "rows are indices of the result rows kept (the quantities at input conditions, "
         "then at output ones), outputs those of uncertainty_outputs. A signal's Python "
         "error (KeyboardInterrupt) is raised between samples.");
@@ -361,6 +382,14 @@ PYBIND11_MODULE(_ventiq, m) {
   }
   m.attr("__version__") = VENTIQ_VERSION_NUMBER;
   m.attr("option_names") = OptionNames();
+  {
+    py::list pairs;
+    for (InputPair pair = kPairTaTc; pair <= kLastPair; ++pair) {
+      if (HasTwoSolutions(pair)) pairs.append(static_cast<int>(pair));
+    }
+    m.attr("two_solution_pairs") = pairs;
+    m.attr("other_root_name") = std::string(kOtherRootName);
+  }
   m.attr("implied_scales") = ImpliedScales();
   m.attr("FRESH_SCALE") = ScaleNumber(PhScale::Fresh);
   m.attr("quantities") = Quantities();
