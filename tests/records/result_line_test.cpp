@@ -20,7 +20,8 @@ TEST(ResultLine, ValuesNotComputedAreShownNotRaised) {
   for (InputPair pair = kPairTaTc; pair <= kPairPhFco2; ++pair) {
     SampleOptions options;
     options.inputPair = pair;
-    for (const float value : PairValues(options, notComputed).Used()) EXPECT_TRUE(std::isnan(value)) << pair;
+    const PairFieldValues values = PairValues(options, notComputed);
+    for (const float value : values.Used()) EXPECT_TRUE(std::isnan(value)) << pair;
   }
   SampleOptions options;
   const std::array<float, 10> tail = TailValues(options, s);
