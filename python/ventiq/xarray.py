@@ -408,7 +408,9 @@ def to_zarr(result, store=None, **kwargs):
 
 
 def to_netcdf(result, path, **kwargs):
-    """result.to_netcdf(path, **kwargs) with one task per chunk, as to_zarr.
+    """result.to_netcdf(path, **kwargs) with one task per chunk, as to_zarr,
+    where the chunks run in processes of their own (dask.distributed or
+    multiprocessing); with the threads of one process, xarray's own graph.
     The chunks are written one at a time (a NetCDF file takes one writer at
     a time) while the others are being solved."""
     return _write(result, "to_netcdf", path, kwargs)
@@ -424,8 +426,20 @@ def _write(result, method, target, kwargs):
     # chunks are found.
     with dask.config.set({"optimization.fuse.active": False}):
         delayed = getattr(result, method)(target, compute=False, **kwargs)
-    delayed = _one_task_per_chunk(delayed)
+    if method != "to_netcdf" or _netcdf_writes_apart():
+        delayed = _one_task_per_chunk(delayed)
     return delayed.compute() if compute else delayed
+
+
+def _netcdf_writes_apart():
+    """Whether the chunks of a NetCDF write run in processes of their own
+    (dask.distributed or multiprocessing), where a chunk's read, solve and
+    write may be one task. Threads of one process keep xarray's own graph:
+    there the netCDF library's reads of a lazy input and writes of the
+    output in one task each were seen to wait on each other's locks for ever."""
+    from xarray.backends.locks import _get_scheduler
+
+    return _get_scheduler() in ("distributed", "multiprocessing")
 
 
 def _one_task_per_chunk(delayed):

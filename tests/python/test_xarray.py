@@ -9,6 +9,7 @@ import pytest
 import ventiq
 
 xr = pytest.importorskip("xarray")
+dask = pytest.importorskip("dask")
 pytest.importorskip("dask.array")
 import ventiq.xarray  # noqa: E402  (after the skips: it needs xarray)
 
@@ -120,7 +121,11 @@ def test_dask_field_is_lazy_one_task_per_chunk(field, in_memory, tmp_path):
             result = ventiq.xarray.solve(chunked, ta="talk", tc="dic", sal="so", t="thetao",
                                          p="pres", t_out=25, p_out=0, quantities=quantities)
             path = tmp_path / f"{write.__name__}-{len(result.data_vars)}"
-            graph = dict(write(result, str(path), compute=False).__dask_graph__())
+            # A NetCDF file's chunks are one task each where they run in
+            # processes of their own (as on dask.distributed).
+            with dask.config.set(scheduler="processes" if write is ventiq.xarray.to_netcdf
+                                 else "threads"):
+                graph = dict(write(result, str(path), compute=False).__dask_graph__())
             chunks = [k for k in graph if isinstance(k, tuple) and k[0].startswith("ventiq-chunk-")]
             assert len(chunks) == 12
             sizes.append(len(graph))
