@@ -20,9 +20,16 @@ first). Then, with --threaded, the same on one worker of that many threads
 (its memory with that many chunks in flight), and an estimate of 10^10
 points on 100 workers from the rate per worker of the largest cluster.
 
+--sessions puts each worker process in a session of its own. Where the
+kernel groups processes by session for scheduling (autogroup, as
+/proc/sys/kernel/sched_autogroup_enabled says), nice weighs processes only
+within their session: a build at nice 19 in another session then takes as
+much of the machine as the whole cluster in the benchmark's session, and a
+session per worker gives each worker the share of one such build.
+
 Usage: PYTHONPATH=build/python /usr/bin/python3 bench/scale_bench.py
            [--points 80000000] [--chunk 1000000] [--workers 1,2,4,8,14]
-           [--field FILE] [--dir DIR] [--alone 4] [--threaded 0]
+           [--field FILE] [--dir DIR] [--alone 4] [--threaded 0] [--sessions]
 """
 
 import argparse
@@ -102,7 +109,7 @@ def niced_cpu_seconds():
     return int(fields[2]) / tick
 
 
-def run_cluster(workers, source, chunks, out_dir, threads=1):
+def run_cluster(workers, source, chunks, out_dir, threads=1, sessions=False):
     import distributed
     import xarray as xr
 
@@ -113,6 +120,8 @@ def run_cluster(workers, source, chunks, out_dir, threads=1):
     with distributed.LocalCluster(n_workers=workers, threads_per_worker=threads, processes=True,
                                   dashboard_address=":0", local_directory=out_dir) as cluster, \
             distributed.Client(cluster) as client:
+        if sessions:
+            client.run(os.setsid)
         with xr.open_dataset(source, chunks=chunks) as data:
             # warm the workers (imports) on a small piece
             solve(data.isel(time=0, lat=slice(0, 2)), FOUR).compute()
@@ -155,6 +164,8 @@ def main():
                         help="chunks solved in this process for the overhead of a task")
     parser.add_argument("--threaded", type=int, default=0,
                         help="threads of one worker in a last run (0: none)")
+    parser.add_argument("--sessions", action="store_true",
+                        help="each worker process in a session of its own (see above)")
     args = parser.parse_args()
     scratch = tempfile.mkdtemp(prefix="ventiq-scale-", dir=args.dir)
     try:
@@ -170,7 +181,8 @@ def main():
         first = {}
         rate = None
         for workers in (int(w) for w in args.workers.split(",")):
-            times, niced, memory = run_cluster(workers, source, chunks, scratch)
+            times, niced, memory = run_cluster(workers, source, chunks, scratch,
+                                               sessions=args.sessions)
             for label, seconds in times.items():
                 first.setdefault(label, seconds)
                 speedup = first[label] / seconds
@@ -185,7 +197,8 @@ def main():
                           f"{overhead * 1000:.0f} ms")
             rate = points / times["every result to Zarr"] / workers
         if args.threaded:
-            times, niced, memory = run_cluster(1, source, chunks, scratch, threads=args.threaded)
+            times, niced, memory = run_cluster(1, source, chunks, scratch, threads=args.threaded,
+                                               sessions=args.sessions)
             for label, seconds in times.items():
                 print(f" 1 worker of {args.threaded} threads, {label}: {seconds:6.1f} s, "
                       f"{points / seconds / 1e6:5.2f} M points/s")

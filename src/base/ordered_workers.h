@@ -56,8 +56,9 @@ inline unsigned ThreadsTheAddressSpaceTakes() {
   }
   // The allocator gives each thread an arena that reserves 64 MB of address
   // space; under a limit that would leave the data none, and every small
-  // allocation would take a mapping of its own: the threads share two.
-  mallopt(M_ARENA_MAX, 2);
+  // allocation would take a mapping of its own: the threads share the main
+  // arena (a second one's reservation alone may not fit beside the stacks).
+  mallopt(M_ARENA_MAX, 1);
   return static_cast<unsigned>(std::min<rlim_t>(limit.rlim_cur / 4 / std::max<std::size_t>(stack, 1), UINT_MAX));
 }
 

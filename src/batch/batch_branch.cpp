@@ -132,7 +132,16 @@ void RunBatchBranch(Console& console, ProgramState& state) {
       if (turn != nullptr) {
         ReadBatchRecord(console, state, turn->fields, turn->readFailure);
       } else {
-        ReadBatchRecord(console, state);
+        RecordFields fields;
+        std::exception_ptr failure;
+        try {
+          pipeline.ReadRecord(BatchInput(state), state.files.layout, fields);
+        } catch (const RunError&) {
+          failure = std::current_exception();
+        } catch (const std::bad_alloc&) {
+          failure = std::current_exception();
+        }
+        ReadBatchRecord(console, state, fields, failure);
       }
     });
     state.recordNumber = static_cast<std::int16_t>(state.recordNumber + 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -9,21 +10,28 @@
 #include "batch/batch.h"
 #include "batch/batch_reader.h"
 #include "files/file_io.h"
+#include "records/line_chunks.h"
 #include "records/result_line.h"
 #include "sample/impossible_values.h"
 
 namespace ventiq {
 namespace {
 
-// Turns per block: enough to keep every core busy while the main thread
-// writes (the main thread is the slower side).
-constexpr std::size_t kBlockTurns = 1024;
+// Turns per block read here: enough to keep every core busy while the main
+// thread writes (the main thread is the slower side). A chunk of lines gives
+// as many records at most, and the blank end of the input after them.
+constexpr std::size_t kBlockTurns = kChunkLines;
 
 }  // namespace
 
 struct RecordPipeline::Block {
-  std::vector<RecordTurn> turns = std::vector<RecordTurn>(kBlockTurns);
+  std::vector<RecordTurn> turns = std::vector<RecordTurn>(kBlockTurns + 1);
   std::size_t used = 0;
+  // Where the records fill one line each: a chunk of lines, scanned into
+  // turns by the worker.
+  std::string chunk;
+  bool chunked = false;
+  bool lastChunk = false;
 };
 
 namespace {
@@ -36,7 +44,25 @@ struct ComputeRecords {
 
   template <class Block>
   void operator()(Block& block, SampleState& s) const {
+    if (block.chunked) Scan(block);
     for (std::size_t i = 0; i < block.used; ++i) Compute(block.turns[i], s);
+  }
+
+  // The turns of a chunk: a record each (the end test found bytes left),
+  // and at the end of the input the blank end after them, as a turn of its
+  // own as the reading gives it.
+  template <class Block>
+  void Scan(Block& block) const {
+    const ChunkScan scan = ScanChunk(block.chunk, block.lastChunk, batch.idFields, [&](std::size_t i) -> RecordFields& {
+      if (i == block.turns.size()) block.turns.emplace_back();
+      RecordTurn& turn = block.turns[i];
+      turn.atEnd = false;
+      turn.endTestFailure = nullptr;
+      turn.readFailure = nullptr;
+      turn.clean = false;
+      return turn.fields;
+    });
+    block.used = scan.records + (scan.blankEnd ? 1 : 0);
   }
 
   void Compute(RecordTurn& turn, SampleState& s) const {
@@ -85,11 +111,14 @@ struct RecordPipeline::Job {
   using State = SampleState;
   ComputeRecords compute;
   int idFields = 0;
-  BatchInputFile* input = nullptr;
+  // The input file, as the reading takes it (chunks of lines, or turns read
+  // here), from the first NextTurn on.
+  std::optional<LineChunker<BatchInputFile>> source;
   RecordLayout* layout = nullptr;
 
   ReadEnd Read(Block& block);
-  bool WouldWait() const { return input->WouldWait(); }
+  bool TakeChunk(Block& block);
+  bool WouldWait() const { return source->WouldWait(); }
   void Process(Block& block, SampleState& s) const { compute(block, s); }
 };
 
@@ -100,7 +129,7 @@ class RecordPipeline::Pipeline : public OrderedPipeline<Job> {
 RecordPipeline::RecordPipeline(const ProgramState& state)
     : options_(SampleOptionsOf(state.options)),
       batch_(state.batch),
-      job_(std::make_unique<Job>(Job{ComputeRecords{options_, batch_}, batch_.idFields})),
+      job_(std::make_unique<Job>(Job{ComputeRecords{options_, batch_}, batch_.idFields, std::nullopt, nullptr})),
       pipeline_(std::make_unique<Pipeline>(*job_, std::thread::hardware_concurrency())) {}
 
 RecordPipeline::~RecordPipeline() = default;
@@ -113,15 +142,20 @@ RecordPipeline::~RecordPipeline() = default;
 // records that have come are written before the next is waited for.
 ReadEnd RecordPipeline::Job::Read(Block& block) {
   block.used = 0;
+  block.chunked = block.lastChunk = false;
+  if (layout->lines == RecordLayout::Lines::OnePerLine && TakeChunk(block)) {
+    return block.lastChunk ? ReadEnd::Last : ReadEnd::More;
+  }
+  LineChunker<BatchInputFile>& input = *source;
   while (block.used < kBlockTurns) {
-    if (block.used > 0 && input->WouldWait()) return ReadEnd::More;
+    if (block.used > 0 && input.WouldWait()) return ReadEnd::More;
     RecordTurn& turn = block.turns[block.used++];
     turn.atEnd = false;
     turn.endTestFailure = nullptr;
     turn.readFailure = nullptr;
     turn.clean = false;
     try {
-      turn.atEnd = input->AtEnd();
+      turn.atEnd = input.Peek() == kEndOfBytes;
     } catch (const RunError&) {
       turn.endTestFailure = std::current_exception();
     } catch (const std::bad_alloc&) {
@@ -129,7 +163,7 @@ ReadEnd RecordPipeline::Job::Read(Block& block) {
     }
     if (turn.atEnd) return ReadEnd::Last;
     try {
-      ScanRecord(*input, idFields, *layout, turn.fields);
+      ScanRecord(input, idFields, *layout, turn.fields);
     } catch (const std::bad_alloc&) {
       // The read stopped inside the record: what it read stays, unconverted.
       // The block ends here, and nothing more is read ahead until the run
@@ -145,9 +179,29 @@ ReadEnd RecordPipeline::Job::Read(Block& block) {
   return ReadEnd::More;
 }
 
+// A chunk of lines into block; false when the turns are read here instead. A
+// failed read there is met by the turns read after it, at its place.
+bool RecordPipeline::Job::TakeChunk(Block& block) {
+  ChunkTaken taken = ChunkTaken::Serial;
+  try {
+    taken = source->TakeLines(block.chunk);
+  } catch (const RunError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  if (taken == ChunkTaken::Serial) return false;
+  block.chunked = true;
+  block.lastChunk = taken == ChunkTaken::Last;
+  return true;
+}
+
+void RecordPipeline::ReadRecord(BatchInputFile& input, RecordLayout& layout, RecordFields& fields) {
+  if (!job_->source) job_->source.emplace(input);
+  ParseRecord(*job_->source, batch_.idFields, layout, fields);
+}
+
 RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input, RecordLayout& layout) {
   if (current_ != nullptr && next_ < current_->used) return current_->turns[next_++];
-  job_->input = &input;
+  if (!job_->source) job_->source.emplace(input);
   job_->layout = &layout;
   current_ = pipeline_->Next();
   next_ = 0;

@@ -61,6 +61,10 @@ class RecordPipeline {
   // its lines as layout says) as room allows. Valid until the next call.
   RecordTurn& NextTurn(BatchInputFile& input, RecordLayout& layout);
 
+  // The next record read here, after what the turns have read (when the
+  // turns cannot be had, as after a lack of memory the trap continued from).
+  void ReadRecord(BatchInputFile& input, RecordLayout& layout, RecordFields& fields);
+
   // A clean record begins to be written from its pieces.
   void BeginCleanRecord(ProgramState& state, const RecordTurn& turn);
   // The run state as the road of a sample leaves it at point of the clean

@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::size_t kBlockRecords = 1024;
 
-std::string Describe(long long number, const RecordFields& fields) {
-  std::string text = "record " + std::to_string(number);
+// The IDs of a record, as its warnings name it after "record N".
+std::string DescribedIds(const RecordFields& fields) {
+  std::string text;
   if (!fields.ids.empty()) {
     text += " (";
     for (std::size_t i = 0; i < fields.ids.size(); ++i) {
@@ -27,7 +28,7 @@ std::string Describe(long long number, const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
-void ScanBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
+void ScanBlock(const BatchConfig& c, BatchSource& input, RecordLayout& layout, Block& block) {
   block.records.resize(kBlockRecords);
   while (block.used < kBlockRecords) {
     // A slow pipe: the records that have come are computed and written
@@ -73,9 +74,18 @@ class RangeWarnings {
 
 }  // namespace
 
-void ParseBlock(const BatchConfig& c, BatchInputFile& input, RecordLayout& layout, Block& block) {
+void ReadBlock(const BatchConfig& c, BatchSource& input, RecordLayout& layout, Block& block) {
   block.used = 0;
+  block.chunked = block.lastChunk = false;
   try {
+    if (layout.lines == RecordLayout::Lines::OnePerLine) {
+      const ChunkTaken taken = input.TakeLines(block.chunk);
+      if (taken != ChunkTaken::Serial) {
+        block.chunked = true;
+        block.lastChunk = block.endOfInput = taken == ChunkTaken::Last;
+        return;
+      }
+    }
     ScanBlock(c, input, layout, block);
   } catch (const RunError& error) {
     block.readFailed = true;
@@ -93,24 +103,27 @@ void ProcessBlock(const BatchConfig& c, Block& block, SampleState& s) {
   block.warnings.clear();
   block.failed = block.stopped = false;
   block.outOfRange = 0;
-  block.firstOutOfRange.clear();
+  block.firstOutOfRange.reset();
+  if (block.chunked) block.used = ScanChunkRecords(block.chunk, block.lastChunk, c.idFields, block.records);
   RangeWarnings rangeWarnings(c.options);
   for (std::size_t i = 0; i < block.used; ++i) {
     ConvertRecord(block.records[i]);
     const std::size_t lineStart = block.text.size();
     const RecordResult result = FormatRecord(c, block.records[i], s, block.text);
-    const auto described = [&] { return Describe(block.firstRecord + static_cast<long long>(i), block.records[i]); };
+    const auto warning = [&](const std::string& text) {
+      return BlockWarning{i, DescribedIds(block.records[i]) + ": " + text};
+    };
     if (c.rangeWarnings != RangeWarningMode::None && AnyOutOfRange(result.range)) {
       ++block.outOfRange;
       if (c.rangeWarnings == RangeWarningMode::EachRecord) {
-        block.warnings.push_back(described() + ": " + rangeWarnings.For(result.range));
-      } else if (block.firstOutOfRange.empty()) {
-        block.firstOutOfRange = described() + ": " + rangeWarnings.For(result.range);
+        block.warnings.push_back(warning(rangeWarnings.For(result.range)));
+      } else if (!block.firstOutOfRange) {
+        block.firstOutOfRange = warning(rangeWarnings.For(result.range));
       }
     }
     if (result.failed) {
       block.failed = true;
-      block.warnings.push_back(described() + ": " + result.warning);
+      block.warnings.push_back(warning(result.warning));
       if (c.strict) {  // the line of the record that failed is not written
         block.text.resize(lineStart);
         block.stopped = true;

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
+#include "base/ordered_pipeline.h"
 #include "base/run_error.h"
 #include "cli/batch_blocks.h"
-#include "base/ordered_pipeline.h"
 #include "records/record_layout.h"
 
 namespace ventiq::cli {
@@ -13,19 +13,24 @@ namespace {
 // Writes one finished block; false when the run stops after it.
 bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
   output.WriteLines(block.text);
+  const auto described = [&](const BlockWarning& warning) {
+    return "record " + std::to_string(totals.records + 1 + static_cast<long long>(warning.record)) + warning.text;
+  };
   if (!block.warnings.empty()) {
     // One write for the block's warnings: standard error is unbuffered.
     std::string text;
-    for (const std::string& warning : block.warnings) {
+    for (const BlockWarning& warning : block.warnings) {
       text += "ventiq batch: warning: ";
-      text += warning;
+      text += described(warning);
       text += '\n';
     }
     std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
+  if (totals.firstOutOfRange.empty() && block.firstOutOfRange) {
+    totals.firstOutOfRange = described(*block.firstOutOfRange);
+  }
   totals.records += static_cast<long long>(block.used);
   totals.outOfRange += block.outOfRange;
-  if (totals.firstOutOfRange.empty()) totals.firstOutOfRange = block.firstOutOfRange;
   if (block.failed) totals.warned = true;
   if (block.readFailed) {
     totals.readFailed = true;
@@ -39,20 +44,18 @@ bool WriteBlock(const Block& block, OutputFile& output, RunTotals& totals) {
 }
 
 // The blocks of the run through the ordered block pipeline: the calling
-// thread scans, the workers convert, compute and format.
+// thread takes them from the input (chunks of lines, or records scanned
+// there), the workers scan the chunks, convert, compute and format.
 struct BatchJob {
   using Block = cli::Block;
   using State = SampleState;
   const BatchConfig& c;
-  BatchInputFile& input;
+  BatchSource input;
   RecordLayout layout;
-  long long next = 1;  // the number of the next record
 
   ReadEnd Read(Block& block) {
-    block.firstRecord = next;
     block.endOfInput = block.readFailed = false;
-    ParseBlock(c, input, layout, block);
-    next += static_cast<long long>(block.used);
+    ReadBlock(c, input, layout, block);
     return block.endOfInput ? ReadEnd::Last : ReadEnd::More;
   }
   bool WouldWait() const { return input.WouldWait(); }
@@ -63,7 +66,7 @@ struct BatchJob {
 
 void RunBlocks(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
                ProgressLine& progress) {
-  BatchJob job{c, input, {}};
+  BatchJob job{c, BatchSource(input), {}};
   // -j 1: the calling thread computes too.
   OrderedPipeline<BatchJob> pipeline(job, c.jobs > 1 ? c.jobs : 0);
   const auto whileWaiting = [&] {

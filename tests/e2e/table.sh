@@ -40,6 +40,17 @@ Sal,Temp,TA,DIC|--u-ph 0.01 --uncertainty|--u-ph
 Sal,Temp,TA,pH (NBS)|--scale total|--scale total: the column "pH (NBS)" holds pH on the nbs scale
 CASES
 
+# --- the solver: a river water on which Newton's iteration cycles (root by
+# bisection pH 9.3178) is computed by default and fails (error 6) with
+# --solver classic; the provenance names the solver ---------------------------
+printf 'sal,t,ta,tc,tsi\n0.05,5,100,60,150\n' > river.csv
+"$ventiq" table -q river.csv -o river.out 2> /dev/null || fail "river water: status $?"
+grep '^0.05,5,100,60,150,100,60,9\.3178[0-9]*,.*,0,' river.out > /dev/null || fail "river water: $(cat river.out)"
+grep '^solver: bracketed$' river.out.provenance.txt > /dev/null || fail "provenance: no solver line"
+"$ventiq" table -q --solver classic river.csv > classic.out 2> /dev/null
+(($? == 1)) && grep '^0.05,5,100,60,150,,,,,,,,,,,,6,$' classic.out > /dev/null ||
+  fail "river water, --solver classic: $(cat classic.out)"
+
 # --- a larger table: any number of threads, standard input, exit 0 ----------
 awk 'BEGIN { printf "Cruise;Station;Sal;T [degC];p [dbar];TA;DIC;t_out\r\n"
              for (i = 0; i < 3000; i++)

@@ -85,10 +85,15 @@ def cmip_field():
                 "lon": ("lon", lon, {"standard_name": "longitude"})})
 
 
-def test_a_cmip_style_field_is_the_same_data_converted_by_hand():
+def test_a_cmip_style_field_is_the_same_data_converted_by_hand(tmp_path):
     ds = cmip_field()
-    out = ventiq.xarray.solve(ds.chunk({"lev": 1}), ta="talk", tc="dic", sal="so",
-                              t="thetao", p="lev").compute()
+    # From a NetCDF file read lazily to a NetCDF file, as a model's output goes.
+    ds.to_netcdf(tmp_path / "cmip.nc")
+    with xr.open_dataset(tmp_path / "cmip.nc", chunks={"lev": 1}) as lazy:
+        ventiq.xarray.to_netcdf(ventiq.xarray.solve(lazy, ta="talk", tc="dic", sal="so",
+                                                    t="thetao", p="lev"),
+                                tmp_path / "carbonate.nc")
+    out = xr.open_dataset(tmp_path / "carbonate.nc").load()
     # By hand with TEOS-10: pressure from depth, absolute salinity, in-situ
     # temperature from the potential one, and the in-situ density.
     lat, lon = ds.lat.values[None, :, None], ds.lon.values[None, None, :]

@@ -158,15 +158,21 @@ def test_distributed_cluster_of_two_processes_gives_the_in_memory_result(field, 
     assert ventiq._threads(None) == len(os.sched_getaffinity(0))
 
 
-@pytest.mark.parametrize("write", ["xarray", "ventiq"])
+@pytest.mark.parametrize("write", ["xarray", "ventiq", "ventiq in memory"])
 def test_netcdf_round_trip_keeps_every_bit_and_attribute(field, in_memory, tmp_path, write):
     path = tmp_path / "field.nc"
     lazy = solve(field.chunk(CHUNKS))
-    lazy.to_netcdf(path) if write == "xarray" else ventiq.xarray.to_netcdf(lazy, path)
+    if write == "xarray":
+        lazy.to_netcdf(path)
+    else:
+        ventiq.xarray.to_netcdf(in_memory if write.endswith("memory") else lazy, path)
     with xr.open_dataset(path) as back:
         assert_same_bits(back.load(), in_memory)
-        # Stored in the chunks of the computation, each written whole.
-        assert back.ph_in.encoding["chunksizes"] == (5, 40, 50)
+        # Lazily stored in the chunks of the computation, each written whole.
+        if write != "ventiq in memory":
+            assert back.ph_in.encoding["chunksizes"] == (5, 40, 50)
+    with pytest.raises(TypeError):
+        ventiq.xarray.to_netcdf(in_memory.ph_in, path)
 
 
 @pytest.mark.parametrize("write", ["xarray", "ventiq"])
@@ -252,19 +258,41 @@ def test_cf_attributes_name_units_udunits_parses_and_the_scale_used(field, tmp_p
                                  t_out=20, uncertainty={"ta": 2}, budget=True)
     units = {v.attrs["units"] for v in result.data_vars.values() if "units" in v.attrs}
     assert {"umol kg-1", "uatm", "1e-6", "1", "degC", "dbar", "umol2 kg-2"} <= units
+    # The standard names used, each with its canonical units in the CF
+    # standard-name table; the carbonate species (the table's are per m3),
+    # the saturation states, xCO2 (the table's is of air) and the other pH
+    # scales have none that fits.
+    canonical = {
+        "sea_water_alkalinity_per_unit_mass_expressed_as_mole_equivalent": "mol kg-1",
+        "moles_of_dissolved_inorganic_carbon_per_unit_mass_in_sea_water": "mol kg-1",
+        "sea_water_ph_reported_on_total_scale": "1",
+        "fugacity_of_carbon_dioxide_in_sea_water": "Pa",
+        "partial_pressure_of_carbon_dioxide_in_sea_water": "Pa",
+        "sea_water_temperature": "K",
+        "sea_water_pressure_due_to_sea_water": "dbar"}
+    named = {n: v.attrs["standard_name"] for n, v in result.data_vars.items()
+             if "standard_name" in v.attrs}
+    assert sorted(named) == sorted(f"{q}_{c}" for q in ("ta", "tc", "ph", "fco2", "pco2",
+                                                        "ph_total", "t", "p")
+                                   for c in ("in", "out"))
+    assert set(named.values()) == set(canonical)
     udunits = shutil.which("udunits2")
     if udunits is not None:  # Debian's udunits-bin
+        def convert(have, want=""):
+            return subprocess.run([udunits, "-H", have, "-W", want], capture_output=True,
+                                  text=True, stdin=subprocess.DEVNULL)
         for unit in units:
-            parsed = subprocess.run([udunits, "-H", unit, "-W", ""], capture_output=True,
-                                    text=True, stdin=subprocess.DEVNULL)
+            parsed = convert(unit)
             assert "recognize" not in parsed.stderr + parsed.stdout, unit
+        # The units of a standard name convert to its canonical units.
+        for name, standard_name in named.items():
+            converted = convert(result[name].attrs["units"], canonical[standard_name])
+            assert converted.returncode == 0 and "not convertible" not in \
+                converted.stderr + converted.stdout, name
     # The pH of the chosen scale is the total scale's by default, with its
     # CF standard name; on another scale the long name says which.
     assert result.ph_in.attrs["standard_name"] == "sea_water_ph_reported_on_total_scale"
     assert result.ph_in.attrs["long_name"] == "pH on the total scale at input conditions"
-    assert result.ph_total_out.attrs["standard_name"] == "sea_water_ph_reported_on_total_scale"
-    assert result.pco2_in.attrs["standard_name"] == \
-        "partial_pressure_of_carbon_dioxide_in_sea_water"
     free = ventiq.xarray.solve(small, ta="talk", tc="dic", sal="so", t="thetao", scale="free")
     assert "standard_name" not in free.ph_in.attrs
     assert free.pk1_in.attrs["long_name"] == \

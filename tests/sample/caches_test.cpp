@@ -2,6 +2,7 @@
 // very arguments that made it.
 #include "sample/caches.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -63,6 +64,32 @@ TEST(TaTcSolvesAhead, SolvesKeptServeOnlyTheirOwnBits) {
 // A sample of options and conditions A, then one of B through the same
 // state, gives what B gives on a fresh state, for each B that differs from
 // A in one field of the request, and for B equal to A's request (taken).
+// A solve kept for one solver serves no other: a river water on which the
+// classic iteration cycles (Roy et al, TA 100, TC 60 umol/kg-SW, S 0.05,
+// 5 deg C, TSi 150) keeps run error 6 for the classic solver, and the
+// bracketed solver, asked next for the very same bits, solves it (pH 9.3178
+// by bisection).
+TEST(TaTcSolvesAhead, SolvesKeptForOneSolverServeNoOther) {
+  ConstantSet k;
+  TotalSet totals;
+  totals.TSi = 150e-6f;
+  EngineOptions o;
+  ComputeConstants(o, 0.05f, 5.0f, 0.0f, k, totals);
+  const float TA = 100e-6f, TC = 60e-6f;
+  TaTcSolvesAhead ahead;
+  try {
+    SolvePhFromTaTcAhead(TA, TC, k, totals, kRoy, TA, ahead, kSolverClassic);
+    ADD_FAILURE() << "the classic solve was expected to cycle";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.code(), kOverflow);
+  }
+  ASSERT_NE(ahead.Find(TA, TC, k, totals, kSolverClassic), nullptr);
+  EXPECT_EQ(ahead.Find(TA, TC, k, totals, kSolverBracketed), nullptr);
+  EXPECT_NEAR(SolvePhFromTaTcAhead(TA, TC, k, totals, kRoy, TA, ahead, kSolverBracketed), 9.3178f, 0.00005f);
+  float ta = TA, tc = TC;
+  EXPECT_TRUE(std::isfinite(ComputeRevelleFactorAhead(kRoy, ta, tc, 0.05f, k, totals, ahead, kSolverBracketed)));
+}
+
 TEST(SampleCaches, TablesKeptForOneRequestServeNoOther) {
   SampleOptions a;
   a.inputPair = kPairTaTc;
