@@ -455,6 +455,8 @@ def _one_task_per_chunk(delayed):
             chunks = {chunk_of.get(d) for d in dependents[key]}
             if len(chunks) == 1 and None not in chunks:
                 chunk_of[key] = chunks.pop()
+    if delayed.key in chunk_of:
+        return delayed
     members = {root: {} for root in roots}
     for key, root in chunk_of.items():
         members[root][key] = graph[key]
@@ -466,7 +468,7 @@ def _one_task_per_chunk(delayed):
             continue
         if dependencies[key] & chunk_of.keys():
             # Only a list of the writes waits for them (that of dask's store).
-            if not isinstance(task, list) or not all(k in graph for k in task):
+            if not isinstance(task, list) or not all(_is_key(k, graph) for k in task):
                 return delayed
             task = list(dict.fromkeys(fused[chunk_of[k]] if k in chunk_of else k
                                       for k in task))
@@ -476,6 +478,13 @@ def _one_task_per_chunk(delayed):
         outputs = [k for k in tasks if dependents[k] - tasks.keys()]
         out[fused[root]] = (_ChunkTasks(tasks, inputs, outputs),) + tuple(inputs)
     return Delayed(delayed.key, out)
+
+
+def _is_key(value, graph):
+    try:
+        return value in graph
+    except TypeError:  # unhashable: data, not a key
+        return False
 
 
 class _ChunkTasks:

@@ -195,13 +195,13 @@ bool RecordPipeline::Job::TakeChunk(Block& block) {
 }
 
 void RecordPipeline::ReadRecord(BatchInputFile& input, RecordLayout& layout, RecordFields& fields) {
-  if (!job_->source) job_->source.emplace(input);
+  if (!job_->source) job_->source.emplace(input, batch_.idFields);
   ParseRecord(*job_->source, batch_.idFields, layout, fields);
 }
 
 RecordTurn& RecordPipeline::NextTurn(BatchInputFile& input, RecordLayout& layout) {
   if (current_ != nullptr && next_ < current_->used) return current_->turns[next_++];
-  if (!job_->source) job_->source.emplace(input);
+  if (!job_->source) job_->source.emplace(input, batch_.idFields);
   job_->layout = &layout;
   current_ = pipeline_->Next();
   next_ = 0;

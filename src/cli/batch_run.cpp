@@ -66,7 +66,7 @@ struct BatchJob {
 
 void RunBlocks(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
                ProgressLine& progress) {
-  BatchJob job{c, BatchSource(input), {}};
+  BatchJob job{c, BatchSource(input, c.idFields), {}};
   // -j 1: the calling thread computes too.
   OrderedPipeline<BatchJob> pipeline(job, c.jobs > 1 ? c.jobs : 0);
   const auto whileWaiting = [&] {

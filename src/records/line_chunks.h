@@ -9,15 +9,17 @@
 // A chunk ends after an LF that is followed, before the end of the bytes at
 // hand, by something other than blanks: a short line at the end of a chunk
 // is then not the end of the input, as it would be if only blanks followed
-// it (record_reader.h: "a short last line"). A double quote may hold line
-// ends inside a field (a record may then run over lines): from the first
-// quote on, and after a line longer than kLongestLine, the input is scanned
-// serially, from the same byte on.
+// it (record_reader.h: "a short last line"). A quoted field may hold line
+// ends (a record may then run over lines): a chunk is cut only where every
+// quote lies in an ID field quoted whole on its line (QuotesStayOnTheirLines);
+// from the first line that has another quote on, and after a line longer
+// than kLongestLine, the input is scanned serially, from the same byte on.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,49 @@ inline constexpr std::size_t kChunkBytes = 128 * 1024;
 // No chunk is cut in a line longer than this; the scan goes on serially.
 inline constexpr std::size_t kLongestLine = 1024 * 1024;
 
+// Whether the quotes of one line (its bytes without the LF) certainly end
+// on it in the scan of a record of idFields IDs that begins at its start:
+// each quote opens one of the ID fields, after blanks, and the next quote on
+// the line closes it, followed by blanks and a comma, a tab or the line's
+// end; an unquoted ID and everything after the IDs hold no quote. A line of
+// other quotes may be right as well, but is not told apart here.
+inline bool QuotesStayOnTheirLine(std::string_view line, int idFields) {
+  if (line.find('"') == std::string_view::npos) return true;
+  const auto noQuoteFrom = [&](std::size_t at) { return line.find('"', at) == std::string_view::npos; };
+  std::size_t at = 0;
+  for (int k = 0; k < idFields; ++k) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at == line.size() || line[at] == '\r') return noQuoteFrom(at);  // the line ends: the rest are missing
+    if (line[at] == '"') {
+      const std::size_t close = line.find('"', at + 1);
+      if (close == std::string_view::npos) return false;
+      at = close + 1;
+      while (at < line.size() && line[at] == ' ') ++at;
+      if (at == line.size() || line[at] == '\r') return noQuoteFrom(at);
+      if (line[at] != ',' && line[at] != '\t') return false;  // text after the closing quote
+      ++at;
+      continue;
+    }
+    const std::size_t end = line.find_first_of(",\t\r", at);
+    const std::string_view text = line.substr(at, end == std::string_view::npos ? line.npos : end - at);
+    if (text.find('"') != std::string_view::npos) return false;
+    if (end == std::string_view::npos || line[end] == '\r') return noQuoteFrom(at);
+    at = end + 1;
+  }
+  return noQuoteFrom(at);
+}
+
+// The same for every line of bytes.
+inline bool QuotesStayOnTheirLines(std::string_view bytes, int idFields) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string_view::npos) end = bytes.size();
+    if (!QuotesStayOnTheirLine(bytes.substr(at, end - at), idFields)) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 // What TakeLines gave.
 enum class ChunkTaken {
   Lines,   // whole lines; more of the input follows
@@ -48,11 +93,11 @@ enum class ChunkTaken {
 template <class Input>
 class LineChunker {
  public:
-  // Sizes other than kChunkLines, kChunkBytes and kLongestLine: for tests
-  // that cut at many places.
-  explicit LineChunker(Input& input, std::size_t chunkLines = kChunkLines, std::size_t chunkBytes = kChunkBytes,
-                       std::size_t longestLine = kLongestLine)
-      : in_(input), chunkLines_(chunkLines), chunkBytes_(chunkBytes), longestLine_(longestLine) {}
+  // idFields: the IDs of a record. Sizes other than kChunkLines, kChunkBytes
+  // and kLongestLine: for tests that cut at many places.
+  LineChunker(Input& input, int idFields, std::size_t chunkLines = kChunkLines, std::size_t chunkBytes = kChunkBytes,
+              std::size_t longestLine = kLongestLine)
+      : in_(input), idFields_(idFields), chunkLines_(chunkLines), chunkBytes_(chunkBytes), longestLine_(longestLine) {}
 
   int Peek() { return at_ < kept_.size() ? static_cast<unsigned char>(kept_[at_]) : in_.Peek(); }
   int Get() {
@@ -84,6 +129,7 @@ class LineChunker {
       const bool waits = !kept_.empty() && in_.WouldWait();
       if (kept_.size() >= chunkBytes_ || keptLines_ > chunkLines_ || waits) {
         if (const std::size_t end = ChunkEnd(); end != std::string::npos) {
+          if (!QuotesStayOnTheirLines(std::string_view(kept_).substr(0, end), idFields_)) return Serially();
           chunk.assign(kept_, 0, end);
           kept_.erase(0, end);
           keptLines_ = LinesIn(kept_);
@@ -97,21 +143,32 @@ class LineChunker {
       if (in_.Peek() == kEndOfBytes) {
         // Cut at the line limit first, on the next turn.
         if (keptLines_ > chunkLines_ && ChunkEnd() != std::string::npos) continue;
+        if (!QuotesStayOnTheirLines(kept_, idFields_)) return Serially();
         chunk.swap(kept_);
         kept_.clear();
         keptLines_ = 0;
         return ChunkTaken::Last;
       }
+      // What the chunk still needs: its bytes, in steps of a few kilobytes
+      // at least while its last line runs on, up to the line end after the
+      // line that follows its last (so that the cut is seen followed).
       const std::string_view bytes = in_.Available();
-      // What the chunk still needs, in steps of a few kilobytes at least
-      // while its last line runs on.
       const std::size_t wanted = chunkBytes_ - std::min(chunkBytes_, kept_.size());
-      const std::size_t take = std::min(bytes.size(), std::max(wanted, std::min(chunkBytes_, kSmallestTake)));
+      const std::size_t most = std::min(bytes.size(), std::max(wanted, std::min(chunkBytes_, kSmallestTake)));
+      const std::size_t lines = chunkLines_ + 1 - std::min(keptLines_, chunkLines_);
+      std::size_t take = 0, found = 0;
+      while (found < lines) {
+        const void* lf = std::memchr(bytes.data() + take, '\n', most - take);
+        if (lf == nullptr) {
+          take = most;
+          break;
+        }
+        take = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+        ++found;
+      }
       kept_.append(bytes.data(), take);
       in_.Skip(take);
-      const std::string_view taken = std::string_view(kept_).substr(kept_.size() - take);
-      keptLines_ += LinesIn(taken);
-      if (taken.find('"') != std::string_view::npos) return Serially();
+      keptLines_ += found;
     }
   }
 
@@ -152,6 +209,7 @@ class LineChunker {
   static constexpr std::size_t kSmallestTake = 4096;
 
   Input& in_;
+  int idFields_;
   std::size_t chunkLines_, chunkBytes_, longestLine_;
   std::string kept_;
   std::size_t keptLines_ = 0;  // the LFs in kept_

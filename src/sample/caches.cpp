@@ -10,14 +10,10 @@ float HydrogenMemo::Form(float pHNow) {
   return formed;
 }
 
-SolubilityProducts SolubilityMemo::Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t,
-                                      float pressureDbar) {
+SolubilityProducts SolubilityMemo::Form(const Key& key, const ConstantShifts& shifts) {
   static_assert(sizeof(Key) == 2 * sizeof(double) + 4 * sizeof(float), "a Key has no padding");
-  const Key key{shifts.pKspA, shifts.pKspC, S, t, pressureDbar, choice};
-  for (std::size_t i = 0; i < count; ++i) {
-    if (SameBits(kept[i].key, key)) return kept[i].products;
-  }
-  const SolubilityProducts formed = ComputeSolubilityProducts(choice, shifts, S, t, pressureDbar);
+  const SolubilityProducts formed =
+      ComputeSolubilityProducts(static_cast<ConstantsChoice>(key.choice), shifts, key.S, key.t, key.pressureDbar);
   kept[next] = {key, formed};
   next = (next + 1) % kept.size();
   count = std::min(count + 1, kept.size());
@@ -35,15 +31,12 @@ void TakeTables(const KeptTables& kept, ConstantSet& constants, TotalSet& totals
 
 }  // namespace
 
-GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
-                                const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals) {
-  if (kept.Holds(request)) {
-    TakeTables(kept, constants, totals);
-    return kept.gas;
-  }
-  ConstantsRequest withoutShifts = request;
-  withoutShifts.options.shifts = ConstantShifts{};
+GasFactors ComputeConstantsFrom(const ConstantsRequest& request, const UnshiftedTables& unshifted,
+                                ConstantSet& constants, TotalSet& totals) {
   for (const KeptTables& base : unshifted) {
+    if (!base.kept) continue;
+    ConstantsRequest withoutShifts = request;
+    withoutShifts.options.shifts = ConstantShifts{};
     if (!base.Holds(withoutShifts)) continue;
     TakeTables(base, constants, totals);
     GasFactors gas = base.gas;
@@ -51,6 +44,13 @@ GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTable
     return gas;
   }
   return ComputeConstants(request, constants, totals);
+}
+
+GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
+                                const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals) {
+  if (!kept.Holds(request)) return ComputeConstantsFrom(request, unshifted, constants, totals);
+  TakeTables(kept, constants, totals);
+  return kept.gas;
 }
 
 void TaTcSolvesAhead::SolveAhead(std::span<const TaTcProblem> problems, PhSolver solver) {

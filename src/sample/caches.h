@@ -59,7 +59,16 @@ struct SolubilityMemo {
 
   // ComputeSolubilityProducts of these arguments: the kept products when
   // they were formed for these very bits, else formed (raising as it does) and kept.
-  SolubilityProducts Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t, float pressureDbar);
+  SolubilityProducts Of(ConstantsChoice choice, const ConstantShifts& shifts, float S, float t, float pressureDbar) {
+    const Key key{shifts.pKspA, shifts.pKspC, S, t, pressureDbar, choice};
+    for (std::size_t i = 0; i < count; ++i) {
+      if (SameBits(kept[i].key, key)) return kept[i].products;
+    }
+    return Form(key, shifts);
+  }
+
+ private:
+  SolubilityProducts Form(const Key& key, const ConstantShifts& shifts);
 };
 
 // Tables ComputeConstants computed, with the request that made them.
@@ -86,11 +95,14 @@ struct KeptTables {
 // them again.
 using UnshiftedTables = std::array<KeptTables, 2>;
 
-// ComputeConstants(request, constants, totals), taken from kept when it
-// holds the request, or from unshifted tables of the same request but for
-// its shifts, with the shifts applied (ApplyConstantShifts: the same bits):
-// the constants, TB, TF and TS and the gas factors the computation would
-// give again (TP and TSi are the caller's either way).
+// ComputeConstants(request, constants, totals), taken from unshifted tables
+// of the same request but for its shifts, with the shifts applied
+// (ApplyConstantShifts: the same bits), where there are such: the constants,
+// TB, TF and TS and the gas factors the computation would give again (TP
+// and TSi are the caller's either way).
+GasFactors ComputeConstantsFrom(const ConstantsRequest& request, const UnshiftedTables& unshifted,
+                                ConstantSet& constants, TotalSet& totals);
+// The same, taken first from kept when it holds the request.
 GasFactors ComputeConstantsKept(const ConstantsRequest& request, const KeptTables& kept,
                                 const UnshiftedTables& unshifted, ConstantSet& constants, TotalSet& totals);
 
@@ -136,8 +148,10 @@ struct SampleCaches {
   // The H of the last pH: the fCO2, speciation and saturation units of one
   // pH form it once.
   HydrogenMemo hydrogen;
-  // The solubility products of the saturation units: a sample computed
-  // again at the same conditions (the uncertainty propagation) forms them once.
+  // The solubility products of the saturation units, kept where a caller
+  // computes one sample again and again at the same conditions (the
+  // uncertainty propagation sets keepSolubility), which then forms them once.
+  bool keepSolubility = false;
   SolubilityMemo solubility;
   // A pH solve keeps the two solves of the Revelle factor after it, and
   // SolveSampleAhead all six solves of a sample.

@@ -140,7 +140,7 @@ void SolveSampleAhead(const SampleOptions& o, SampleState& s) {
   out.request = {s.conditions.sal, s.conditions.tempOut, s.conditions.presOut, EngineOptionsOf(o)};
   out.totals = s.totals;  // TP and TSi of the sample
   try {
-    out.gas = ComputeConstantsKept(out.request, KeptTables{}, s.caches.unshifted, out.constants, out.totals);
+    out.gas = ComputeConstantsFrom(out.request, s.caches.unshifted, out.constants, out.totals);
   } catch (const RunError&) {
     return;  // step 14 computes them again and raises there
   }
@@ -334,7 +334,9 @@ void ReloadK1K2(SampleState& s) {
 
 void StoreSaturation(const SampleOptions& o, SampleState& s, DerivedResults& derived) {
   const SolubilityProducts products =
-      s.caches.solubility.Of(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow, s.presNow);
+      s.caches.keepSolubility
+          ? s.caches.solubility.Of(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow, s.presNow)
+          : ComputeSolubilityProducts(o.constantsChoice, o.shifts, s.conditions.sal, s.tempNow, s.presNow);
   const Saturation omega =
       SaturationFromProducts(products, s.input.tc, s.workPh, s.k1, s.k2, s.caches.hydrogen.Find(s.workPh));
   derived.omegaCa = omega.omegaCa;

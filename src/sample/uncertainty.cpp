@@ -258,6 +258,7 @@ struct Perturbations {
                 const UnshiftedTables& unshifted)
       : options(o), conditions(c), given1(g1), given2(g2) {
     state.caches.unshifted = unshifted;
+    state.caches.keepSolubility = true;
   }
 };
 

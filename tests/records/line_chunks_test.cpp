@@ -2,9 +2,9 @@
 // the records one serial scan of the whole input gives, wherever the chunks
 // are cut, however the input's bytes arrive and wherever a slow input would
 // wait: short lines at a chunk's end, blank lines and lines of blanks, lines
-// that begin with blanks, fields beyond the record, the last line with and
-// without a line end, and a quote or a long line, from which the scan goes on
-// serially.
+// that begin with blanks, fields beyond the record, quoted IDs, the last
+// line with and without a line end, and other quotes or a long line, from
+// which the scan goes on serially.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +75,7 @@ std::vector<RecordFields> Serial(std::string_view bytes) {
 std::vector<RecordFields> Chunked(std::string_view bytes, std::size_t chunkLines, std::size_t chunkBytes,
                                   std::size_t window, std::size_t pauseEvery, std::size_t longestLine = kLongestLine) {
   WindowedBytes source(bytes, window, pauseEvery);
-  LineChunker<WindowedBytes> chunker(source, chunkLines, chunkBytes, longestLine);
+  LineChunker<WindowedBytes> chunker(source, kIdFields, chunkLines, chunkBytes, longestLine);
   RecordLayout layout;
   std::vector<RecordFields> records;
   std::string chunk;
@@ -132,6 +132,16 @@ const char* const kLines[] = {
     "st8, 1e39, n.d., 5, 20, 100, 5, 0, 2300, 2100",    // overflow and text
     "st9\t35\t1\t5\t20\t100\t5\t0\t2300\t2100",         // tabs
     ",,,",                                              // empty fields, short
+    "\"st11\", 35, 1, 5, 20, 100, 5, 0, 2300, 2100",     // a quoted ID
+    "  \"a, b\"  ,35,1,5,20,100,5,0,2300,2100",           // a quoted ID with a comma, blanks around
+    "\"st12\"",                                         // a quoted ID alone
+};
+// Lines whose quotes are not IDs quoted whole: from them on the scan is serial.
+const char* const kOtherQuotes[] = {
+    "\"x\"y, 35, 1, 5, 20, 100, 5, 0, 2300, 2100",         // text after the closing quote
+    "st\"13, 35, 1, 5, 20, 100, 5, 0, 2300, 2100",         // a quote inside an unquoted ID
+    "st14, 35, 1, 5, 20, 100, 5, 0, 2300, 2100, \"a note\r\nover two lines\", 7",  // beyond the record
+    "\"st15\r\nover two lines\", 35, 1, 5, 20, 100, 5, 0, 2300, 2100",
 };
 const char* const kLineEnds[] = {"\r\n", "\n", "\r\n", "\n", "\r"};
 
@@ -145,6 +155,7 @@ std::string Generated(unsigned seed, int count) {
     const bool cr = seed % 4 == 0;
     file += kLineEnds[random() % (cr ? std::size(kLineEnds) : std::size(kLineEnds) - 1)];
   }
+  if (seed % 3 == 0) file += std::string(kOtherQuotes[seed / 3 % std::size(kOtherQuotes)]) + "\r\n" + kLines[0] + "\n";
   // The end: with or without its line end, blanks or blank lines after.
   const char* const endings[] = {"", "\r\n", "   ", "\r\n\r\n  ", "st10, 35"};
   file += endings[seed % std::size(endings)];
@@ -179,6 +190,20 @@ TEST(LineChunksTest, ChunksGiveTheRecordsOfOneSerialScanWhereverTheyAreCut) {
       }
     }
   }
+}
+
+TEST(LineChunksTest, QuotesEndOnTheirLineOnlyInIdsQuotedWhole) {
+  struct Case {
+    const char* line;
+    int idFields;
+    bool stay;
+  } const cases[] = {
+      {"st1, 35, 2300", 1, true},     {"\"st1\", 35, 2300", 1, true},  {" \"a, b\" ,\"c\"\t35", 2, true},
+      {"\"st1\"\r", 1, true},        {"\"st1\", \"35\"", 1, false},   {"\"st1\", \"x\", 35", 1, false},
+      {"\"st1\"x, 35", 1, false},     {"s\"t, 35", 1, false},        {"\"st1, 35", 1, false},
+      {"\"st1\", 35", 0, false},      {"a, 35\r\"b\", 35", 1, false}, {"\"a\",\"b\",\"c\"", 2, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuotesStayOnTheirLine(c.line, c.idFields), c.stay) << c.line;
 }
 
 // A line longer than the longest a chunk may be cut after: the records from
