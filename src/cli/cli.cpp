@@ -58,10 +58,11 @@ constexpr std::string_view kBatchFooter =
     "on standard error for some records (their results are written as missing);\n"
     "2 usage error; 3 the input cannot be opened or read; 4 the output cannot be\n"
     "written; 5 --strict stopped at the first record that failed.\n"
-    "Constants 9-12, --boron lee, --kf perez-fraga and --uncertainty need --format\n"
-    "csv: the classic header names only what the interactive program offers. The\n"
-    "classic format always solves with the interactive program's Newton iteration\n"
-    "(--solver classic); csv with the bracketed solver unless --solver classic.\n"
+    "Pairs 7-20 (CO2*, HCO3 or CO3 given), constants 9-12, --boron lee, --kf\n"
+    "perez-fraga and --uncertainty need --format csv: the classic header names only\n"
+    "what the interactive program offers. The classic format always solves with the\n"
+    "interactive program's Newton iteration (--solver classic); csv with the\n"
+    "bracketed solver unless --solver classic.\n"
     "A sample outside a fit's published range is computed, named in the csv column\n"
     "range_flags and warned about on standard error (the exit status stays 0).\n";
 
@@ -358,6 +359,8 @@ int Sample(int argc, char** argv) {
   cli::AddUncertaintyOptions(app, uncertainty);
   app.footer(
       "Without --pair, the pair is that of the two given values named, or TA and TC.\n"
+      "TC with HCO3 and TA with CO3 may have two solutions in pH 2-12: --root high|low\n"
+      "chooses (default high for tc-hco3, low for ta-co3), other_root_ph names the other.\n"
       "A sample outside a fit's published range is computed, named in the table (the JSON\n"
       "field range_flags) and warned about on standard error.\n"
       "Exit status: 0 computed; 1 the computation failed or has no solution; 2 usage error;\n"

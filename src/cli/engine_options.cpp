@@ -1,5 +1,6 @@
 #include "cli/engine_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -30,25 +31,28 @@ std::map<std::string, std::string> ScaleNameMap() {
 }
 
 // "the given pair: 1-6 or ta-tc, ..., ph-fco2; beyond the interactive
-// program 7-20 or ta-co2, ..., hco3-co3", from the table of names.
+// program 7-20 ... or ta-co2, ..., hco3-co3", from the table of names,
+// wrapped as the other options' help is.
 std::string PairHelp() {
   std::string text = "the given pair: 1-6 or";
-  std::size_t column = text.size();
   for (const OptionName& entry : kPairNames) {
-    std::string word = " " + std::string(entry.name) + (entry.value == kLastPair ? "" : ",");
-    if (entry.value == kLastClassicPair + 1) word = " beyond the interactive program 7-20 (CO2*, HCO3, CO3\ngiven) or" + word;
-    const std::size_t newline = word.rfind('\n');
-    if (newline != std::string::npos) {
-      column = word.size() - newline - 1;
-    } else if (column + word.size() > 78) {
-      text += "\n";
-      word.erase(0, 1);
-      column = 0;
-    }
-    text += word;
-    column += word.size();
+    if (entry.value == kLastClassicPair + 1) text += "; beyond the interactive program 7-20 (CO2*, HCO3, CO3 given) or";
+    text += " " + std::string(entry.name) + (entry.value == kLastPair || entry.value == kLastClassicPair ? "" : ",");
   }
-  return text;
+  constexpr std::size_t kWidth = 78;
+  std::string wrapped;
+  std::size_t lineStart = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at + 1), text.size());
+    if (end - lineStart > kWidth && at > lineStart) {
+      wrapped += '\n';
+      lineStart = wrapped.size();
+      ++at;  // the blank becomes the line break
+    }
+    wrapped.append(text, at, end - at);
+    at = end;
+  }
+  return wrapped;
 }
 
 std::int16_t NumberOf(const std::string& text, std::int16_t absent) {
