@@ -67,17 +67,9 @@ struct BatchJob {
 void RunBlocks(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
                ProgressLine& progress) {
   BatchJob job{c, BatchSource(input, c.idFields), {}};
-  // -j 1: the calling thread computes too.
-  OrderedPipeline<BatchJob> pipeline(job, c.jobs > 1 ? c.jobs : 0);
-  const auto whileWaiting = [&] {
-    output.FlushWholeLines();
-    progress.Update(totals.records, input.BytesTaken());
-  };
-  while (const Block* block = pipeline.Next(whileWaiting)) {
-    const bool more = WriteBlock(*block, output, totals);
-    progress.Update(totals.records, input.BytesTaken());
-    if (!more) break;
-  }
+  WriteBlocksInOrder(
+      job, c.jobs, input, output, progress, [&](const Block& block) { return WriteBlock(block, output, totals); },
+      [&] { return totals.records; });
 }
 
 }  // namespace ventiq::cli

@@ -1,8 +1,9 @@
 // What the commands that stream a table (batch, table) share around their
 // rows: the input opened and checked, the output opened through the file
 // layer with its care (never the input itself, locked against a second run,
-// whole lines, every write checked), the messages of a failed output, the
-// progress line on a terminal and the end by a signal.
+// whole lines, every write checked), the blocks written in input order, the
+// messages of a failed output, the progress line on a terminal and the end by
+// a signal.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ordered_pipeline.h"
 #include "base/signals.h"
 #include "files/file_io.h"
 
@@ -80,5 +82,26 @@ class ProgressLine {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_{};
 };
+
+// The blocks of a streaming command through the ordered block pipeline
+// (base/ordered_pipeline.h), written in input order: with jobs 1 on the
+// calling thread alone, else on jobs worker threads. While the next block is
+// not ready the whole lines written so far go out and the progress line is
+// drawn. write(block) writes a finished block and returns false when the run
+// stops after it; rows() is the count the progress line shows.
+template <class Job, class Write, class Rows>
+void WriteBlocksInOrder(Job& job, unsigned jobs, BatchInputFile& input, OutputFile& output, ProgressLine& progress,
+                        Write&& write, Rows&& rows) {
+  OrderedPipeline<Job> pipeline(job, jobs > 1 ? jobs : 0);
+  const auto whileWaiting = [&] {
+    output.FlushWholeLines();
+    progress.Update(rows(), input.BytesTaken());
+  };
+  while (const auto* block = pipeline.Next(whileWaiting)) {
+    const bool more = write(*block);
+    progress.Update(rows(), input.BytesTaken());
+    if (!more) break;
+  }
+}
 
 }  // namespace ventiq::cli

@@ -373,16 +373,9 @@ struct TableJob {
 void RunBlocks(const Plan& plan, unsigned jobs, BatchInputFile& input, OutputFile& output, RunTotals& totals,
                ProgressLine& progress) {
   TableJob job{plan, input};
-  OrderedPipeline<TableJob> pipeline(job, jobs > 1 ? jobs : 0);
-  const auto whileWaiting = [&] {
-    output.FlushWholeLines();
-    progress.Update(totals.rows, input.BytesTaken());
-  };
-  while (const Block* block = pipeline.Next(whileWaiting)) {
-    const bool more = WriteBlock(*block, output, totals);
-    progress.Update(totals.rows, input.BytesTaken());
-    if (!more) break;
-  }
+  WriteBlocksInOrder(
+      job, jobs, input, output, progress, [&](const Block& block) { return WriteBlock(block, output, totals); },
+      [&] { return totals.rows; });
 }
 
 // ------------------------------------------------------------ the header
