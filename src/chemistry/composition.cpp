@@ -4,18 +4,6 @@
 
 namespace ventiq::chem {
 
-Constants Load(const ConstantSet& c) {
-  return {c.K1, c.K2, c.KW, c.KB, c.KF, c.KSO4, c.KP1, c.KP2, c.KP3, c.KSi};
-}
-
-Totals Load(const TotalSet& t) { return {t.TB, t.TF, t.TS, t.TP, t.TSi}; }
-
-void Save(const Constants& from, ConstantSet& to) {
-  to = {from.K1.value(),  from.K2.value(),  from.KW.value(),  from.KB.value(),
-        from.KF.value(),  from.KSO4.value(), from.KP1.value(), from.KP2.value(),
-        from.KP3.value(), from.KSi.value()};
-}
-
 Common CommonQuantities(Single S, Single t, Single pressureDbar) {
   Common c;
   c.S = S;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "chemistry/chemistry.h"
@@ -24,9 +25,16 @@ struct Constants {
 struct Totals {
   Single TB, TF, TS, TP, TSi;
 };
-Constants Load(const ConstantSet& c);
-Totals Load(const TotalSet& t);
-void Save(const Constants& from, ConstantSet& to);
+// (Inline: the solves load their tables at every call.)
+inline Constants Load(const ConstantSet& c) {
+  return {c.K1, c.K2, c.KW, c.KB, c.KF, c.KSO4, c.KP1, c.KP2, c.KP3, c.KSi};
+}
+inline Totals Load(const TotalSet& t) { return {t.TB, t.TF, t.TS, t.TP, t.TSi}; }
+inline void Save(const Constants& from, ConstantSet& to) {
+  to = {from.K1.value(),  from.K2.value(),  from.KW.value(),  from.KB.value(),
+        from.KF.value(),  from.KSO4.value(), from.KP1.value(), from.KP2.value(),
+        from.KP3.value(), from.KSi.value()};
+}
 
 // Quantities every fit at one temperature, salinity and pressure shares.
 struct Common {
@@ -115,18 +123,24 @@ struct AlkalinityInvariants {
   Single freeToTotal;
   bool freeToTotalKept = false;
 };
+// FreeToTotal as the invariants keep it: formed from the stored TS and KSO4;
+// nothing where KSO4 is 0 or the stored step is not finite.
+inline std::optional<float> KeptFreeToTotal(float TS, float KSO4) {
+  if (KSO4 == 0.0f) return std::nullopt;
+  const double freeToTotal = (Wide(static_cast<double>(TS)) / Wide(static_cast<double>(KSO4)) + 1).value();
+  const auto stored = static_cast<float>(freeToTotal);
+  if (!std::isfinite(stored)) return std::nullopt;
+  return stored;
+}
+
 inline AlkalinityInvariants InvariantsOf(const Constants& k, const Totals& t) {
   AlkalinityInvariants inv;
   inv.K1K2 = k.K1 * k.K2;
   inv.KP1KP2 = k.KP1 * k.KP2;
   inv.KP1KP2KP3 = inv.KP1KP2 * k.KP3;
-  if (k.KSO4.value() != 0.0f) {
-    const double freeToTotal = (Wide(t.TS) / Wide(k.KSO4) + 1).value();
-    const auto stored = static_cast<float>(freeToTotal);
-    if (std::isfinite(stored)) {
-      inv.freeToTotal = stored;
-      inv.freeToTotalKept = true;
-    }
+  if (const std::optional<float> freeToTotal = KeptFreeToTotal(t.TS.value(), k.KSO4.value())) {
+    inv.freeToTotal = *freeToTotal;
+    inv.freeToTotalKept = true;
   }
   return inv;
 }

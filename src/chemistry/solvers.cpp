@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "chemistry/chemistry.h"
@@ -56,37 +57,57 @@ inline constexpr std::int16_t kNewtonUnfinished = -1;
 
 enum class Progress { Running, Converged, Unfinished };
 
+// The forms of the iteration:
+//   Classic: the classic solver's, without a limit, a cycle raising;
+//   Limited: the bracketed solver's, ended unfinished after
+//     kNewtonStepLimit steps or at a cycle;
+//   Tracked: the same, keeping the bracket its steps have shown.
+// Almost every bracketed solve converges within the limit and needs no
+// bracket: only one that fails is run again, Tracked, for its bracket (the
+// same steps, so the same bracket), and the runs of the classic format and
+// the converging bracketed ones carry none of the bracket's work.
+enum class NewtonForm { Classic, Limited, Tracked };
+
+template <NewtonForm kForm>
 class PhIteration {
+  static constexpr bool kLimited = kForm != NewtonForm::Classic;
+  static constexpr bool kTracked = kForm == NewtonForm::Tracked;
+
  public:
   // Every iteration starts at pH 8, so its first H is always the same single,
-  // formed once. stepLimit 0: no limit.
-  explicit PhIteration(long stepLimit = 0)
-      : H_(HAtPh8()), stepsLeft_(stepLimit), limited_(stepLimit != 0) {}
+  // formed once.
+  PhIteration() : H_(HAtPh8()) {}
 
   Single H() const { return H_; }
   Single pH() const { return pH_; }
   // The pH interval its steps have shown to hold the root; pH 2 to 14 when
   // they have shown none inside that range.
-  PhInterval Bracket() const {
+  PhInterval Bracket() const
+    requires kTracked
+  {
     return below_ < above_ ? PhInterval{below_, above_} : kNaturalPhRange;
   }
 
   // Applies the step computed at H().
   Progress Apply(Single computedStep) {
-    const float now = pH_.value();
-    if (computedStep.value() > 0) {
-      if (now > below_) below_ = now;
-    } else if (computedStep.value() < 0) {
-      if (now < above_) above_ = now;
+    if constexpr (kTracked) {
+      const float now = pH_.value();
+      if (computedStep.value() > 0) {
+        if (now > below_) below_ = now;
+      } else if (computedStep.value() < 0) {
+        if (now < above_) above_ = now;
+      }
     }
     const Single deltapH = LimitPhStep(computedStep);
     pH_ = SingleAdd(pH_, deltapH);
     if (Abs(deltapH) <= VQ_LIT(0.0001)) return Progress::Converged;
     if (pH_.value() == cycleMark_.value()) {
-      if (!limited_) RaiseRunError(kOverflow);
+      if constexpr (!kLimited) RaiseRunError(kOverflow);
       return Progress::Unfinished;
     }
-    if (limited_ && --stepsLeft_ == 0) return Progress::Unfinished;
+    if constexpr (kLimited) {
+      if (--stepsLeft_ == 0) return Progress::Unfinished;
+    }
     if (++length_ == power_) {
       cycleMark_ = pH_;
       power_ *= 2;
@@ -107,30 +128,40 @@ class PhIteration {
   Single cycleMark_ = 8.0f;
   long power_ = 1;
   long length_ = 0;
-  long stepsLeft_;
-  bool limited_;
+  long stepsLeft_ = kNewtonStepLimit;
   double below_ = kNaturalPhRange.low, above_ = kNaturalPhRange.high;
 };
 
-// The step limit of a solver.
-long StepLimitOf(PhSolver solver) { return solver == kSolverClassic ? 0 : kNewtonStepLimit; }
-
-// The iteration to its end: the converged pH, or nullopt when it ends
-// unfinished (only with a step limit); where it ends unfinished or raises,
-// *bracket (when not null) gets the bracket its steps have shown.
+// The bracket that the steps of the bracketed solver's iteration show up to
+// its end (unfinished, or a fault).
 template <class Step>
-std::optional<Single> IteratePh(Step step, long stepLimit, PhInterval* bracket = nullptr) {
-  PhIteration iteration(stepLimit);
+PhInterval BracketShownBy(Step step) {
+  PhIteration<NewtonForm::Tracked> iteration;
+  try {
+    while (iteration.Apply(step(iteration.H())) == Progress::Running) {
+    }
+  } catch (const RunError&) {
+  }
+  return iteration.Bracket();
+}
+
+// The iteration to its end, the bracketed solver's (kBracketed) or the
+// classic one: the converged pH, or nullopt when it ends unfinished (only the
+// bracketed one); where it ends unfinished or raises, *bracket (when not
+// null) gets the bracket its steps have shown.
+template <bool kBracketed, class Step>
+std::optional<Single> IteratePh(Step step, PhInterval* bracket = nullptr) {
+  PhIteration<kBracketed ? NewtonForm::Limited : NewtonForm::Classic> iteration;
   Progress progress = Progress::Running;
   try {
     while ((progress = iteration.Apply(step(iteration.H()))) == Progress::Running) {
     }
   } catch (const RunError&) {
-    if (bracket != nullptr) *bracket = iteration.Bracket();
+    if (bracket != nullptr) *bracket = BracketShownBy(step);
     throw;
   }
   if (progress == Progress::Unfinished) {
-    if (bracket != nullptr) *bracket = iteration.Bracket();
+    if (bracket != nullptr) *bracket = BracketShownBy(step);
     return std::nullopt;
   }
   return iteration.pH();
@@ -248,8 +279,8 @@ inline DoublePair StoreInPair(DoublePair x, DoublePair& witness) {
 // runs; the seeded sweep of the solver tests ties the two bit for bit.) A
 // pair at a time keeps its intermediate values in registers.
 template <std::size_t P>
-DoublePair TaTcStepInPair(DoublePair H, const LaneTables<P>& l, std::size_t i, DoublePair ln10,
-                          DoublePair& w) {
+[[gnu::always_inline]] inline DoublePair TaTcStepInPair(DoublePair H, const LaneTables<P>& l, std::size_t i,
+                                                        DoublePair ln10, DoublePair& w) {
   using D = DoublePair;
   const D K1 = l.K1.v[i], K2 = l.K2.v[i], KB = l.KB.v[i], K1K2 = l.K1K2.v[i], tc = l.tc.v[i];
   const D KP1KP2 = l.KP1KP2.v[i], KP1KP2KP3 = l.KP1KP2KP3.v[i];
@@ -277,8 +308,8 @@ DoublePair TaTcStepInPair(DoublePair H, const LaneTables<P>& l, std::size_t i, D
 }
 
 template <std::size_t P>
-Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l, const Lanes<P>& ln10,
-                         Lanes<P>& witness) {
+[[gnu::always_inline]] inline Lanes<P> TaTcStepInLanes(const Lanes<P>& H, const LaneTables<P>& l,
+                                                        const Lanes<P>& ln10, Lanes<P>& witness) {
   Lanes<P> steps;
   for (std::size_t i = 0; i < P; ++i) steps.v[i] = TaTcStepInPair(H.v[i], l, i, ln10.v[i], witness.v[i]);
   return steps;
@@ -331,7 +362,7 @@ StepTables<Wide> ScalarTablesOf(const TaTcProblem& p, bool* freeToTotalKept) {
 // each evaluation).
 bool FreeToTotalKept(std::span<const TaTcProblem> problems) {
   for (const TaTcProblem& p : problems) {
-    if (!InvariantsOf(Load(*p.constants), Load(*p.totals)).freeToTotalKept) return false;
+    if (!KeptFreeToTotal(p.totals->TS, p.constants->KSO4)) return false;
   }
   return true;
 }
@@ -352,18 +383,17 @@ PhOrRunError SolveOneKeepingError(const TaTcProblem& p, PhSolver solver) {
   }
 }
 
-// The problems (at most 2 P) in P pairs of lanes, Newton's iteration stopped
-// after stepLimit steps (0: no limit); bracket[i] the bracket the steps of a
-// problem that failed have shown.
-template <std::size_t P>
-void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError, kMaxLanes>& result,
-                  long stepLimit, std::array<PhInterval, kMaxLanes>& bracket) {
+// The problems (at most 2 P) in P pairs of lanes, by the iteration of the
+// bracketed solver or the classic one. (Not inlined into its caller: there
+// the lanes' step was not inlined into the loop, which cost 5 % of a run.)
+template <std::size_t P, bool kBracketed>
+[[gnu::noinline]] void SolveInLanes(std::span<const TaTcProblem> problems,
+                                    std::array<PhOrRunError, kMaxLanes>& result) {
   const std::size_t n = problems.size();
   const LaneTables<P> tables = TablesInLanes<P>(problems);
   const Single ln10 = Ln(10);
   const Lanes<P> ln10Lanes = Broadcast<P>(Wide(ln10).value());
-  std::array<PhIteration, 2 * P> iteration;
-  iteration.fill(PhIteration(stepLimit));
+  std::array<PhIteration<kBracketed ? NewtonForm::Limited : NewtonForm::Classic>, 2 * P> iteration;
   std::array<bool, 2 * P> running{};
   LaneMask<P> runningMask;
   for (std::size_t i = 0; i < n; ++i) {
@@ -392,14 +422,12 @@ void SolveInLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError
             break;
           case Progress::Unfinished:
             result[i].code = kNewtonUnfinished;
-            bracket[i] = iteration[i].Bracket();
             running[i] = false;
             break;
           case Progress::Running: SetLane(H, i, Wide(iteration[i].H()).value()); break;
         }
       } catch (const RunError& e) {
         result[i].code = e.code();
-        bracket[i] = iteration[i].Bracket();
         running[i] = false;
       }
       if (!running[i]) {
@@ -434,8 +462,30 @@ float BracketedAfterNewton(Residual&& residual, std::int16_t newtonCode, PhInter
   RaiseRunError(formed || newtonCode == kNewtonUnfinished ? kOverflow : newtonCode);
 }
 
-PhOrRunError BracketedKeepingError(const TaTcProblem& p, std::int16_t newtonCode, PhInterval shown) {
+// The problems (at most kMaxLanes) in as few pairs of lanes as hold them.
+template <bool kBracketed>
+void SolveInPairsOfLanes(std::span<const TaTcProblem> problems, std::array<PhOrRunError, kMaxLanes>& result) {
+  if (problems.size() <= 2) {
+    SolveInLanes<1, kBracketed>(problems, result);
+  } else if (problems.size() <= 4) {
+    SolveInLanes<2, kBracketed>(problems, result);
+  } else {
+    SolveInLanes<3, kBracketed>(problems, result);
+  }
+}
+
+// The bracket shown by the bracketed solver's steps on a problem (the lanes'
+// steps are the scalar ones, bit for bit).
+PhInterval BracketShownFor(const TaTcProblem& p) {
+  bool kept = false;
+  const StepTables<Wide> tables = ScalarTablesOf(p, &kept);
+  const Single ln10 = Ln(10);
+  return BracketShownBy([&](Single H) { return TaTcStep(H, tables, ln10, kept); });
+}
+
+PhOrRunError BracketedKeepingError(const TaTcProblem& p, std::int16_t newtonCode) {
   try {
+    const PhInterval shown = BracketShownFor(p);
     const auto residual = [&](double pH) { return TaTcResidual(pH, p.TA, p.TC, *p.constants, *p.totals); };
     return {BracketedAfterNewton(residual, newtonCode, shown), 0};
   } catch (const RunError& e) {
@@ -450,23 +500,17 @@ std::array<PhOrRunError, kMostSideBySide> SolvePhFromTaTcSideBySide(std::span<co
   std::array<PhOrRunError, kMostSideBySide> result;
   const std::size_t n = std::min(problems.size(), kMaxLanes);
   if (n == 0) return result;
-  const long limit = StepLimitOf(solver);
   if (!FreeToTotalKept(problems.first(n))) {
     for (std::size_t i = 0; i < n; ++i) result[i] = SolveOneKeepingError(problems[i], solver);
     return result;
   }
-  std::array<PhInterval, kMaxLanes> shown;
-  if (n <= 2) {
-    SolveInLanes<1>(problems.first(n), result, limit, shown);
-  } else if (n <= 4) {
-    SolveInLanes<2>(problems.first(n), result, limit, shown);
-  } else {
-    SolveInLanes<3>(problems.first(n), result, limit, shown);
+  if (solver == kSolverClassic) {
+    SolveInPairsOfLanes<false>(problems.first(n), result);
+    return result;
   }
-  if (solver != kSolverClassic) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (result[i].code != 0) result[i] = BracketedKeepingError(problems[i], result[i].code, shown[i]);
-    }
+  SolveInPairsOfLanes<true>(problems.first(n), result);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (result[i].code != 0) result[i] = BracketedKeepingError(problems[i], result[i].code);
   }
   return result;
 }
@@ -537,37 +581,40 @@ namespace {
 // finder on residual where the iteration ends without a result.
 template <class Newton, class Residual>
 float NewtonThenBracket(PhSolver solver, Newton&& newton, Residual&& residual) {
-  if (solver == kSolverClassic) return newton(0L, nullptr).value().value();
+  if (solver == kSolverClassic) return newton(std::false_type{}, nullptr).value().value();
   PhInterval shown = kNaturalPhRange;
   std::int16_t code = kNewtonUnfinished;
   try {
-    if (const std::optional<Single> pH = newton(kNewtonStepLimit, &shown)) return pH->value();
+    if (const std::optional<Single> pH = newton(std::true_type{}, &shown)) return pH->value();
   } catch (const RunError& e) {
     code = e.code();
   }
   return BracketedAfterNewton(residual, code, shown);
 }
 
-// The two Newton iterations: nullopt where one ends unfinished.
+// The two Newton iterations, the bracketed solver's or the classic one:
+// nullopt where one ends unfinished.
+template <bool kBracketed>
 std::optional<Single> NewtonPhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
-                                       long stepLimit, PhInterval* shown) {
+                                       PhInterval* shown) {
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single ta = TA, tc = TC;
   const Single ln10 = Ln(10);
   const AlkalinityInvariants inv = InvariantsOf(k, t);
   const StepTables<Wide> tables = StepTablesOf(k, t, inv, ta, tc);
-  return IteratePh([&](Single H) { return TaTcStep(H, tables, ln10, inv.freeToTotalKept); }, stepLimit, shown);
+  return IteratePh<kBracketed>([&](Single H) { return TaTcStep(H, tables, ln10, inv.freeToTotalKept); }, shown);
 }
 
+template <bool kBracketed>
 std::optional<Single> NewtonPhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& constants,
-                                         const TotalSet& totals, long stepLimit, PhInterval* shown) {
+                                         const TotalSet& totals, PhInterval* shown) {
   const Constants k = Load(constants);
   const Totals t = Load(totals);
   const Single ta = TA, f = fCO2, k0 = K0;
   const Single ln10 = Ln(10);
   const AlkalinityInvariants inv = InvariantsOf(k, t);
-  return IteratePh([&](Single H) -> Single {
+  return IteratePh<kBracketed>([&](Single H) -> Single {
     const Single HCO3 = ((k0 * f) * k.K1) / H;
     const Single CO3 = (((k0 / (H * H)) * f) * k.K1) * k.K2;
     const Single CAlk = CO3 * 2 + HCO3;
@@ -576,7 +623,7 @@ std::optional<Single> NewtonPhFromTaFco2(float TA, float fCO2, float K0, const C
     const Single Slope =
         ((((CO3 * 4 + HCO3) + (a.BAlk / (k.KB + H)) * H) + a.OH) + H) * ln10;
     return SingleDivide(Residual, Slope);
-  }, stepLimit, shown);
+  }, shown);
 }
 
 }  // namespace
@@ -584,7 +631,10 @@ std::optional<Single> NewtonPhFromTaFco2(float TA, float fCO2, float K0, const C
 float SolvePhFromTaTc(float TA, float TC, const ConstantSet& constants, const TotalSet& totals,
                       PhSolver solver) {
   return NewtonThenBracket(
-      solver, [&](long limit, PhInterval* shown) { return NewtonPhFromTaTc(TA, TC, constants, totals, limit, shown); },
+      solver,
+      [&](auto bracketed, PhInterval* shown) {
+        return NewtonPhFromTaTc<decltype(bracketed)::value>(TA, TC, constants, totals, shown);
+      },
       [&](double pH) { return TaTcResidual(pH, TA, TC, constants, totals); });
 }
 
@@ -592,7 +642,9 @@ float SolvePhFromTaFco2(float TA, float fCO2, float K0, const ConstantSet& const
                         const TotalSet& totals, PhSolver solver) {
   return NewtonThenBracket(
       solver,
-      [&](long limit, PhInterval* shown) { return NewtonPhFromTaFco2(TA, fCO2, K0, constants, totals, limit, shown); },
+      [&](auto bracketed, PhInterval* shown) {
+        return NewtonPhFromTaFco2<decltype(bracketed)::value>(TA, fCO2, K0, constants, totals, shown);
+      },
       [&](double pH) { return TaFco2Residual(pH, TA, fCO2, K0, constants, totals); });
 }
 

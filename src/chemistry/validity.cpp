@@ -49,7 +49,9 @@ bool Outside(const FitValidity& range, float S, float t) {
 namespace {
 
 // The range of the fit behind flag, or null when the options use no such fit.
-const FitValidity* RangeOf(const EngineOptions& options, FitRangeFlags flag) {
+// Inlined into FitsOutOfRange, which each record calls twice: there its
+// flags are constants and the switch goes.
+[[gnu::always_inline]] inline const FitValidity* RangeOf(const EngineOptions& options, FitRangeFlags flag) {
   const ConstantsChoice choice = options.choice;
   if (choice < 1 || choice > kLastConstantsChoice) return nullptr;
   // Fresh water has no sulfate, fluoride or boron: only its K1 and K2 count.
