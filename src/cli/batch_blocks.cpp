@@ -28,7 +28,8 @@ std::string DescribedIds(const RecordFields& fields) {
 
 // Scans up to kBlockRecords records into block (their numbers are converted
 // with the rest of the work on a record, by ProcessBlock).
-void ScanBlock(const BatchConfig& c, BatchSource& input, RecordLayout& layout, Block& block) {
+template <class Source>
+void ScanBlock(const BatchConfig& c, Source& input, RecordLayout& layout, Block& block) {
   block.records.resize(kBlockRecords);
   while (block.used < kBlockRecords) {
     // A slow pipe: the records that have come are computed and written
@@ -86,7 +87,12 @@ void ReadBlock(const BatchConfig& c, BatchSource& input, RecordLayout& layout, B
         return;
       }
     }
-    ScanBlock(c, input, layout, block);
+    // Straight from the input where the chunker holds nothing.
+    if (BatchInputFile* direct = input.Drained()) {
+      ScanBlock(c, *direct, layout, block);
+    } else {
+      ScanBlock(c, input, layout, block);
+    }
   } catch (const RunError& error) {
     block.readFailed = true;
     block.readError = error.code();

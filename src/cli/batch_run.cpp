@@ -67,6 +67,9 @@ struct BatchJob {
 void RunBlocks(const BatchConfig& c, BatchInputFile& input, OutputFile& output, RunTotals& totals,
                ProgressLine& progress) {
   BatchJob job{c, BatchSource(input, c.idFields), {}};
+  // One thread: the serial scan straight from the input, where chunks would
+  // be scanned on the same thread after a copy.
+  if (c.jobs <= 1) job.input.ScanSerially();
   WriteBlocksInOrder(
       job, c.jobs, input, output, progress, [&](const Block& block) { return WriteBlock(block, output, totals); },
       [&] { return totals.records; });

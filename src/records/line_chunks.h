@@ -116,6 +116,12 @@ class LineChunker {
   }
   bool WouldWait() const { return at_ >= kept_.size() && in_.WouldWait(); }
 
+  // From here on no chunk is cut: TakeLines gives Serial.
+  void ScanSerially() { serial_ = true; }
+  // The input itself once every byte taken from it has been read through
+  // this source (a serial scan may then read it directly); null before.
+  Input* Drained() { return at_ >= kept_.size() ? &in_ : nullptr; }
+
   // The next chunk of whole lines into chunk, of kChunkLines lines at most.
   // An input that would wait (a
   // slow pipe) ends the chunk early, at its last line end, when it holds

@@ -29,6 +29,7 @@ std::string_view NumberName(std::size_t k, InputPair pair, bool pco2) {
 }
 
 std::string ReadingWarning(const RecordFields& fields, InputPair pair, bool pco2) {
+  if (!fields.shortLine && fields.droppedFields == 0 && fields.notNumbers == 0) return {};  // the common case
   std::string text;
   const std::size_t total = fields.ids.size() + kRecordNumbers;
   if (fields.shortLine) {
