@@ -36,6 +36,32 @@ void AppendClassic(const BatchConfig& c, const Computation& r, const SampleState
   }
 }
 
+// The extra fields of a csv record with its uncertainties. (A function of
+// its own: a record without them does not set aside and clear the room of a
+// budget, a few kilobytes.)
+[[gnu::noinline]] void AppendCsvWithUncertainty(const BatchConfig& c, const Computation& computation,
+                                                SampleRangeFlags range, SampleState& s, std::string& out,
+                                                RecordResult& result) {
+  std::optional<UncertaintyBudget> budget;
+  if (computation.outcome == Outcome::Computed) {
+    try {
+      // The csv columns hold no Revelle factor: its uncertainty is not propagated.
+      UncertaintySettings settings = c.uncertainty.settings;
+      settings.revelle = false;
+      budget = PropagateUncertaintyOf(s, c.options, computation.conditions, computation.given1,
+                                      computation.given2, settings);
+    } catch (const RunError& error) {
+      result.failed = true;
+      result.warning = "uncertainty: " + RunErrorText(error.code()) + " in a perturbed sample; its u_ columns are empty";
+    }
+    if (budget && std::isnan(budget->u[kOutPh])) {
+      result.failed = true;
+      result.warning = "uncertainty: a perturbed sample has no solution; its u_ columns are empty";
+    }
+  }
+  AppendCsvExtras(c, range, budget ? &*budget : nullptr, out);
+}
+
 }  // namespace
 
 std::string_view LineEndOf(const BatchConfig& c) {
@@ -70,26 +96,13 @@ RecordResult FormatRecord(const BatchConfig& c, const RecordFields& fields, Samp
     AppendEcho(out, fields, values);
     AppendClassic(c, computation, s, out);
   } else {
-    std::optional<UncertaintyBudget> budget;
-    if (c.uncertainty.wanted && computation.outcome == Outcome::Computed) {
-      try {
-        // The csv columns hold no Revelle factor: its uncertainty is not propagated.
-        UncertaintySettings settings = c.uncertainty.settings;
-        settings.revelle = false;
-        budget = PropagateUncertaintyOf(s, c.options, computation.conditions, computation.given1,
-                                        computation.given2, settings);
-      } catch (const RunError& error) {
-        result.failed = true;
-        result.warning = "uncertainty: " + RunErrorText(error.code()) + " in a perturbed sample; its u_ columns are empty";
-      }
-      if (budget && std::isnan(budget->u[kOutPh])) {
-        result.failed = true;
-        result.warning = "uncertainty: a perturbed sample has no solution; its u_ columns are empty";
-      }
-    }
     AppendCsvEcho(c, fields, values, out);
     AppendCsv(c, computation, s, out);
-    AppendCsvExtras(c, range, budget, out);
+    if (c.uncertainty.wanted) {
+      AppendCsvWithUncertainty(c, computation, range, s, out, result);
+    } else {
+      AppendCsvExtras(c, range, nullptr, out);
+    }
   }
   // What the reading met comes first in the warning.
   if (const std::string reading = ReadingWarning(fields, c.options.inputPair, c.options.pco2Given); !reading.empty()) {

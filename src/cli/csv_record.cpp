@@ -104,15 +104,10 @@ void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s,
   }
 }
 
-void AppendCsvExtras(const BatchConfig& c, SampleRangeFlags range,
-                     const std::optional<UncertaintyBudget>& budget, std::string& out) {
+void AppendCsvExtras(const BatchConfig& c, SampleRangeFlags range, const UncertaintyBudget* budget,
+                     std::string& out) {
   out.push_back(',');
-  bool first = true;
-  for (const std::string& key : RangeFlagKeys(range)) {
-    if (!first) out.push_back(' ');
-    first = false;
-    out += key;
-  }
+  AppendRangeFlagKeys(out, range);
   const UncertaintyRequest& u = c.uncertainty;
   if (!u.wanted) return;
   const std::vector<SampleOutput> outputs = CsvOutputs(c.options);

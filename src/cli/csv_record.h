@@ -23,8 +23,9 @@ void AppendCsvEcho(const BatchConfig& c, const RecordFields& fields, const std::
 // The result fields and the flag, each after a comma.
 void AppendCsv(const BatchConfig& c, const Computation& r, const SampleState& s, std::string& out);
 
-// The range_flags field, then the u_ and budget fields of the record.
-void AppendCsvExtras(const BatchConfig& c, SampleRangeFlags range,
-                     const std::optional<UncertaintyBudget>& budget, std::string& out);
+// The range_flags field, then the u_ and budget fields of the record (empty
+// where budget is null).
+void AppendCsvExtras(const BatchConfig& c, SampleRangeFlags range, const UncertaintyBudget* budget,
+                     std::string& out);
 
 }  // namespace ventiq::cli

@@ -178,13 +178,35 @@ std::string Shortest(float value) {
 
 // ------------------------------------------------------- validity ranges
 
+namespace {
+
+// Calls key(name, "_in" or "_out") for each fit out of range, in order.
+template <class Key>
+void ForEachRangeFlagKey(const SampleRangeFlags& flags, Key&& key) {
+  for (const FitRangeFlags flag : kAllRangeFlags) {
+    if ((flags.atInput & flag) != 0) key(FitRangeFlagName(flag), "_in");
+    if ((flags.atOutput & flag) != 0) key(FitRangeFlagName(flag), "_out");
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> RangeFlagKeys(const SampleRangeFlags& flags) {
   std::vector<std::string> keys;
-  for (const FitRangeFlags flag : kAllRangeFlags) {
-    if ((flags.atInput & flag) != 0) keys.push_back(std::string(FitRangeFlagName(flag)) + "_in");
-    if ((flags.atOutput & flag) != 0) keys.push_back(std::string(FitRangeFlagName(flag)) + "_out");
-  }
+  ForEachRangeFlagKey(flags, [&](std::string_view name, std::string_view at) {
+    keys.push_back(std::string(name) + std::string(at));
+  });
   return keys;
+}
+
+void AppendRangeFlagKeys(std::string& out, const SampleRangeFlags& flags) {
+  bool first = true;
+  ForEachRangeFlagKey(flags, [&](std::string_view name, std::string_view at) {
+    if (!first) out.push_back(' ');
+    first = false;
+    out += name;
+    out += at;
+  });
 }
 
 namespace {

@@ -67,6 +67,8 @@ double NumberOption(const std::string& option, const std::string& text);
 // The fits out of range as keys with the conditions: "K1K2_in Ksp_out"
 // (FitRangeFlagName, then _in or _out); empty when none.
 std::vector<std::string> RangeFlagKeys(const SampleRangeFlags& flags);
+// The same keys appended to out, separated by blanks (nothing when none).
+void AppendRangeFlagKeys(std::string& out, const SampleRangeFlags& flags);
 // The warning text: the fits by name with their published ranges and the
 // conditions at which the sample lies outside them.
 std::string RangeWarning(const SampleOptions& o, const SampleRangeFlags& flags);

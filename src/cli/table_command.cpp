@@ -202,12 +202,7 @@ RowOutcome FormatRow(const Plan& plan, const TableRow& row, Scratch& scratch, st
   if (code == kSampleComputed) {
     const SampleRangeFlags range{rangeIn, rangeOut};
     outcome.outOfRange = AnyOutOfRange(range);
-    bool first = true;
-    for (const std::string& key : RangeFlagKeys(range)) {
-      if (!first) out.push_back(' ');
-      first = false;
-      out += key;
-    }
+    AppendRangeFlagKeys(out, range);
   }
   const auto number = [&](double value) {
     out.push_back(plan.delimiter);

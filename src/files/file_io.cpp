@@ -337,7 +337,7 @@ void OutputFile::Write(std::string_view text) {
   if (fd_ < 0) throw RunError(kBadFileNameOrNumber);
   const auto append = [&] {
     NoteLineEnds(text, written_ + buffer_.size());
-    buffer_.insert(buffer_.end(), text.begin(), text.end());
+    buffer_.append(text);
   };
   if (buffer_.size() + text.size() < flushAt_) {
     append();
@@ -411,7 +411,7 @@ void OutputFile::WriteOut(std::size_t count) {
   int error = 0;
   const std::size_t done = PutBytes(fd_, buffer_.data(), count, error);
   Handed(buffer_.data(), done);
-  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(done));
+  buffer_.erase(0, done);
   if (done < count) KeepAfterFailure(error);
   failed_ = false;
   flushAt_ = kBufferSize;
@@ -423,7 +423,7 @@ void OutputFile::WriteDirect(std::string_view text) {
   const std::size_t done = PutBytes(fd_, text.data(), text.size(), error);
   Handed(text.data(), done);
   if (done == text.size()) return;
-  buffer_.insert(buffer_.end(), text.begin() + static_cast<std::ptrdiff_t>(done), text.end());
+  buffer_.append(text.substr(done));
   KeepAfterFailure(error);
 }
 

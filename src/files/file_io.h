@@ -207,7 +207,7 @@ class OutputFile {
   int fd_;
   bool regular_;                       // a regular file: it can be cut back
   std::uint64_t start_;                // where the stream starts in the file (appending)
-  std::vector<char> buffer_;           // bytes not yet handed to the system
+  std::string buffer_;                 // bytes not yet handed to the system (appended to piece by piece)
   std::uint64_t written_ = 0;          // bytes handed to the system so far
   std::uint64_t lineStart_ = 0;        // offset in the stream of the line being written
   std::uint64_t wholeWritten_ = 0;     // end of the last line end handed to the system
