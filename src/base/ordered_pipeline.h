@@ -54,8 +54,10 @@ class OrderedPipeline {
 
  public:
   // threads worker threads, as many as the system gives; with none (0 asked
-  // for, or none given) each block is computed on the calling thread.
-  OrderedPipeline(Job& job, unsigned threads) : job_(job), workers_(threads, Work{&job}) {}
+  // for, or none given) each block is computed on the calling thread, which
+  // with WhileTheNextIsNotReady::Compute also computes beside the workers.
+  OrderedPipeline(Job& job, unsigned threads, WhileTheNextIsNotReady taker = WhileTheNextIsNotReady::Wait)
+      : job_(job), workers_(threads, Work{&job}, taker) {}
 
   // The next block in the order of reading, computed; nothing after the
   // last. Valid until the next call. whileWaiting() runs while the next

@@ -62,6 +62,23 @@ inline unsigned ThreadsTheAddressSpaceTakes() {
   return static_cast<unsigned>(std::min<rlim_t>(limit.rlim_cur / 4 / std::max<std::size_t>(stack, 1), UINT_MAX));
 }
 
+// The worker threads of a run on every core: one per core, but on a
+// machine of kManyCores cores or more one fewer. There the thread that
+// reads the input and writes the output keeps most of a core busy (all of
+// one in the interactive batch mode, which writes every record to the
+// screen and to the file), and one more worker would only take turns with it.
+inline constexpr unsigned kManyCores = 8;
+inline unsigned WorkersOnEveryCore() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return cores >= kManyCores ? cores - 1 : cores;
+}
+
+// What the thread that takes the blocks does while the next is not ready:
+// waits (it reads and writes the files, and its run's threads are the
+// workers), or computes blocks not yet started, as one of the run's threads
+// (a loop with nothing to read or write, whose blocks may end in any order).
+enum class WhileTheNextIsNotReady { Wait, Compute };
+
 // Work is called as work(Block&, WorkerState&) on a worker thread; an
 // exception it throws reaches the caller of TakeNext for that block.
 template <class Block, class WorkerState, class Work>
@@ -69,7 +86,8 @@ class OrderedWorkers {
  public:
   // Starts up to threads threads, as many as the system gives; with none
   // (0 asked for) Submit computes each block.
-  OrderedWorkers(unsigned threads, Work work) : work_(std::move(work)) {
+  OrderedWorkers(unsigned threads, Work work, WhileTheNextIsNotReady taker = WhileTheNextIsNotReady::Wait)
+      : work_(std::move(work)), takerComputes_(taker == WhileTheNextIsNotReady::Compute) {
     threads = std::min(threads, ThreadsTheAddressSpaceTakes());
     try {
       threads_.reserve(threads);
@@ -114,16 +132,25 @@ class OrderedWorkers {
   }
 
   // The oldest block not yet taken, once it is computed: waits for it (and,
-  // until Finish, for its submission). Returns nothing when every block has
-  // been taken after Finish, or when the workers have stopped. While it
-  // waits, it throws SignalReceived once an ending signal has arrived, and
-  // calls whileWaiting() every kWaitSlice (for instance to write out what is
-  // finished before the wait grows long).
+  // until Finish, for its submission), or first computes the blocks not yet
+  // started (WhileTheNextIsNotReady::Compute). Returns nothing when every
+  // block has been taken after Finish, or when the workers have stopped.
+  // While it waits, it throws SignalReceived once an ending signal has
+  // arrived, and calls whileWaiting() every kWaitSlice (for instance to write
+  // out what is finished before the wait grows long), and after each block
+  // it computes.
   template <class WhileWaiting>
   std::unique_ptr<Block> TakeNext(WhileWaiting&& whileWaiting) {
     std::unique_lock lock(mutex_);
     const auto none = [&] { return taken_ == submitted_ && finished_submitting_; };
     const auto ready = [&] { return stopped_ || none() || (!slots_.empty() && slots_.front().done); };
+    while (takerComputes_ && !ready() && started_ < submitted_) {
+      Compute(lock, started_++, hereState_);
+      lock.unlock();
+      ThrowIfSignalReceived();
+      whileWaiting();
+      lock.lock();
+    }
     while (!finished_.wait_for(lock, kWaitSlice, ready)) {
       lock.unlock();
       ThrowIfSignalReceived();
@@ -217,13 +244,14 @@ class OrderedWorkers {
   }
 
   Work work_;
+  bool takerComputes_;
   mutable std::mutex mutex_;
   std::condition_variable work_available_, finished_, space_;
   std::deque<Slot> slots_;
   std::size_t submitted_ = 0, started_ = 0, taken_ = 0;
   bool stopped_ = false;
   bool finished_submitting_ = false;
-  WorkerState hereState_{};  // for the blocks computed by Submit
+  WorkerState hereState_{};  // for the blocks computed by Submit and TakeNext
   std::vector<std::jthread> threads_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "base/ordered_pipeline.h"
@@ -130,7 +129,7 @@ RecordPipeline::RecordPipeline(const ProgramState& state)
     : options_(SampleOptionsOf(state.options)),
       batch_(state.batch),
       job_(std::make_unique<Job>(Job{ComputeRecords{options_, batch_}, batch_.idFields, std::nullopt, nullptr})),
-      pipeline_(std::make_unique<Pipeline>(*job_, std::thread::hardware_concurrency())) {}
+      pipeline_(std::make_unique<Pipeline>(*job_, WorkersOnEveryCore())) {}
 
 RecordPipeline::~RecordPipeline() = default;
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include <CLI/CLI.hpp>
 
+#include "base/ordered_workers.h"
 #include "cli/batch_command.h"
 #include "cli/engine_options.h"
 #include "cli/sample_command.h"
@@ -144,7 +144,7 @@ int Batch(int argc, char** argv) {
           }
           config.options.solver = kSolverClassic;
         }
-        config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+        config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : WorkersOnEveryCore();
         for (const std::string& title : config.titles) {
           if (title.empty()) throw UsageError("--title: an empty line would end the titles in the dialog");
           if (title.find_first_of("\r\n") != std::string::npos) {
@@ -283,7 +283,7 @@ int Table(int argc, char** argv) {
           const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(delimiter[0])));
           config.delimiter = first == 't' ? '\t' : first == 's' ? ';' : ',';
         }
-        config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+        config.jobs = jobs > 0 ? static_cast<unsigned>(jobs) : WorkersOnEveryCore();
         config.commandLine = "ventiq";
         for (int k = 0; k < argc; ++k) {
           const std::string word = argv[k];

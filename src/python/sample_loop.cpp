@@ -74,8 +74,10 @@ bool ComputeSamples(const SampleOptions& o, const SampleColumns& columns, const 
     }
     return job.stopped.load();
   };
-  // One worker: the calling thread computes.
-  OrderedPipeline<SampleJob> pipeline(job, workers > 1 ? static_cast<unsigned>(workers) : 0u);
+  // The calling thread computes beside workers - 1 threads (none for one
+  // worker): nothing is read or written here, and every block writes its
+  // own samples in place.
+  OrderedPipeline<SampleJob> pipeline(job, static_cast<unsigned>(workers - 1), WhileTheNextIsNotReady::Compute);
   try {
     while (pipeline.Next([&] { stopped(); }) != nullptr) {
       if (stopped()) break;

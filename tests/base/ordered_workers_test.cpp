@@ -6,10 +6,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "base/ordered_workers.h"
@@ -76,6 +79,39 @@ TEST(OrderedWorkersTest, ComputesInOrderOnAnyNumberOfThreads) {
     EXPECT_EQ(workers.Threads(), threads);
     EXPECT_TRUE(ComputesInOrder(workers));
   }
+}
+
+// A taker that computes: the blocks still come back in order, and it
+// computes beside the worker. The first block waits (up to 10 s) for the
+// second: a lone worker blocked on the first leaves the second to the taker,
+// whichever of the two took the first.
+TEST(OrderedWorkersTest, ATakerThatComputesWorksBesideTheWorkers) {
+  for (const unsigned threads : {0u, 1u, 3u}) {
+    SCOPED_TRACE(threads);
+    Workers workers(threads, Square{}, WhileTheNextIsNotReady::Compute);
+    EXPECT_TRUE(ComputesInOrder(workers));
+  }
+  struct WaitsForTheSecond {
+    std::atomic<bool>* second;
+    void operator()(Block& block, NoState&) const {
+      if (block.number == 1) *second = true;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (block.number == 0 && !*second && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      block.square = *second ? 1 : 0;
+    }
+  };
+  std::atomic<bool> second{false};
+  OrderedWorkers<Block, NoState, WaitsForTheSecond> workers(1, WaitsForTheSecond{&second},
+                                                             WhileTheNextIsNotReady::Compute);
+  for (int i = 0; i < 2; ++i) {
+    auto block = std::make_unique<Block>();
+    block->number = i;
+    workers.Submit(std::move(block));
+  }
+  workers.Finish();
+  const std::unique_ptr<Block> first = workers.TakeNext();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->square, 1) << "the first block waited for a second that no thread computed";
 }
 
 // An address space with room for no thread stack (each takes megabytes):
