@@ -7,7 +7,8 @@
 # several runs is the figure of the program). Reports
 #
 #   csv / classic           ventiq batch --format csv against classic, -j 1
-#   every core / one thread ventiq batch classic, -j <cores> against -j 1
+#   every core / one thread ventiq batch classic on every core (its default
+#                           threads) against -j 1
 #   uncertainty             ventiq batch --format csv --uncertainty --u-ta 2
 #                           --u-tc 2 (the constants' default uncertainties),
 #                           -j 1, on N/10 samples: the time per record in
@@ -16,7 +17,7 @@
 #                           (answers as bench/batch_bench.sh gives them)
 #                           against ventiq batch classic on every core
 #   ventiq.solve            the Python module on the N samples (every core),
-#                           timed around the call
+#                           timed around the call, the best of five calls
 #   -j 1 classic after / before, and ventiq.solve after / before, when a
 #                           baseline build directory is given
 #   peak memory             the largest resident set of the program's runs
@@ -58,16 +59,21 @@ rng = np.random.default_rng(1)
 args = dict(ta=rng.uniform(2150, 2450, n), tc=rng.uniform(1900, 2250, n), sal=rng.uniform(30, 38, n),
             t=rng.uniform(-1.5, 30, n), p=rng.uniform(0, 6000, n), tp=rng.uniform(0, 3, n),
             tsi=rng.uniform(0, 150, n), t_out=rng.uniform(-1.5, 30, n), p_out=rng.uniform(0, 6000, n))
-start = time.perf_counter()
-ventiq.solve(**args)
-print(time.perf_counter() - start)
+# The best of five calls: the spread of one call on a shared machine (10 %)
+# is larger than the changes measured.
+best = float("inf")
+for _ in range(5):
+    start = time.perf_counter()
+    ventiq.solve(**args)
+    best = min(best, time.perf_counter() - start)
+print(best)
 EOF
 
 # The configurations: a name and a command run in $tmp (output to out.<name>).
 names=() commands=()
 add() { names+=("$1"); commands+=("$2"); }
 add classic1 "'$build/ventiq' batch -q -j 1 -o out.classic1 bench.inp"
-add classicN "'$build/ventiq' batch -q -j $cores -o out.classicN bench.inp"
+add classicN "'$build/ventiq' batch -q -o out.classicN bench.inp"
 add csv1 "'$build/ventiq' batch -q -j 1 --format csv -o out.csv1 bench.inp"
 add u1 "'$build/ventiq' batch -q -j 1 --format csv --uncertainty --u-ta 2 --u-tc 2 -o out.u1 u.inp"
 add plain "'$build/ventiq' < answers > screens.plain"
@@ -96,7 +102,7 @@ for ((round = 1; round <= rounds; round++)); do
   done
 done
 
-cmp -s "$tmp/out.classic1" "$tmp/out.classicN" || { echo "outputs of -j 1 and -j $cores differ" >&2; exit 1; }
+cmp -s "$tmp/out.classic1" "$tmp/out.classicN" || { echo "outputs of -j 1 and of every core differ" >&2; exit 1; }
 lines=$(wc -l < "$tmp/out.classic1")
 ((lines == n + 3)) || { echo "output has $lines lines, expected $((n + 3))" >&2; exit 1; }
 plain_lines=$(wc -l < "$tmp/bench.out")

@@ -28,7 +28,7 @@ much of the machine as the whole cluster in the benchmark's session, and a
 session per worker gives each worker the share of one such build.
 
 Usage: PYTHONPATH=build/python /usr/bin/python3 bench/scale_bench.py
-           [--points 80000000] [--chunk 1000000] [--workers 1,2,4,8,14]
+           [--points 84000000] [--chunk 1000000] [--workers 1,2,4,8,14]
            [--field FILE] [--dir DIR] [--alone 4] [--threaded 0] [--sessions]
 """
 
@@ -145,7 +145,7 @@ def in_process_one_thread(source, chunks, count):
     import xarray as xr
 
     with xr.open_dataset(source) as data:
-        data = data.isel(time=slice(0, count)).load()
+        data = data.isel(time=slice(0, count), lat=slice(0, chunks["lat"])).load()
         start = time.perf_counter()
         for step in range(count):
             solve(data.isel(time=[step]), threads=1)
@@ -154,7 +154,8 @@ def in_process_one_thread(source, chunks, count):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--points", type=int, default=80_000_000)
+    parser.add_argument("--points", type=int, default=84_000_000,
+                        help="grid points (the default, 84 chunks of 10^6, is whole rounds on 1, 2, 4 and 14 workers)")
     parser.add_argument("--workers", default="1,2,4,8,14")
     parser.add_argument("--chunk", type=int, default=1_000_000, help="points per chunk")
     parser.add_argument("--field", default=None,
