@@ -89,6 +89,12 @@ for name in "${names[@]}"; do best[$name]=""; peak[$name]=0; done
 for ((round = 1; round <= rounds; round++)); do
   for i in "${!names[@]}"; do
     name=${names[$i]}
+    # Each run writes a new file: the old one is removed first, outside the
+    # timing (overwriting a file of hundreds of MB costs ext4 tens of ms in
+    # the truncation and in the flush on close it then makes, which are not
+    # the program's work).
+    rm -f "$tmp/out.$name"
+    [[ $name == plain ]] && rm -f "$tmp/bench.out"
     # Warnings (records outside a fit's published range) go to a file.
     (cd "$tmp" && /usr/bin/time -f '%e %M' -o "time.$name" bash -c "${commands[$i]}" 2> "err.$name") ||
       { echo "$name failed:" >&2; tail -n 5 "$tmp/err.$name" >&2; exit 1; }

@@ -293,7 +293,12 @@ std::unique_ptr<OutputFile> OutputFile::Take(int fd, const BatchInputFile* input
       locked = fcntl(fd, F_SETLK, &whole);
     } while (locked != 0 && errno == EINTR && RetryAfterInterruption());
     if (locked != 0 && (errno == EACCES || errno == EAGAIN)) refuse(kPermissionDenied, EWOULDBLOCK);
-    if (empty && ftruncate(fd, 0) != 0) refuse(CodeForErrno(errno, FileOperation::OpenOutput), errno);
+    // A file already empty (a new one) is not truncated: ext4 takes a
+    // truncation to 0 for the replacement of a file's contents and then
+    // flushes the whole output at close (tens of ms for a large run).
+    if (empty && info.st_size > 0 && ftruncate(fd, 0) != 0) {
+      refuse(CodeForErrno(errno, FileOperation::OpenOutput), errno);
+    }
     if (!empty) {
       // Standard output may append (>>) or start inside a file (1<>): the
       // stream starts where the first byte will go.
