@@ -11,8 +11,8 @@ to_netcdf):
 1. to Zarr (the workers write their chunks side by side);
 2. to one NetCDF file (a chunk at a time, under the file's lock).
 
-Printed per worker count: wall time, points per second, speed-up over one
-worker, the cores that niced processes of the machine (others' builds) took
+Printed per worker count: wall time, points per second, speed-up over the
+first count (one worker), the cores that niced processes of the machine (others' builds) took
 meanwhile, and the peak resident memory of the largest worker. The overhead of
 a task is the time of a chunk on one worker less the solve of a chunk in
 this process on one thread (the mean over --alone chunks read into memory
@@ -27,8 +27,13 @@ within their session: a build at nice 19 in another session then takes as
 much of the machine as the whole cluster in the benchmark's session, and a
 session per worker gives each worker the share of one such build.
 
+--rounds R runs the list of worker counts R times, one after the other, and
+takes the best time of each count: on a shared machine whose speed drifts
+over minutes, a single run of one worker (minutes long) and of 14 (seconds)
+may each fall in a slow or a fast spell.
+
 Usage: PYTHONPATH=build/python /usr/bin/python3 bench/scale_bench.py
-           [--points 84000000] [--chunk 1000000] [--workers 1,2,4,8,14]
+           [--points 84000000] [--chunk 1000000] [--workers 1,2,4,8,14] [--rounds 1]
            [--field FILE] [--dir DIR] [--alone 4] [--threaded 0] [--sessions]
 """
 
@@ -165,6 +170,9 @@ def main():
                         help="chunks solved in this process for the overhead of a task")
     parser.add_argument("--threaded", type=int, default=0,
                         help="threads of one worker in a last run (0: none)")
+    parser.add_argument("--rounds", type=int, default=1,
+                        help="runs of the whole list of worker counts, the best time of each "
+                             "count taken (the speed of a shared machine drifts over minutes)")
     parser.add_argument("--sessions", action="store_true",
                         help="each worker process in a session of its own (see above)")
     args = parser.parse_args()
@@ -179,24 +187,38 @@ def main():
         alone = in_process_one_thread(source, chunks, min(args.alone, n_chunks))
         print(f"in process, one thread, every result, no write: {alone:.2f} s a chunk "
               f"({per_chunk / alone / 1e6:.2f} M points/s)")
-        first = {}
-        rate = None
-        for workers in (int(w) for w in args.workers.split(",")):
-            times, niced, memory = run_cluster(workers, source, chunks, scratch,
-                                               sessions=args.sessions)
-            for label, seconds in times.items():
-                first.setdefault(label, seconds)
-                speedup = first[label] / seconds
-                print(f"{workers:2d} workers, {label}: {seconds:6.1f} s, "
-                      f"{points / seconds / 1e6:5.2f} M points/s, speed-up {speedup:4.1f}x, "
-                      f"niced processes meanwhile {niced[label]:4.1f} cores")
-            print(f"{workers:2d} workers: peak memory of a worker {memory / 2**20:.0f} MiB")
-            if workers == 1:
+        counts = [int(w) for w in args.workers.split(",")]
+        best = {}  # (workers, label): the best time of the rounds
+        most = {}  # workers: the largest peak memory of a worker
+        for round_ in range(1, args.rounds + 1):
+            for workers in counts:
+                times, niced, memory = run_cluster(workers, source, chunks, scratch,
+                                                   sessions=args.sessions)
+                most[workers] = max(most.get(workers, 0), memory)
                 for label, seconds in times.items():
-                    overhead = seconds / n_chunks - alone
+                    best[workers, label] = min(best.get((workers, label), seconds), seconds)
+                    print(f"{workers:2d} workers, {label}: {seconds:6.1f} s, "
+                          f"{points / seconds / 1e6:5.2f} M points/s, "
+                          f"niced processes meanwhile {niced[label]:4.1f} cores"
+                          + (f" (round {round_})" if args.rounds > 1 else ""), flush=True)
+        if args.rounds > 1:
+            print(f"best of {args.rounds} rounds:")
+        labels = sorted({label for _, label in best}, key=lambda label: "NetCDF" in label)
+        rate = None
+        for workers in counts:
+            for label in labels:
+                seconds = best[workers, label]
+                speedup = best[counts[0], label] / seconds
+                print(f"{workers:2d} workers, {label}: {seconds:6.1f} s, "
+                      f"{points / seconds / 1e6:5.2f} M points/s, speed-up {speedup:4.1f}x "
+                      f"over {counts[0]}")
+            print(f"{workers:2d} workers: peak memory of a worker {most[workers] / 2**20:.0f} MiB")
+            if workers == 1:
+                for label in labels:
+                    overhead = best[workers, label] / n_chunks - alone
                     print(f" 1 worker, {label}: overhead per task (read, schedule, write) "
                           f"{overhead * 1000:.0f} ms")
-            rate = points / times["every result to Zarr"] / workers
+            rate = points / best[workers, "every result to Zarr"] / workers
         if args.threaded:
             times, niced, memory = run_cluster(1, source, chunks, scratch, threads=args.threaded,
                                                sessions=args.sessions)
