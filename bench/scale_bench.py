@@ -95,6 +95,16 @@ def solve(data, quantities=None, threads=None):
                                quantities=quantities, threads=threads)
 
 
+def import_task_modules():
+    """Imports in a worker what its tasks use."""
+    import gsw  # noqa: F401
+    import netCDF4  # noqa: F401
+    import xarray  # noqa: F401
+    import zarr  # noqa: F401
+
+    import ventiq.xarray  # noqa: F401
+
+
 def peak_memory():
     """The peak resident memory of this process in bytes (VmHWM: getrusage's
     maximum would carry the parent's over the fork and exec of a worker)."""
@@ -127,8 +137,12 @@ def run_cluster(workers, source, chunks, out_dir, threads=1, sessions=False):
             distributed.Client(cluster) as client:
         if sessions:
             client.run(os.setsid)
+        # Every worker imports what a task uses before the timing (a piece
+        # solved warms only the worker that runs it: the others would pay
+        # their imports, about a second each, in their first timed task).
+        client.run(import_task_modules)
         with xr.open_dataset(source, chunks=chunks) as data:
-            # warm the workers (imports) on a small piece
+            # warm the workers on a small piece
             solve(data.isel(time=0, lat=slice(0, 2)), FOUR).compute()
             for label, write, path in (
                     ("every result to Zarr", ventiq.xarray.to_zarr, f"all-{workers}.zarr"),
